@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+// Writes a file so that a failure never destroys what was there before: the bytes go to a temporary file
+// in the target's folder, and only Commit, after every byte has been written and flushed to the disk,
+// renames it over the target. A writer destroyed without a successful Commit removes its temporary
+// file and leaves the target untouched.
+class CAtomicFileWriter {
+public:
+    explicit CAtomicFileWriter(std::string targetPath);
+    ~CAtomicFileWriter();
+    CAtomicFileWriter(const CAtomicFileWriter&) = delete;
+    CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
+
+    // False when the temporary file could not be created; the stream then fails every write.
+    bool IsOpen() const;
+    std::ostream& Stream();
+
+    // Flushes, syncs and renames; false (and the target untouched) when any write failed.
+    bool Commit();
+
+    // One-call form for a whole buffer.
+    static bool WriteFile(const std::string& targetPath, std::string_view bytes);
+
+private:
+    class CFdStreamBuf;
+
+    void Discard();
+
+    std::string m_target;
+    std::string m_tempPath;
+    std::unique_ptr<CFdStreamBuf> m_buf;
+    std::unique_ptr<std::ostream> m_stream;
+    bool m_committed = false;
+};

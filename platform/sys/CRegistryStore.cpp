@@ -1,0 +1,420 @@
+#include "platform/sys/CRegistryStore.h"
+
+#include "platform/sys/CAtomicFileWriter.h"
+#include "platform/sys/CodePage.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
+constexpr std::string_view kRoot = "HKEY_LOCAL_MACHINE\\";
+constexpr size_t kMaxFileSize = 16 << 20;
+
+bool EqualsFolded(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// A quoted name or string: "..." with \\ and \" escapes. Reads from text[pos] (the opening quote) and
+// leaves pos after the closing quote.
+bool ReadQuoted(std::string_view text, size_t& pos, std::string* out)
+{
+    if (pos >= text.size() || text[pos] != '"')
+        return false;
+    out->clear();
+    for (++pos; pos < text.size(); ++pos) {
+        char c = text[pos];
+        if (c == '"') {
+            ++pos;
+            return true;
+        }
+        if (c == '\\') {
+            if (++pos >= text.size() || (text[pos] != '\\' && text[pos] != '"'))
+                return false;
+            c = text[pos];
+        }
+        out->push_back(c);
+    }
+    return false;
+}
+
+std::string Quote(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out.push_back('\\');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// "01,02,ff" (possibly empty) into bytes.
+bool ParseHexBytes(std::string_view text, std::vector<BYTE>* out)
+{
+    out->clear();
+    size_t pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+            ++pos;
+        if (pos + 2 > text.size())
+            return false;
+        int hi = HexDigit(text[pos]), lo = HexDigit(text[pos + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out->push_back(static_cast<BYTE>(hi * 16 + lo));
+        pos += 2;
+        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+            ++pos;
+        if (pos == text.size())
+            break;
+        if (text[pos] != ',' || pos + 1 == text.size())
+            return false;
+        ++pos;
+    }
+    return true;
+}
+
+bool ParseValueData(std::string_view text, CRegistryStore::Value* value)
+{
+    if (!text.empty() && text[0] == '"') {
+        size_t pos = 0;
+        std::string utf8;
+        if (!ReadQuoted(text, pos, &utf8) || pos != text.size())
+            return false;
+        WString wide = Utf8ToWide(utf8);
+        value->type = REG_SZ;
+        value->data.clear();
+        for (char16_t c : wide) {
+            value->data.push_back(static_cast<BYTE>(c & 0xFF));
+            value->data.push_back(static_cast<BYTE>(c >> 8));
+        }
+        value->data.push_back(0);
+        value->data.push_back(0);
+        return true;
+    }
+    if (text.starts_with("dword:")) {
+        std::string_view digits = text.substr(6);
+        if (digits.size() != 8)
+            return false;
+        DWORD v = 0;
+        for (char c : digits) {
+            int d = HexDigit(c);
+            if (d < 0)
+                return false;
+            v = v * 16 + static_cast<DWORD>(d);
+        }
+        value->type = REG_DWORD;
+        value->data = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
+                       static_cast<BYTE>(v >> 24)};
+        return true;
+    }
+    if (text.starts_with("hex:")) {
+        value->type = REG_BINARY;
+        return ParseHexBytes(text.substr(4), &value->data);
+    }
+    if (text.starts_with("hex(")) {
+        size_t close = text.find("):");
+        if (close == std::string_view::npos || close == 4 || close > 12)
+            return false;
+        DWORD type = 0;
+        for (char c : text.substr(4, close - 4)) {
+            int d = HexDigit(c);
+            if (d < 0)
+                return false;
+            type = type * 16 + static_cast<DWORD>(d);
+        }
+        value->type = type;
+        return ParseHexBytes(text.substr(close + 2), &value->data);
+    }
+    return false;
+}
+
+// A REG_SZ is written as a quoted text only when that text reads back to exactly the same bytes: UTF-16
+// with one terminator at the end, no other zero, no control characters, no lone surrogates.
+bool IsPlainString(const CRegistryStore::Value& value, std::string* utf8)
+{
+    const auto& d = value.data;
+    if (value.type != REG_SZ || d.size() < 2 || d.size() % 2 != 0 || d[d.size() - 1] != 0 || d[d.size() - 2] != 0)
+        return false;
+    WString wide;
+    for (size_t i = 0; i + 2 < d.size(); i += 2) {
+        char16_t c = static_cast<char16_t>(d[i] | (d[i + 1] << 8));
+        if (c < 0x20 || c == 0x7F)
+            return false;
+        wide.push_back(c);
+    }
+    *utf8 = WideToUtf8(wide);
+    return Utf8ToWide(*utf8) == wide;
+}
+
+std::string FormatData(const CRegistryStore::Value& value)
+{
+    char buf[32];
+    if (value.type == REG_DWORD && value.data.size() == 4) {
+        DWORD v =
+            value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) | (static_cast<DWORD>(value.data[3]) << 24);
+        std::snprintf(buf, sizeof buf, "dword:%08x", v);
+        return buf;
+    }
+    std::string utf8;
+    if (IsPlainString(value, &utf8))
+        return Quote(utf8);
+    std::string out;
+    if (value.type == REG_BINARY) {
+        out = "hex:";
+    } else {
+        std::snprintf(buf, sizeof buf, "hex(%x):", value.type);
+        out = buf;
+    }
+    for (size_t i = 0; i < value.data.size(); ++i) {
+        std::snprintf(buf, sizeof buf, i ? ",%02x" : "%02x", value.data[i]);
+        out += buf;
+    }
+    return out;
+}
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+std::string CRegistryStore::Fold(WStringView text)
+{
+    std::string out = WideToUtf8(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+CRegistryStore::Key* CRegistryStore::Find(WStringView key)
+{
+    auto it = m_keys.find(Fold(key));
+    return it == m_keys.end() ? nullptr : &it->second;
+}
+
+const CRegistryStore::Key* CRegistryStore::Find(WStringView key) const
+{
+    auto it = m_keys.find(Fold(key));
+    return it == m_keys.end() ? nullptr : &it->second;
+}
+
+bool CRegistryStore::Open(const std::string& path)
+{
+    m_path = path;
+    m_keys.clear();
+    m_dirty = false;
+    m_unreadableFile = false;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return true;
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    std::string error;
+    if (in) {
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    if (!in)
+        error = "cannot be read";
+    else if (text.size() > kMaxFileSize)
+        error = "is larger than 16 MiB";
+    if (error.empty() && Parse(text, &error))
+        return true;
+    std::fprintf(stderr, "quendal: settings file %s %s; starting with default settings\n", path.c_str(), error.c_str());
+    m_unreadableFile = true;
+    return false;
+}
+
+bool CRegistryStore::KeyExists(WStringView key) const
+{
+    return Find(key) != nullptr;
+}
+
+void CRegistryStore::CreateKey(WStringView key)
+{
+    if (Find(key))
+        return;
+    m_keys[Fold(key)] = Key{WString(key), {}};
+    m_dirty = true;
+}
+
+std::optional<CRegistryStore::Value> CRegistryStore::Query(WStringView key, WStringView name) const
+{
+    const Key* k = Find(key);
+    if (!k)
+        return std::nullopt;
+    std::string folded = Fold(name);
+    for (const auto& [valueName, value] : k->values)
+        if (Fold(valueName) == folded)
+            return value;
+    return std::nullopt;
+}
+
+void CRegistryStore::Set(WStringView key, WStringView name, Value value)
+{
+    CreateKey(key);
+    Key* k = Find(key);
+    std::string folded = Fold(name);
+    for (auto& [valueName, existing] : k->values) {
+        if (Fold(valueName) == folded) {
+            if (existing != value) {
+                existing = std::move(value);
+                m_dirty = true;
+            }
+            return;
+        }
+    }
+    k->values.emplace_back(WString(name), std::move(value));
+    m_dirty = true;
+}
+
+bool CRegistryStore::Save()
+{
+    if (m_path.empty()) {
+        m_dirty = false;
+        return true;
+    }
+    std::error_code ec;
+    std::filesystem::path target(m_path);
+    if (target.has_parent_path())
+        std::filesystem::create_directories(target.parent_path(), ec);
+    if (m_unreadableFile) {
+        std::filesystem::rename(target, m_path + ".bad", ec);
+        m_unreadableFile = false;
+    }
+    if (!CAtomicFileWriter::WriteFile(m_path, Serialize()))
+        return false;
+    m_dirty = false;
+    return true;
+}
+
+bool CRegistryStore::Parse(std::string_view text, std::string* error)
+{
+    std::map<std::string, Key> keys;
+    Key* current = nullptr;
+    size_t lineNo = 0;
+    size_t pos = 0;
+    auto fail = [&](const char* why) {
+        if (error)
+            *error = "line " + std::to_string(lineNo) + ": " + why;
+        return false;
+    };
+    if (text.starts_with("\xEF\xBB\xBF"))
+        pos = 3;
+    while (pos < text.size()) {
+        // A logical line: physical lines joined where one ends in a backslash (long hex lists).
+        std::string line;
+        ++lineNo;
+        for (;;) {
+            size_t end = text.find('\n', pos);
+            std::string_view part = Trim(text.substr(pos, end == std::string_view::npos ? text.npos : end - pos));
+            pos = end == std::string_view::npos ? text.size() : end + 1;
+            if (part.ends_with("\\") && !part.starts_with("[") && pos < text.size()) {
+                line += part.substr(0, part.size() - 1);
+                ++lineNo;
+                continue;
+            }
+            line += part;
+            break;
+        }
+        std::string_view l = line;
+        if (l.empty() || l[0] == ';')
+            continue;
+        if (lineNo == 1 && (l == kHeader || l == "REGEDIT4"))
+            continue;
+        if (l[0] == '[') {
+            if (l.back() != ']')
+                return fail("a key line must end with ]");
+            std::string_view path = l.substr(1, l.size() - 2);
+            if (path.size() <= kRoot.size() || !EqualsFolded(path.substr(0, kRoot.size()), kRoot))
+                return fail("only keys under HKEY_LOCAL_MACHINE are kept");
+            WString name = Utf8ToWide(path.substr(kRoot.size()));
+            std::string folded = Fold(name);
+            auto [it, added] = keys.try_emplace(folded, Key{name, {}});
+            current = &it->second;
+            continue;
+        }
+        if (!current)
+            return fail("a value comes before any key");
+        size_t p = 0;
+        std::string name;
+        if (l[0] == '@') {
+            p = 1;
+        } else if (!ReadQuoted(l, p, &name)) {
+            return fail("a value name must be quoted or @");
+        }
+        if (p >= l.size() || l[p] != '=')
+            return fail("a value name must be followed by =");
+        Value value;
+        if (!ParseValueData(Trim(l.substr(p + 1)), &value))
+            return fail("the value's data cannot be read");
+        WString wideName = Utf8ToWide(name);
+        std::string folded = Fold(wideName);
+        bool replaced = false;
+        for (auto& [existingName, existing] : current->values)
+            if (Fold(existingName) == folded) {
+                existing = value;
+                replaced = true;
+            }
+        if (!replaced)
+            current->values.emplace_back(std::move(wideName), std::move(value));
+    }
+    m_keys = std::move(keys);
+    m_dirty = false;
+    return true;
+}
+
+std::string CRegistryStore::Serialize() const
+{
+    std::string out(kHeader);
+    out += "\n";
+    for (const auto& [folded, key] : m_keys) {
+        out += "\n[";
+        out += kRoot;
+        out += WideToUtf8(key.name);
+        out += "]\n";
+        for (const auto& [name, value] : key.values) {
+            out += name.empty() ? std::string("@") : Quote(WideToUtf8(name));
+            out += "=";
+            out += FormatData(value);
+            out += "\n";
+        }
+    }
+    return out;
+}

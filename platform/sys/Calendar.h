@@ -1,0 +1,31 @@
+#pragma once
+// Proleptic Gregorian calendar arithmetic shared by the clocks and the OLE date conversion.
+
+#include "platform/base/Types.h"
+
+#include <cstdint>
+
+namespace Calendar {
+
+// Days from 1970-01-01 to the given date (negative before it).
+int64_t DaysFromCivil(int64_t year, unsigned month, unsigned day);
+
+// The date of a day count from 1970-01-01.
+void CivilFromDays(int64_t days, int64_t* year, unsigned* month, unsigned* day);
+
+// 0 = Sunday.
+unsigned DayOfWeek(int64_t daysFrom1970);
+
+bool IsLeapYear(int64_t year);
+unsigned DaysInMonth(int64_t year, unsigned month);
+
+// True when the fields name a real date and time of day (milliseconds 0..999 included).
+bool IsValid(const SYSTEMTIME& st);
+
+// Seconds since 1970-01-01 00:00:00 of a calendar time, treating it as a plain count (no time zone).
+int64_t ToSeconds(const SYSTEMTIME& st);
+
+// The calendar time of such a count, milliseconds 0.
+SYSTEMTIME FromSeconds(int64_t seconds);
+
+} // namespace Calendar

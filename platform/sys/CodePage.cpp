@@ -1,0 +1,199 @@
+#include "platform/sys/CodePage.h"
+
+#include <cstring>
+
+namespace {
+
+UINT g_systemCodePage = CP_UTF8;
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// Windows-1252 bytes 0x80..0x9F; the five bytes it leaves undefined map to the C1 control of the same
+// value, so every byte converts and converts back.
+constexpr char16_t k1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+UINT Resolve(UINT codePage)
+{
+    return codePage == CP_ACP ? g_systemCodePage : codePage;
+}
+
+bool IsKnown(UINT codePage)
+{
+    return codePage == CP_UTF8 || codePage == CP_WINDOWS_1252;
+}
+
+// Decodes one UTF-8 sequence starting at s[i]; advances i past it. An ill-formed sequence yields
+// U+FFFD and consumes its longest valid prefix (at least one byte), as Unicode recommends.
+char32_t DecodeUtf8(const unsigned char* s, size_t n, size_t& i)
+{
+    unsigned char b = s[i++];
+    if (b < 0x80)
+        return b;
+    int extra;
+    char32_t cp;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        extra = 1;
+        cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        extra = 2;
+        cp = b & 0x0F;
+        if (b == 0xE0)
+            lo = 0xA0;
+        if (b == 0xED)
+            hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        extra = 3;
+        cp = b & 0x07;
+        if (b == 0xF0)
+            lo = 0x90;
+        if (b == 0xF4)
+            hi = 0x8F;
+    } else {
+        return kReplacement;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= n || s[i] < lo || s[i] > hi)
+            return kReplacement;
+        cp = (cp << 6) | (s[i++] & 0x3F);
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    return cp;
+}
+
+WString DecodeToWide(UINT codePage, const unsigned char* s, size_t n)
+{
+    WString out;
+    out.reserve(n);
+    if (codePage == CP_WINDOWS_1252) {
+        for (size_t i = 0; i < n; ++i)
+            out.push_back(s[i] >= 0x80 && s[i] <= 0x9F ? k1252High[s[i] - 0x80] : static_cast<char16_t>(s[i]));
+        return out;
+    }
+    for (size_t i = 0; i < n;) {
+        char32_t cp = DecodeUtf8(s, n, i);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+char To1252(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    for (int k = 0; k < 32; ++k)
+        if (k1252High[k] == c)
+            return static_cast<char>(0x80 + k);
+    return '?';
+}
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::string EncodeFromWide(UINT codePage, const char16_t* s, size_t n)
+{
+    std::string out;
+    out.reserve(n);
+    if (codePage == CP_WINDOWS_1252) {
+        for (size_t i = 0; i < n; ++i)
+            out.push_back(To1252(s[i]));
+        return out;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        char16_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c - 0xD800) << 10) | (s[i + 1] - 0xDC00)));
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            out.push_back('?');
+        } else {
+            AppendUtf8(out, c);
+        }
+    }
+    return out;
+}
+
+template <typename Result, typename Out> int Deliver(const Result& result, Out* dst, int dstCap)
+{
+    if (dstCap < 0 || result.size() > static_cast<size_t>(INT32_MAX))
+        return 0;
+    if (dstCap == 0)
+        return static_cast<int>(result.size());
+    if (!dst || result.size() > static_cast<size_t>(dstCap))
+        return 0;
+    std::memcpy(dst, result.data(), result.size() * sizeof(Out));
+    return static_cast<int>(result.size());
+}
+
+} // namespace
+
+void SetSystemCodePage(UINT codePage)
+{
+    if (IsKnown(codePage))
+        g_systemCodePage = codePage;
+}
+
+UINT GetACP()
+{
+    return g_systemCodePage;
+}
+
+int MultiByteToWideChar(UINT codePage, const char* src, int srcLen, WCHAR* dst, int dstCap)
+{
+    codePage = Resolve(codePage);
+    if (!IsKnown(codePage) || !src || srcLen < -1)
+        return 0;
+    size_t n = srcLen == -1 ? std::strlen(src) + 1 : static_cast<size_t>(srcLen);
+    return Deliver(DecodeToWide(codePage, reinterpret_cast<const unsigned char*>(src), n), dst, dstCap);
+}
+
+int WideCharToMultiByte(UINT codePage, const WCHAR* src, int srcLen, char* dst, int dstCap)
+{
+    codePage = Resolve(codePage);
+    if (!IsKnown(codePage) || !src || srcLen < -1)
+        return 0;
+    size_t n = srcLen == -1 ? std::char_traits<char16_t>::length(src) + 1 : static_cast<size_t>(srcLen);
+    return Deliver(EncodeFromWide(codePage, src, n), dst, dstCap);
+}
+
+WString MultiByteToWide(UINT codePage, std::string_view text)
+{
+    codePage = Resolve(codePage);
+    if (!IsKnown(codePage))
+        return {};
+    return DecodeToWide(codePage, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
+std::string WideToMultiByte(UINT codePage, WStringView text)
+{
+    codePage = Resolve(codePage);
+    if (!IsKnown(codePage))
+        return {};
+    return EncodeFromWide(codePage, text.data(), text.size());
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// Where sounds go: the screen's audio device, or a recorder in tests and headless runs. Play starts a
+// WAVE file's sound and returns at once; a newer sound cuts off the one still playing.
+class ISoundOutput {
+public:
+    virtual ~ISoundOutput() = default;
+    virtual void Play(std::span<const uint8_t> waveFile) = 0;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The backend choices every program of Quendal takes on its command line (see docs/options.md). The
+// platform reads them once, at start-up, before the program's globals open their devices: from the
+// process's own command line, unless a program or a test has set them first.
+
+#include <string>
+#include <vector>
+
+struct PlatformOptions {
+    std::string wlan = "nl80211"; // nl80211 | sim:FILE
+    std::string gps = "gpsd";     // gpsd[:HOST[:PORT]] | sim:FILE | none
+    std::string display = "sdl";  // sdl | headless
+    int screenWidth = 240;
+    int screenHeight = 320;
+    int scale = 2;
+    std::string registry; // empty: DefaultRegistryPath()
+    std::string dataDir;  // empty: the rule of DataDirectory()
+    bool demo = false;    // built-in scenario and track for the backends not given explicitly
+    bool wlanGiven = false;
+    bool gpsGiven = false;
+    std::string script;
+    std::string clock; // virtual clock start "YYYY-MM-DD HH:MM:SS"; empty: the real clock
+    bool trace = false;
+};
+
+// Reads the platform options out of args (program name excluded). Arguments that are not platform
+// options are returned in rest, in order. False, with a message, for a bad value or a missing one.
+bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions* options,
+                          std::vector<std::string>* rest, std::string* error);
+
+// The options in force; read from /proc/self/cmdline on first use unless set before.
+const PlatformOptions& GetPlatformOptions();
+void SetPlatformOptions(const PlatformOptions& options);
+
+// Applies the options the system services themselves use: trace, data folder, registry file.
+void ApplySystemOptions(const PlatformOptions& options);

@@ -1,0 +1,15 @@
+#pragma once
+// The program's embedded resources (dialog templates, bitmaps, sounds, strings), found by type and id.
+// res/ registers them at start-up; the services that load resources look them up here.
+
+#include <cstdint>
+#include <span>
+
+enum class ResourceType { Bitmap, Dialog, Menu, Wave, StringTable, Data };
+
+// Registers bytes that live for the whole run (embedded arrays); a later registration of the same type
+// and id replaces the earlier one.
+void RegisterResource(ResourceType type, int id, std::span<const uint8_t> bytes);
+
+// The bytes of a resource; empty when there is none.
+std::span<const uint8_t> FindResourceBytes(ResourceType type, int id);

@@ -1,0 +1,46 @@
+// quendal-cli: scanning, inspection, conversion and merging of logs without a screen.
+
+#include "platform/sys/PlatformOptions.h"
+#include "tools/CliCommand.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void PrintUsage(FILE* out)
+{
+    std::fprintf(out, "usage: quendal-cli [backend options] COMMAND [arguments]\n\ncommands:\n");
+    for (const CliCommand* command : CliCommand::All())
+        std::fprintf(out, "  %s %s\n      %s\n", command->name, command->usage, command->summary);
+    std::fprintf(out, "\nbackend options (see docs/options.md):\n"
+                      "  --wlan nl80211|sim:FILE   --gps gpsd[:HOST[:PORT]]|sim:FILE|none   --demo\n"
+                      "  --registry FILE   --data-dir DIR   --clock \"YYYY-MM-DD HH:MM:SS\"   --trace\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        PrintUsage(stdout);
+        return kExitOk;
+    }
+    PlatformOptions options;
+    std::vector<std::string> rest;
+    std::string error;
+    if (!ParsePlatformOptions(args, &options, &rest, &error))
+        return CliFail(kExitUsage, error);
+    SetPlatformOptions(options);
+    ApplySystemOptions(options);
+    if (rest.empty()) {
+        PrintUsage(stderr);
+        return kExitUsage;
+    }
+    const CliCommand* command = CliCommand::Find(rest[0]);
+    if (!command)
+        return CliFail(kExitUsage, "unknown command '" + rest[0] + "' (quendal-cli --help lists them)");
+    rest.erase(rest.begin());
+    return command->handler(rest);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// One network in one scan, as the adapter's BSSID list decoder produces it.
+
+#include "platform/base/Types.h"
+
+#include <cstdint>
+
+constexpr uint32_t SECURITY_OPEN = 0;
+constexpr uint32_t SECURITY_WEP = 1;
+constexpr uint32_t SECURITY_WPA = 3;
+constexpr uint32_t SECURITY_WPA2 = 6;
+
+constexpr size_t SCAN_SSID_CHARS = 32;
+
+struct ScanEntry {
+    BYTE bssid[6];
+    // Zero-filled; a name of 32 characters fills the field and has no terminator, so readers bound
+    // every walk by SCAN_SSID_CHARS.
+    WCHAR ssid[SCAN_SSID_CHARS];
+    int32_t rssi; // dBm
+    uint32_t channel;
+    uint32_t infrastructureMode; // 0 ad hoc, 1 infrastructure, 2 automatic
+    uint32_t security;           // SECURITY_OPEN, _WEP, _WPA or _WPA2
+};
+
+// 128 entries fill the scan tick's 11264-byte buffer.
+static_assert(sizeof(ScanEntry) == 88);
