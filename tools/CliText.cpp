@@ -1,0 +1,57 @@
+#include "tools/CliText.h"
+
+#include "platform/sys/CodePage.h"
+
+#include <cstdio>
+
+namespace {
+
+bool IsControlCharacter(WCHAR c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+void AppendEscape(std::string& out, WCHAR c)
+{
+    switch (c) {
+    case u'\t':
+        out += "\\t";
+        return;
+    case u'\n':
+        out += "\\n";
+        return;
+    case u'\\':
+        out += "\\\\";
+        return;
+    default:
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned>(c));
+        out += hex;
+    }
+}
+
+} // namespace
+
+std::string EscapeNameForCli(WStringView ssid)
+{
+    std::string out;
+    size_t runStart = 0;
+    // Plain runs are converted whole so that surrogate pairs stay together.
+    for (size_t i = 0; i < ssid.size(); ++i) {
+        WCHAR c = ssid[i];
+        if (c != u'\\' && !IsControlCharacter(c))
+            continue;
+        out += WideToUtf8(ssid.substr(runStart, i - runStart));
+        AppendEscape(out, c);
+        runStart = i + 1;
+    }
+    out += WideToUtf8(ssid.substr(runStart));
+    return out;
+}
+
+std::string FormatBssid(const BYTE* mac)
+{
+    char text[18];
+    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+    return text;
+}
