@@ -7,6 +7,9 @@ include(GoogleTest)
 # quendal_test(NAME src... LIBS lib...): one GoogleTest program registered with CTest, run from the
 # source tree so that fixtures are found by relative path.
 function(quendal_test name)
+  if(QUENDAL_FUZZ)
+    return()  # a fuzzing build makes the fuzz targets only
+  endif()
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)

@@ -1,0 +1,71 @@
+#include "platform/sys/CodePage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct InCase {
+    const char* name;
+    UINT codePage;
+    std::string bytes;
+    std::u16string text;
+};
+
+class CodePageIn : public ::testing::TestWithParam<InCase> {};
+
+TEST_P(CodePageIn, DecodesAndKeepsTheRest)
+{
+    const InCase& c = GetParam();
+    EXPECT_EQ(MultiByteToWide(c.codePage, c.bytes), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CodePageIn,
+    ::testing::Values(InCase{"Ascii", CP_UTF8, "Cafe", u"Cafe"},
+                      InCase{"TwoAndThreeBytes", CP_UTF8, "Caf\xC3\xA9 \xE2\x82\xAC", u"Caf\u00E9 \u20AC"},
+                      InCase{"FourBytesBecomeASurrogatePair", CP_UTF8, "\xF0\x9F\x93\xB6", u"\U0001F4F6"},
+                      InCase{"StrayContinuationByte", CP_UTF8, "a\x80z", u"a\uFFFDz"},
+                      InCase{"TruncatedSequenceAtTheEnd", CP_UTF8, "ab\xE2\x82", u"ab\uFFFD"},
+                      InCase{"TruncatedSequenceInTheMiddle", CP_UTF8, "\xE2\x82z", u"\uFFFDz"},
+                      InCase{"OverlongSlash", CP_UTF8, "\xC0\xAF/", u"\uFFFD\uFFFD/"},
+                      InCase{"EncodedSurrogate", CP_UTF8, "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+                      InCase{"BeyondUnicode", CP_UTF8, "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                      InCase{"Windows1252High", CP_WINDOWS_1252, "\x80\x9F\xE9\x81", u"\u20AC\u0178\u00E9\u0081"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CodePage, OutgoingUnmappableCharactersBecomeQuestionMarks)
+{
+    EXPECT_EQ(WideToMultiByte(CP_UTF8, u"a\xD800z"), "a?z") << "lone high surrogate";
+    EXPECT_EQ(WideToMultiByte(CP_UTF8, u"a\xDC00"), "a?") << "lone low surrogate";
+    EXPECT_EQ(WideToMultiByte(CP_UTF8, u"\U0001F4F6"), "\xF0\x9F\x93\xB6");
+    EXPECT_EQ(WideToMultiByte(CP_WINDOWS_1252, u"\u20AC\u00E9\u0416x"), "\x80\xE9?x");
+}
+
+TEST(CodePage, BufferContractCountsFitsAndRefusesTooSmall)
+{
+    const char* src = "h\xC3\xA9llo";
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, src, -1, nullptr, 0), 6) << "terminator counted";
+    WCHAR out[6];
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, src, -1, out, 6), 6);
+    EXPECT_EQ(std::u16string(out), u"h\u00E9llo");
+    WCHAR small[3] = {1, 1, 1};
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, src, -1, small, 3), 0);
+    EXPECT_EQ(small[0], 1) << "nothing written when the result does not fit";
+    char bytes[8];
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, u"\u00E9", 1, bytes, 8), 2);
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, u"\u00E9", 1, bytes, 1), 0);
+    EXPECT_EQ(MultiByteToWideChar(1234, src, -1, out, 6), 0) << "unknown code page";
+}
+
+TEST(CodePage, SystemCodePageIsUtf8UnlessSwitched)
+{
+    EXPECT_EQ(GetACP(), CP_UTF8);
+    EXPECT_EQ(WideToMultiByte(CP_ACP, u"\u00E9"), "\xC3\xA9");
+    SetSystemCodePage(CP_WINDOWS_1252);
+    EXPECT_EQ(WideToMultiByte(CP_ACP, u"\u00E9"), "\xE9");
+    SetSystemCodePage(4242);
+    EXPECT_EQ(GetACP(), CP_WINDOWS_1252) << "an unknown code page is ignored";
+    SetSystemCodePage(CP_UTF8);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "platform/sys/PlatformOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PlatformOptions, TakesBackendOptionsAndPassesTheRestInOrder)
+{
+    PlatformOptions o;
+    std::vector<std::string> rest;
+    std::string error;
+    ASSERT_TRUE(ParsePlatformOptions({"scan", "--wlan", "sim:city.scn", "--ticks", "5", "--gps=none", "--demo",
+                                      "--screen", "320x240", "--clock", "2009-03-01 14:05:09", "--registry", "r.reg"},
+                                     &o, &rest, &error))
+        << error;
+    EXPECT_EQ(o.wlan, "sim:city.scn");
+    EXPECT_TRUE(o.wlanGiven);
+    EXPECT_EQ(o.gps, "none");
+    EXPECT_TRUE(o.gpsGiven);
+    EXPECT_TRUE(o.demo);
+    EXPECT_EQ(o.screenWidth, 320);
+    EXPECT_EQ(o.screenHeight, 240);
+    EXPECT_EQ(o.clock, "2009-03-01 14:05:09");
+    EXPECT_EQ(o.registry, "r.reg");
+    EXPECT_EQ(rest, (std::vector<std::string>{"scan", "--ticks", "5"}));
+}
+
+TEST(PlatformOptions, RefusesBadValuesWithAMessage)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--wlan", "wifi"}, {"--wlan", "sim:"}, {"--gps", "serial"}, {"--display", "x11"},
+        {"--screen", "240"}, {"--screen", "10x10"}, {"--screen", "240x320x2"}, {"--scale", "0"},
+        {"--scale", "12"}, {"--registry"},
+    };
+    for (const auto& args : bad) {
+        PlatformOptions o;
+        std::vector<std::string> rest;
+        std::string error;
+        EXPECT_FALSE(ParsePlatformOptions(args, &o, &rest, &error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace

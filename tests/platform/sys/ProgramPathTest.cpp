@@ -1,0 +1,45 @@
+#include "platform/sys/ProgramPath.h"
+
+#include "platform/base/WString.h"
+#include "platform/sys/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+TEST(ProgramPath, TheProgramFileLivesInTheDataFolderWhichIsCreated)
+{
+    auto dir = std::filesystem::temp_directory_path() / "quendal-data-dir-test" / "nested";
+    std::filesystem::remove_all(dir.parent_path());
+    SetDataDirOverride(dir.string() + "/");
+    EXPECT_EQ(DataDirectory(), dir.string());
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    WCHAR path[260];
+    DWORD n = GetModuleFileNameW(nullptr, path, 260);
+    EXPECT_EQ(WideToUtf8(WStrFromBuffer(path, 260)), dir.string() + "/quendal");
+    EXPECT_EQ(n, WStrLen(path, 260));
+    WCHAR tiny[4] = {1, 1, 1, 1};
+    EXPECT_EQ(GetModuleFileNameW(nullptr, tiny, 4), 4u) << "a cut path reports the whole capacity";
+    EXPECT_EQ(tiny[3], 0) << "and is still terminated";
+    SetDataDirOverride("");
+    std::filesystem::remove_all(dir.parent_path());
+}
+
+TEST(ProgramPath, SettingsFileFollowsXdgConfigHome)
+{
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    std::string keep = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", "/tmp/quendal-xdg", 1);
+    EXPECT_EQ(DefaultRegistryPath(), "/tmp/quendal-xdg/quendal/registry.reg");
+    setenv("XDG_CONFIG_HOME", "relative/is/ignored", 1);
+    EXPECT_TRUE(DefaultRegistryPath().ends_with("/.config/quendal/registry.reg"));
+    if (saved)
+        setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
