@@ -1,0 +1,34 @@
+#pragma once
+// The texts of the user-interface language, loaded once at start-up from the string table and then
+// handed out by slot. Slot i of language n is the string of id 2000 + 200 x n + i; a text the language
+// lacks comes from English, and one that English lacks too reads "<Not found>".
+
+#include "platform/base/WString.h"
+
+#include <cstdint>
+
+class CLanguageStrings {
+public:
+    static constexpr int kLanguageCount = 14;
+    // Slots 0..50 hold the loaded texts; slot 51 always holds "<Not found>".
+    static constexpr int kLoadedSlots = 51;
+    static constexpr int kNotFoundSlot = 51;
+    static constexpr int kSlotCount = 52;
+
+    // The language that a stored "Language" setting loads: the setting itself when it names one of
+    // the fourteen languages, English (0) for any other value. The setting keeps its stored value.
+    static int LanguageForSetting(int32_t stored);
+
+    // Fills every slot from the string table; a language outside 0..13 loads English.
+    void LoadLanguage(int language);
+
+    // The slot's text; any slot number outside 0..51 gives slot 51's.
+    const WString& GetText(int slot) const;
+
+private:
+    static bool LoadString(int id, WString* text);
+
+    WString m_texts[kSlotCount];
+};
+
+extern CLanguageStrings theStrings;
