@@ -1,0 +1,397 @@
+#include "platform/display/CSdlScreen.h"
+
+#include "platform/base/VirtualKeys.h"
+#include "platform/sys/CodePage.h"
+#include "platform/sys/IdleTimer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The one open screen, for the idle-reset handler, which is a plain function.
+CSdlScreen* g_openScreen = nullptr;
+
+// Set by SIGINT and SIGTERM; the event loop turns it into a Close.
+volatile std::sig_atomic_t g_closeRequested = 0;
+
+extern "C" void RequestClose(int)
+{
+    g_closeRequested = 1;
+}
+
+struct KeyMapping {
+    SDL_Keycode sdl;
+    uint32_t key;
+};
+
+constexpr std::array kKeyMappings{
+    KeyMapping{SDLK_BACKSPACE, VK_BACK},  KeyMapping{SDLK_TAB, VK_TAB},       KeyMapping{SDLK_RETURN, VK_RETURN},
+    KeyMapping{SDLK_KP_ENTER, VK_RETURN}, KeyMapping{SDLK_LSHIFT, VK_SHIFT},  KeyMapping{SDLK_RSHIFT, VK_SHIFT},
+    KeyMapping{SDLK_LCTRL, VK_CONTROL},   KeyMapping{SDLK_RCTRL, VK_CONTROL}, KeyMapping{SDLK_LALT, VK_MENU},
+    KeyMapping{SDLK_RALT, VK_MENU},       KeyMapping{SDLK_ESCAPE, VK_ESCAPE}, KeyMapping{SDLK_SPACE, VK_SPACE},
+    KeyMapping{SDLK_PAGEUP, VK_PRIOR},    KeyMapping{SDLK_PAGEDOWN, VK_NEXT}, KeyMapping{SDLK_END, VK_END},
+    KeyMapping{SDLK_HOME, VK_HOME},       KeyMapping{SDLK_LEFT, VK_LEFT},     KeyMapping{SDLK_UP, VK_UP},
+    KeyMapping{SDLK_RIGHT, VK_RIGHT},     KeyMapping{SDLK_DOWN, VK_DOWN},     KeyMapping{SDLK_INSERT, VK_INSERT},
+    KeyMapping{SDLK_DELETE, VK_DELETE},
+};
+
+bool VirtualKeyFromSdl(SDL_Keycode sdl, uint32_t* key)
+{
+    if (sdl >= SDLK_a && sdl <= SDLK_z) {
+        *key = static_cast<uint32_t>('A' + (sdl - SDLK_a));
+        return true;
+    }
+    if (sdl >= SDLK_0 && sdl <= SDLK_9) {
+        *key = static_cast<uint32_t>('0' + (sdl - SDLK_0));
+        return true;
+    }
+    if (sdl >= SDLK_F1 && sdl <= SDLK_F12) {
+        *key = VK_F1 + static_cast<uint32_t>(sdl - SDLK_F1);
+        return true;
+    }
+    for (const KeyMapping& mapping : kKeyMappings) {
+        if (mapping.sdl == sdl) {
+            *key = mapping.key;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string SdlFailure(const char* what)
+{
+    return std::string(what) + ": " + SDL_GetError();
+}
+
+} // namespace
+
+CSdlScreen::~CSdlScreen()
+{
+    if (g_openScreen == this) {
+        SetIdleResetHandler(nullptr);
+        g_openScreen = nullptr;
+    }
+    RestoreSignalHandlers();
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    if (m_videoInitialised)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool CSdlScreen::Open(SIZE size, int scale, std::string* error)
+{
+    if (g_openScreen != nullptr || m_videoInitialised) {
+        *error = "an SDL screen is open already";
+        return false;
+    }
+    m_size = size;
+    m_scale = std::max(scale, 1);
+    // The program turns SIGINT and SIGTERM into a Close itself, and holds the screensaver off only while
+    // it resets the idle timer; one click on the close button is one Close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = SdlFailure("cannot start SDL video");
+        return false;
+    }
+    m_videoInitialised = true;
+    // On a framebuffer the window is the whole display; the screen is centred on it at the largest
+    // whole-number scale that fits.
+    m_fullScreen = std::strcmp(SDL_GetCurrentVideoDriver(), "kmsdrm") == 0;
+    Uint32 flags = m_fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    m_window = SDL_CreateWindow("Quendal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_size.cx * m_scale,
+                                m_size.cy * m_scale, flags);
+    if (m_window == nullptr) {
+        *error = SdlFailure("cannot open the window");
+        return false;
+    }
+    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (m_renderer == nullptr)
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (m_renderer == nullptr) {
+        *error = SdlFailure("cannot draw into the window");
+        return false;
+    }
+    m_backBuffer.Resize(m_size.cx, m_size.cy);
+    if (!CreateTexture(error))
+        return false;
+    if (!InstallSignalHandlers()) {
+        *error = std::string("cannot catch SIGINT and SIGTERM: ") + std::strerror(errno);
+        return false;
+    }
+    UpdateLayout();
+    Render();
+    SDL_StartTextInput();
+    g_openScreen = this;
+    SetIdleResetHandler(&CSdlScreen::OnIdleReset);
+    return true;
+}
+
+bool CSdlScreen::CreateTexture(std::string* error)
+{
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    // RGB888 is 32 bits a pixel, 0x00RRGGBB: the back buffer's own layout, so it is copied as it is.
+    m_texture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, m_size.cx, m_size.cy);
+    if (m_texture == nullptr) {
+        *error = SdlFailure("cannot make the screen's texture");
+        return false;
+    }
+    SDL_UpdateTexture(m_texture, nullptr, m_backBuffer.Pixels(), m_backBuffer.Width() * 4);
+    return true;
+}
+
+void CSdlScreen::UpdateLayout()
+{
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+    m_drawScale = std::max(1, std::min(windowWidth / m_size.cx, windowHeight / m_size.cy));
+    m_drawX = std::max(0, (windowWidth - m_size.cx * m_drawScale) / 2);
+    m_drawY = std::max(0, (windowHeight - m_size.cy * m_drawScale) / 2);
+}
+
+void CSdlScreen::Render()
+{
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    if (m_texture) {
+        SDL_Rect target{m_drawX, m_drawY, m_size.cx * m_drawScale, m_size.cy * m_drawScale};
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
+    }
+    SDL_RenderPresent(m_renderer);
+}
+
+void CSdlScreen::Present(const RECT& area)
+{
+    RECT clipped = IntersectRects(area, m_backBuffer.Bounds());
+    if (clipped.IsEmpty() || m_texture == nullptr)
+        return;
+    SDL_Rect rect{clipped.left, clipped.top, clipped.Width(), clipped.Height()};
+    SDL_UpdateTexture(m_texture, &rect, m_backBuffer.Row(clipped.top) + clipped.left, m_backBuffer.Width() * 4);
+    Render();
+}
+
+bool CSdlScreen::NextEvent(uint32_t timeoutMs, ScreenEvent* event)
+{
+    uint32_t start = SDL_GetTicks();
+    for (;;) {
+        if (g_closeRequested) {
+            g_closeRequested = 0;
+            *event = ScreenEvent{};
+            event->type = ScreenEventType::Close;
+            return true;
+        }
+        UpdateScreensaver();
+        uint32_t elapsed = SDL_GetTicks() - start;
+        SDL_Event sdl;
+        if (elapsed >= timeoutMs) {
+            if (!SDL_PollEvent(&sdl))
+                return false;
+        } else if (!SDL_WaitEventTimeout(&sdl, static_cast<int>(std::min(timeoutMs - elapsed, kPollSliceMs)))) {
+            continue;
+        }
+        if (Translate(sdl, event))
+            return true;
+    }
+}
+
+bool CSdlScreen::Translate(const SDL_Event& sdl, ScreenEvent* event)
+{
+    *event = ScreenEvent{};
+    int windowWidth = 0, windowHeight = 0;
+    switch (sdl.type) {
+    case SDL_QUIT:
+        event->type = ScreenEventType::Close;
+        return true;
+    case SDL_WINDOWEVENT:
+        if (sdl.window.event == SDL_WINDOWEVENT_CLOSE) {
+            event->type = ScreenEventType::Close;
+            return true;
+        }
+        if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            UpdateLayout();
+        if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || sdl.window.event == SDL_WINDOWEVENT_EXPOSED)
+            Render();
+        return false;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        // The texture's pixels may be gone; the back buffer holds the latest picture.
+        SDL_UpdateTexture(m_texture, nullptr, m_backBuffer.Pixels(), m_backBuffer.Width() * 4);
+        Render();
+        return false;
+    // Mouse events that SDL makes up from touches are skipped: the finger events carry those touches.
+    case SDL_MOUSEBUTTONDOWN:
+        if (sdl.button.which == SDL_TOUCH_MOUSEID || sdl.button.button != SDL_BUTTON_LEFT || m_penDown)
+            return false;
+        return TranslatePenDown(sdl.button.x, sdl.button.y, event);
+    case SDL_MOUSEMOTION:
+        if (sdl.motion.which == SDL_TOUCH_MOUSEID || !m_penDown || m_penIsFinger)
+            return false;
+        return TranslatePenMotion(ScreenEventType::PenMove, sdl.motion.x, sdl.motion.y, event);
+    case SDL_MOUSEBUTTONUP:
+        if (sdl.button.which == SDL_TOUCH_MOUSEID || sdl.button.button != SDL_BUTTON_LEFT || !m_penDown ||
+            m_penIsFinger)
+            return false;
+        return TranslatePenMotion(ScreenEventType::PenUp, sdl.button.x, sdl.button.y, event);
+    // Finger positions are fractions of the window; only the first finger down is the pen.
+    case SDL_FINGERDOWN:
+        if (sdl.tfinger.touchId == SDL_MOUSE_TOUCHID || m_penDown)
+            return false;
+        SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+        if (!TranslatePenDown(static_cast<int>(sdl.tfinger.x * static_cast<float>(windowWidth)),
+                              static_cast<int>(sdl.tfinger.y * static_cast<float>(windowHeight)), event))
+            return false;
+        m_penIsFinger = true;
+        m_penFinger = sdl.tfinger.fingerId;
+        return true;
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        if (!m_penDown || !m_penIsFinger || sdl.tfinger.fingerId != m_penFinger)
+            return false;
+        SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
+        return TranslatePenMotion(sdl.type == SDL_FINGERUP ? ScreenEventType::PenUp : ScreenEventType::PenMove,
+                                  static_cast<int>(sdl.tfinger.x * static_cast<float>(windowWidth)),
+                                  static_cast<int>(sdl.tfinger.y * static_cast<float>(windowHeight)), event);
+    case SDL_KEYDOWN:
+        return TranslateKey(sdl, event);
+    case SDL_TEXTINPUT:
+        event->type = ScreenEventType::Text;
+        event->text = Utf8ToWide(sdl.text.text);
+        return !event->text.empty();
+    default:
+        return false;
+    }
+}
+
+bool CSdlScreen::TranslateKey(const SDL_Event& sdl, ScreenEvent* event)
+{
+    if (sdl.key.keysym.sym == SDLK_r && (sdl.key.keysym.mod & KMOD_CTRL) != 0) {
+        if (sdl.key.repeat != 0)
+            return false;
+        Turn(event);
+        return true;
+    }
+    if (!VirtualKeyFromSdl(sdl.key.keysym.sym, &event->key))
+        return false;
+    event->type = ScreenEventType::Key;
+    return true;
+}
+
+bool CSdlScreen::TranslatePenDown(int windowX, int windowY, ScreenEvent* event)
+{
+    int x = 0, y = 0;
+    if (!ToScreen(windowX, windowY, &x, &y))
+        return false;
+    m_penDown = true;
+    m_penIsFinger = false;
+    event->type = m_doubleTap.IsDoubleTap(SDL_GetTicks(), x, y) ? ScreenEventType::PenDouble : ScreenEventType::PenDown;
+    event->x = x;
+    event->y = y;
+    return true;
+}
+
+bool CSdlScreen::TranslatePenMotion(ScreenEventType type, int windowX, int windowY, ScreenEvent* event)
+{
+    // While the pen is down it may leave the drawn screen; it is held at the screen's edge, as a pen is
+    // at the edge of a real screen.
+    int x = 0, y = 0;
+    ToScreen(windowX, windowY, &x, &y);
+    ClampToScreen(&x, &y);
+    if (type == ScreenEventType::PenUp)
+        m_penDown = false;
+    event->type = type;
+    event->x = x;
+    event->y = y;
+    return true;
+}
+
+bool CSdlScreen::ToScreen(int windowX, int windowY, int* x, int* y) const
+{
+    int dx = windowX - m_drawX;
+    int dy = windowY - m_drawY;
+    // Division rounds towards zero; a point just left of or above the screen must not land on pixel 0.
+    *x = dx < 0 ? -1 : dx / m_drawScale;
+    *y = dy < 0 ? -1 : dy / m_drawScale;
+    return *x >= 0 && *y >= 0 && *x < m_size.cx && *y < m_size.cy;
+}
+
+void CSdlScreen::ClampToScreen(int* x, int* y) const
+{
+    *x = std::clamp(*x, 0, static_cast<int>(m_size.cx) - 1);
+    *y = std::clamp(*y, 0, static_cast<int>(m_size.cy) - 1);
+}
+
+void CSdlScreen::Turn(ScreenEvent* event)
+{
+    m_size = SIZE{m_size.cy, m_size.cx};
+    m_backBuffer.Resize(m_size.cx, m_size.cy);
+    std::string error;
+    if (!CreateTexture(&error))
+        std::fprintf(stderr, "quendal: %s\n", error.c_str());
+    if (!m_fullScreen)
+        SDL_SetWindowSize(m_window, m_size.cx * m_scale, m_size.cy * m_scale);
+    UpdateLayout();
+    Render();
+    event->type = ScreenEventType::Resize;
+    event->x = m_size.cx;
+    event->y = m_size.cy;
+}
+
+void CSdlScreen::OnIdleReset()
+{
+    if (g_openScreen == nullptr)
+        return;
+    g_openScreen->m_idle.NoteReset(SDL_GetTicks());
+    g_openScreen->UpdateScreensaver();
+}
+
+void CSdlScreen::UpdateScreensaver()
+{
+    bool inhibit = m_idle.ShouldInhibit(SDL_GetTicks());
+    if (inhibit == m_screensaverInhibited)
+        return;
+    if (inhibit)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+    m_screensaverInhibited = inhibit;
+}
+
+bool CSdlScreen::InstallSignalHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = &RequestClose;
+    sigemptyset(&action.sa_mask);
+    // Restarted system calls keep a file write that a signal interrupts from failing half-way.
+    action.sa_flags = SA_RESTART;
+    if (sigaction(SIGINT, &action, &m_oldSigInt) != 0)
+        return false;
+    if (sigaction(SIGTERM, &action, &m_oldSigTerm) != 0) {
+        sigaction(SIGINT, &m_oldSigInt, nullptr);
+        return false;
+    }
+    m_signalsInstalled = true;
+    return true;
+}
+
+void CSdlScreen::RestoreSignalHandlers()
+{
+    if (!m_signalsInstalled)
+        return;
+    sigaction(SIGINT, &m_oldSigInt, nullptr);
+    sigaction(SIGTERM, &m_oldSigTerm, nullptr);
+    m_signalsInstalled = false;
+}
