@@ -1,0 +1,162 @@
+#include "platform/gnss/CGpsdBackend.h"
+
+#include "platform/gnss/CGpsdReceiverState.h"
+#include "platform/sys/Trace.h"
+
+#include <gps.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <optional>
+
+namespace {
+
+// How long one wait for gpsd's next report lasts, and so how soon the reader sees that it must stop.
+constexpr int kReadWaitUs = 200'000;
+// A close waits this long for the reader; one stuck connecting to a far host is left to finish alone.
+constexpr auto kStopWait = std::chrono::seconds(1);
+
+// gpsd lives in real time whatever clock the program runs on, so report ages are taken on the
+// monotonic clock.
+uint32_t MonotonicMs()
+{
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool IsPort(const std::string& text)
+{
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    int port = std::stoi(text);
+    return port >= 1 && port <= 65535;
+}
+
+} // namespace
+
+struct CGpsdBackend::Shared {
+    std::string host;
+    std::string port;
+    std::mutex lock;
+    std::condition_variable wake;
+    bool stop = false;
+    CGpsdReceiverState state; // under lock
+
+    void Run();
+    bool ReadWhileConnected(gps_data_t* data);
+    bool WaitUnlessStopped(std::chrono::milliseconds wait);
+};
+
+void CGpsdBackend::Shared::Run()
+{
+    auto data = std::make_unique<gps_data_t>();
+    while (true) {
+        std::memset(data.get(), 0, sizeof(gps_data_t));
+        if (gps_open(host.c_str(), port.c_str(), data.get()) == 0) {
+            PlatformTrace("gpsd: connected to %s:%s", host.c_str(), port.c_str());
+            gps_stream(data.get(), WATCH_ENABLE | WATCH_JSON, nullptr);
+            bool stopped = ReadWhileConnected(data.get());
+            gps_close(data.get());
+            {
+                std::lock_guard guard(lock);
+                state.Clear();
+            }
+            if (stopped)
+                return;
+            PlatformTrace("gpsd: connection to %s:%s lost", host.c_str(), port.c_str());
+        }
+        if (!WaitUnlessStopped(std::chrono::milliseconds(kReconnectMs)))
+            return;
+    }
+}
+
+// True when told to stop, false when the connection ended.
+bool CGpsdBackend::Shared::ReadWhileConnected(gps_data_t* data)
+{
+    while (true) {
+        {
+            std::lock_guard guard(lock);
+            if (stop)
+                return true;
+        }
+        // A dead connection reads as ready and then fails in gps_read; a false here is a quiet moment.
+        if (!gps_waiting(data, kReadWaitUs))
+            continue;
+        data->set = 0;
+        if (gps_read(data, nullptr, 0) < 0)
+            return false;
+        std::lock_guard guard(lock);
+        state.Apply(*data, MonotonicMs());
+    }
+}
+
+// False when told to stop during the wait.
+bool CGpsdBackend::Shared::WaitUnlessStopped(std::chrono::milliseconds wait)
+{
+    std::unique_lock guard(lock);
+    return !wake.wait_for(guard, wait, [this] { return stop; });
+}
+
+CGpsdBackend::CGpsdBackend(std::string host, std::string port) : m_shared(std::make_shared<Shared>())
+{
+    m_shared->host = std::move(host);
+    m_shared->port = std::move(port);
+    std::packaged_task<void()> task([shared = m_shared] { shared->Run(); });
+    m_finished = task.get_future();
+    m_reader = std::thread(std::move(task));
+}
+
+CGpsdBackend::~CGpsdBackend()
+{
+    {
+        std::lock_guard guard(m_shared->lock);
+        m_shared->stop = true;
+    }
+    m_shared->wake.notify_all();
+    if (m_finished.wait_for(kStopWait) == std::future_status::ready)
+        m_reader.join();
+    else
+        m_reader.detach();
+}
+
+bool CGpsdBackend::LatestReport(GpsReport* report)
+{
+    std::lock_guard guard(m_shared->lock);
+    return m_shared->state.Report(MonotonicMs(), report);
+}
+
+bool CGpsdBackend::ParseAddress(const std::string& option, std::string* host, std::string* port)
+{
+    *host = kDefaultHost;
+    *port = kDefaultPort;
+    if (option == "gpsd")
+        return true;
+    if (!option.starts_with("gpsd:"))
+        return false;
+    std::string rest = option.substr(5);
+    std::optional<std::string> portText;
+    if (rest.starts_with("[")) {
+        size_t close = rest.find(']');
+        if (close == std::string::npos)
+            return false;
+        *host = rest.substr(1, close - 1);
+        rest = rest.substr(close + 1);
+        if (!rest.empty() && rest[0] != ':')
+            return false;
+        if (!rest.empty())
+            portText = rest.substr(1);
+    } else {
+        size_t colon = rest.find(':');
+        *host = rest.substr(0, colon);
+        if (colon != std::string::npos)
+            portText = rest.substr(colon + 1);
+    }
+    if (host->empty() || (portText && !IsPort(*portText)))
+        return false;
+    if (portText)
+        *port = *portText;
+    return true;
+}

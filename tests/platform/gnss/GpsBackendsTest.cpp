@@ -1,0 +1,138 @@
+#include "platform/gnss/GpsBackends.h"
+
+#include "platform/gnss/CGpsdBackend.h"
+#include "platform/sys/CVirtualClock.h"
+#include "platform/sys/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+PlatformOptions Options(const std::string& gps, bool demo = false)
+{
+    PlatformOptions options;
+    options.gps = gps;
+    options.gpsGiven = gps != "gpsd";
+    options.demo = demo;
+    return options;
+}
+
+class GpsBackendsTest : public testing::Test {
+protected:
+    GpsBackendsTest() { SetPlatformClock(&m_clock); }
+    ~GpsBackendsTest() override { SetPlatformClock(nullptr); }
+
+    // Samples the backend once a second over the ten minutes of the demo drive.
+    std::vector<std::pair<uint32_t, GpsReport>> Drive(IGpsBackend* backend)
+    {
+        std::vector<std::pair<uint32_t, GpsReport>> reports;
+        for (uint32_t t = 0; t <= 600000; t += 1000) {
+            GpsReport report;
+            if (backend->LatestReport(&report))
+                reports.emplace_back(t, report);
+            m_clock.Advance(1000);
+        }
+        return reports;
+    }
+
+    CVirtualClock m_clock{SYSTEMTIME{2024, 5, 0, 17, 10, 0, 0, 0}};
+};
+
+TEST_F(GpsBackendsTest, NoneAndUnreadableTracksOpenNothing)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CreateGpsBackend(Options("none")), nullptr);
+    EXPECT_EQ(CreateGpsBackend(Options("none", true)), nullptr) << "--gps given wins over --demo";
+    EXPECT_EQ(CreateGpsBackend(Options("sim:/nonexistent/drive.trk")), nullptr);
+    EXPECT_EQ(CreateGpsBackend(Options("gpsd:host:notaport")), nullptr);
+    std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("GPS track /nonexistent/drive.trk: cannot open"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("--gps gpsd:host:notaport"), std::string::npos) << messages;
+}
+
+TEST_F(GpsBackendsTest, SimReplaysTheTrackFile)
+{
+    std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "GpsBackendsTest.trk";
+    std::ofstream(path) << "quendal-track 1\n0 47.5 19.0 1.2 7 11 1\n";
+    std::unique_ptr<IGpsBackend> backend = CreateGpsBackend(Options("sim:" + path.string()));
+    std::filesystem::remove(path);
+    ASSERT_NE(backend, nullptr);
+    GpsReport report;
+    ASSERT_TRUE(backend->LatestReport(&report));
+    EXPECT_DOUBLE_EQ(report.latitude, 47.5);
+}
+
+TEST_F(GpsBackendsTest, DemoDriveKeepsItsTimeline)
+{
+    std::unique_ptr<IGpsBackend> backend = CreateGpsBackend(Options("gpsd", true));
+    ASSERT_NE(backend, nullptr) << "the demo track is linked into this test";
+    auto reports = Drive(backend.get());
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front().first, 4000u) << "first fix";
+    EXPECT_EQ(reports.back().first, 600000u) << "last fix";
+    EXPECT_DOUBLE_EQ(reports.front().second.latitude, 47.49790);
+    EXPECT_NEAR(reports.front().second.longitude, 19.04020 + 4 * 0.000106, 1e-9);
+
+    for (auto& [t, report] : reports) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(report.ageMs, 0u) << "a fix every second";
+        bool tunnel = t >= 250000 && t < 275000;
+        EXPECT_EQ(report.hasFix, !tunnel);
+        if (tunnel)
+            continue;
+        EXPECT_EQ(report.quality, 1u);
+        EXPECT_GE(report.hdop, 0.9f);
+        EXPECT_LE(report.hdop, 2.5f);
+        EXPECT_GE(report.satellitesUsed, 5u);
+        EXPECT_LE(report.satellitesUsed, 9u);
+        EXPECT_GE(report.satellitesInView, 10u);
+        EXPECT_LE(report.satellitesInView, 12u);
+        if (t <= 300000) {
+            EXPECT_DOUBLE_EQ(report.latitude, 47.49790) << "east along the street";
+            EXPECT_NEAR(report.longitude, 19.04020 + 0.000106 * t / 1000, 1e-6);
+        } else {
+            EXPECT_GT(report.latitude, 47.49790) << "north-east after the turn";
+        }
+    }
+}
+
+struct Address {
+    const char* option;
+    bool ok;
+    const char* host;
+    const char* port;
+};
+
+TEST(CGpsdBackendAddress, ReadsHostAndPort)
+{
+    const Address cases[] = {
+        {"gpsd", true, "localhost", "2947"},
+        {"gpsd:gps.local", true, "gps.local", "2947"},
+        {"gpsd:127.0.0.1:12947", true, "127.0.0.1", "12947"},
+        {"gpsd:[::1]:2948", true, "::1", "2948"},
+        {"gpsd:[::1]", true, "::1", "2947"},
+        {"gpsd:", false, "", ""},
+        {"gpsd::2947", false, "", ""},
+        {"gpsd:host:", false, "", ""},
+        {"gpsd:host:0", false, "", ""},
+        {"gpsd:host:65536", false, "", ""},
+        {"gpsd:host:29x7", false, "", ""},
+        {"gpsd:[::1", false, "", ""},
+        {"gpsd:[::1]2947", false, "", ""},
+        {"gpsdx", false, "", ""},
+    };
+    for (const Address& c : cases) {
+        std::string host, port;
+        EXPECT_EQ(CGpsdBackend::ParseAddress(c.option, &host, &port), c.ok) << c.option;
+        if (c.ok) {
+            EXPECT_EQ(host, c.host) << c.option;
+            EXPECT_EQ(port, c.port) << c.option;
+        }
+    }
+}
+
+} // namespace
