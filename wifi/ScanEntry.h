@@ -3,6 +3,7 @@
 
 #include "platform/base/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr uint32_t SECURITY_OPEN = 0;

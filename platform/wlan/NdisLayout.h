@@ -1,0 +1,80 @@
+#pragma once
+// Byte layouts of the driver requests and of the BSSID list, little-endian, with the helpers that read
+// and write them. The layouts are those the adapter class reads; see docs/scenario-file.md for how the
+// simulator fills them.
+
+#include "platform/base/Types.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Request header: Oid (4), device name token (4), then the OID's data.
+constexpr size_t kOidRequestOidOffset = 0;
+constexpr size_t kOidRequestNameOffset = 4;
+constexpr size_t kOidRequestDataOffset = 8;
+constexpr size_t kOidRequestSize = 12;         // header with 4 data bytes
+constexpr size_t kBssidRequestSize = 18;       // header with 10 data bytes, the first 6 the MAC address
+constexpr size_t kBssidListRequestSize = 8192; // header with the list
+
+// NDIS_802_11_BSSID_LIST_EX in Data: NumberOfItems (4), then the entries back to back.
+constexpr size_t kListItemsOffset = 0;
+constexpr size_t kListFirstEntryOffset = 4;
+
+// NDIS_WLAN_BSSID_EX: offsets from the entry's start.
+constexpr size_t kEntryLengthOffset = 0;
+constexpr size_t kEntryMacOffset = 4;
+constexpr size_t kEntrySsidLengthOffset = 12;
+constexpr size_t kEntrySsidOffset = 16;
+constexpr size_t kEntrySsidBytes = 32;
+constexpr size_t kEntryPrivacyOffset = 48;
+constexpr size_t kEntryRssiOffset = 52;
+constexpr size_t kEntryNetworkTypeOffset = 56;
+constexpr size_t kEntryConfigurationOffset = 60; // Length, BeaconPeriod, ATIMWindow, DSConfig, FH (32)
+constexpr size_t kEntryDsConfigOffset = 72;
+constexpr size_t kEntryInfrastructureModeOffset = 92;
+constexpr size_t kEntrySupportedRatesOffset = 96;
+constexpr size_t kEntryIeLengthOffset = 112;
+constexpr size_t kEntryIesOffset = 116;
+constexpr size_t kEntryFixedSize = 116;
+
+// The element block starts with 12 fixed bytes: timestamp (8), beacon interval (2), capability (2).
+constexpr size_t kIeFixedBytes = 12;
+// Capability bits of the fixed fields.
+constexpr uint16_t kCapabilityEss = 0x0001;
+constexpr uint16_t kCapabilityIbss = 0x0002;
+constexpr uint16_t kCapabilityPrivacy = 0x0010;
+
+constexpr BYTE kIeIdSsid = 0;
+constexpr BYTE kIeIdRsn = 48;
+constexpr BYTE kIeIdVendor = 221;
+
+inline uint16_t ReadLe16(const BYTE* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+inline uint32_t ReadLe32(const BYTE* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+inline void WriteLe16(BYTE* p, uint16_t v)
+{
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+}
+
+inline void WriteLe32(BYTE* p, uint32_t v)
+{
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+    p[2] = static_cast<BYTE>(v >> 16);
+    p[3] = static_cast<BYTE>(v >> 24);
+}
+
+inline void WriteLe64(BYTE* p, uint64_t v)
+{
+    WriteLe32(p, static_cast<uint32_t>(v));
+    WriteLe32(p + 4, static_cast<uint32_t>(v >> 32));
+}

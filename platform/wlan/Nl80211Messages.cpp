@@ -1,0 +1,107 @@
+#include "platform/wlan/Nl80211Messages.h"
+
+#include "platform/wlan/NdisLayout.h"
+
+#include <linux/nl80211.h>
+#include <netlink/genl/genl.h>
+
+#include <algorithm>
+
+namespace {
+
+nla_policy* BssPolicy()
+{
+    static nla_policy policy[NL80211_BSS_MAX + 1] = {};
+    static bool ready = false;
+    if (!ready) {
+        policy[NL80211_BSS_BSSID].minlen = 6;
+        policy[NL80211_BSS_FREQUENCY].type = NLA_U32;
+        policy[NL80211_BSS_TSF].type = NLA_U64;
+        policy[NL80211_BSS_BEACON_INTERVAL].type = NLA_U16;
+        policy[NL80211_BSS_CAPABILITY].type = NLA_U16;
+        policy[NL80211_BSS_SIGNAL_MBM].type = NLA_U32;
+        policy[NL80211_BSS_SIGNAL_UNSPEC].type = NLA_U8;
+        policy[NL80211_BSS_STATUS].type = NLA_U32;
+        ready = true;
+    }
+    return policy;
+}
+
+// The SSID element's bytes as broadcast; the SsidLength field keeps the element's own length.
+void TakeSsid(const BYTE* elements, size_t size, WlanBss* bss)
+{
+    size_t pos = 0;
+    while (size - pos >= 2) {
+        BYTE id = elements[pos];
+        size_t len = elements[pos + 1];
+        if (len > size - pos - 2)
+            return;
+        if (id == kIeIdSsid) {
+            bss->ssidLength = static_cast<uint32_t>(len);
+            std::copy_n(elements + pos + 2, std::min(len, bss->ssid.size()), bss->ssid.begin());
+            return;
+        }
+        pos += 2 + len;
+    }
+}
+
+uint32_t ModeFromCapability(uint16_t capability)
+{
+    if (capability & kCapabilityIbss)
+        return 0;
+    if (capability & kCapabilityEss)
+        return 1;
+    return 2;
+}
+
+} // namespace
+
+int32_t SignalFromMbm(int32_t mbm)
+{
+    return mbm / 100;
+}
+
+int32_t SignalFromUnspecified(uint8_t quality)
+{
+    return -100 + std::min<int32_t>(quality, 100) / 2;
+}
+
+bool ParseScanResult(nl_msg* message, WlanBss* bss, bool* associated)
+{
+    nlattr* attrs[NL80211_ATTR_MAX + 1];
+    if (genlmsg_parse(nlmsg_hdr(message), 0, attrs, NL80211_ATTR_MAX, nullptr) < 0 || !attrs[NL80211_ATTR_BSS])
+        return false;
+    nlattr* info[NL80211_BSS_MAX + 1];
+    if (nla_parse_nested(info, NL80211_BSS_MAX, attrs[NL80211_ATTR_BSS], BssPolicy()) < 0 || !info[NL80211_BSS_BSSID])
+        return false;
+
+    *bss = WlanBss();
+    std::copy_n(static_cast<const BYTE*>(nla_data(info[NL80211_BSS_BSSID])), 6, bss->mac.begin());
+    uint16_t capability = info[NL80211_BSS_CAPABILITY] ? nla_get_u16(info[NL80211_BSS_CAPABILITY]) : 0;
+    bss->privacy = (capability & kCapabilityPrivacy) ? 1 : 0;
+    bss->infrastructureMode = ModeFromCapability(capability);
+    if (info[NL80211_BSS_FREQUENCY])
+        bss->dsConfig = nla_get_u32(info[NL80211_BSS_FREQUENCY]) * 1000;
+    if (info[NL80211_BSS_SIGNAL_MBM])
+        bss->signalDbm = SignalFromMbm(static_cast<int32_t>(nla_get_u32(info[NL80211_BSS_SIGNAL_MBM])));
+    else if (info[NL80211_BSS_SIGNAL_UNSPEC])
+        bss->signalDbm = SignalFromUnspecified(nla_get_u8(info[NL80211_BSS_SIGNAL_UNSPEC]));
+    else
+        bss->signalDbm = -100;
+    bss->rssiField = static_cast<uint32_t>(bss->signalDbm);
+
+    nlattr* elements =
+        info[NL80211_BSS_INFORMATION_ELEMENTS] ? info[NL80211_BSS_INFORMATION_ELEMENTS] : info[NL80211_BSS_BEACON_IES];
+    const BYTE* ieData = elements ? static_cast<const BYTE*>(nla_data(elements)) : nullptr;
+    size_t ieSize = elements ? static_cast<size_t>(nla_len(elements)) : 0;
+    bss->ies.assign(kIeFixedBytes, 0);
+    WriteLe64(&bss->ies[0], info[NL80211_BSS_TSF] ? nla_get_u64(info[NL80211_BSS_TSF]) : 0);
+    WriteLe16(&bss->ies[8], info[NL80211_BSS_BEACON_INTERVAL] ? nla_get_u16(info[NL80211_BSS_BEACON_INTERVAL]) : 0);
+    WriteLe16(&bss->ies[10], capability);
+    if (ieData) {
+        bss->ies.insert(bss->ies.end(), ieData, ieData + ieSize);
+        TakeSsid(ieData, ieSize, bss);
+    }
+    *associated = info[NL80211_BSS_STATUS] && nla_get_u32(info[NL80211_BSS_STATUS]) == NL80211_BSS_STATUS_ASSOCIATED;
+    return true;
+}

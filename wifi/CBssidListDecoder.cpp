@@ -1,0 +1,127 @@
+#include "wifi/CBssidListDecoder.h"
+
+#include "platform/base/WString.h"
+#include "platform/sys/CodePage.h"
+#include "platform/wlan/NdisLayout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr BYTE kWpaPrefix[4] = {0x00, 0x50, 0xF2, 0x01};
+constexpr size_t kLargestInspectedElement = 40;
+
+} // namespace
+
+CBssidListDecoder::CBssidListDecoder(const BYTE* data, size_t bytes)
+    : m_data(data), m_bytes(data ? bytes : 0), m_pos(kListFirstEntryOffset)
+{
+    if (m_bytes >= kListFirstEntryOffset)
+        m_items = ReadLe32(m_data + kListItemsOffset);
+}
+
+bool CBssidListDecoder::Next(ScanEntry* entry)
+{
+    if (m_decoded >= m_items || m_pos >= m_bytes)
+        return false;
+    size_t remaining = m_bytes - m_pos;
+    if (remaining < kEntryFixedSize)
+        return false;
+    const BYTE* start = m_data + m_pos;
+    uint32_t length = ReadLe32(start + kEntryLengthOffset);
+    uint32_t ieLength = ReadLe32(start + kEntryIeLengthOffset);
+    if (length < kEntryFixedSize || ieLength > remaining - kEntryFixedSize) {
+        m_items = m_decoded;
+        return false;
+    }
+    DecodeEntry(start, entry);
+    ++m_decoded;
+    m_pos = length >= remaining ? m_bytes : m_pos + length;
+    return true;
+}
+
+size_t CBssidListDecoder::DecodeAll(const BYTE* data, size_t bytes, ScanEntry* entries, size_t capacity)
+{
+    CBssidListDecoder decoder(data, bytes);
+    size_t count = 0;
+    while (count < capacity && decoder.Next(&entries[count]))
+        ++count;
+    return count;
+}
+
+void CBssidListDecoder::DecodeEntry(const BYTE* entry, ScanEntry* out)
+{
+    std::memcpy(out->bssid, entry + kEntryMacOffset, sizeof out->bssid);
+    DecodeName(entry, out);
+    out->rssi = RssiFromField(entry + kEntryRssiOffset);
+    out->channel = ChannelFromDsConfig(ReadLe32(entry + kEntryDsConfigOffset));
+    out->infrastructureMode = ReadLe32(entry + kEntryInfrastructureModeOffset);
+    out->security = ReadLe32(entry + kEntryPrivacyOffset);
+    uint32_t ieLength = ReadLe32(entry + kEntryIeLengthOffset);
+    if (ieLength != 0) {
+        int32_t fromElements = SecurityFromElements(entry + kEntryIesOffset, ieLength);
+        if (fromElements == static_cast<int32_t>(SECURITY_WPA) || fromElements == static_cast<int32_t>(SECURITY_WPA2))
+            out->security = static_cast<uint32_t>(fromElements);
+    }
+}
+
+void CBssidListDecoder::DecodeName(const BYTE* entry, ScanEntry* out)
+{
+    std::fill(std::begin(out->ssid), std::end(out->ssid), 0);
+    uint32_t ssidLength = ReadLe32(entry + kEntrySsidLengthOffset);
+    size_t n = ssidLength >= 1 && ssidLength <= 31 ? ssidLength : kEntrySsidBytes;
+    const BYTE* name = entry + kEntrySsidOffset;
+    size_t bytes = 0;
+    while (bytes < n && name[bytes] != 0)
+        ++bytes;
+    // Every byte gives at most one UTF-16 unit in UTF-8 and in 1252, so n bytes always fit n units.
+    int units = bytes == 0 ? 0
+                           : MultiByteToWideChar(CP_ACP, reinterpret_cast<const char*>(name), static_cast<int>(bytes),
+                                                 out->ssid, static_cast<int>(SCAN_SSID_CHARS));
+    if (units > 0)
+        return;
+    char text[20];
+    const BYTE* mac = out->bssid;
+    std::snprintf(text, sizeof text, "NoName-%02x%02x%02x%02x%02x%02x", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+    for (size_t i = 0; text[i] != 0; ++i)
+        out->ssid[i] = static_cast<WCHAR>(text[i]);
+}
+
+int32_t CBssidListDecoder::RssiFromField(const BYTE* field)
+{
+    if (field[0] == 0 && field[1] == 0 && field[3] == 0xFF)
+        return static_cast<int16_t>(ReadLe16(field + 2));
+    return static_cast<int32_t>(ReadLe32(field));
+}
+
+uint32_t CBssidListDecoder::ChannelFromDsConfig(uint32_t dsConfig)
+{
+    if (dsConfig <= 14)
+        return dsConfig;
+    return (dsConfig - 2407000u) / 5000u;
+}
+
+int32_t CBssidListDecoder::SecurityFromElements(const BYTE* block, uint32_t length)
+{
+    if (length < kIeFixedBytes)
+        return kNoElements;
+    int32_t result = static_cast<int32_t>(SECURITY_OPEN);
+    size_t pos = kIeFixedBytes;
+    while (length - pos >= 2) {
+        BYTE id = block[pos];
+        size_t len = block[pos + 1];
+        size_t total = 2 + len;
+        if (total > length - pos)
+            break;
+        if (total <= kLargestInspectedElement) {
+            if (id == kIeIdVendor && len >= 4 && std::memcmp(block + pos + 2, kWpaPrefix, 4) == 0)
+                result = static_cast<int32_t>(SECURITY_WPA);
+            else if (id == kIeIdRsn)
+                result = static_cast<int32_t>(SECURITY_WPA2);
+        }
+        pos += total;
+    }
+    return result;
+}
