@@ -1,0 +1,85 @@
+#include "netlog/CExportRules.h"
+
+#include "netlog/CPositionCounter.h"
+
+#include <optional>
+
+namespace {
+
+bool HasPosition(const CNetworkRecord& record)
+{
+    return record.latitude != 0.0 && record.longitude != 0.0;
+}
+
+bool IsHighSurrogate(WCHAR unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(WCHAR unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+} // namespace
+
+CExportRules::CExportRules(const CNetworkLog& log, const ExportOptions& options, double shiftStep)
+    : m_log(log), m_options(options), m_shiftStep(shiftStep)
+{
+}
+
+bool CExportRules::PassesExportFilter(const CNetworkRecord& record, const ExportOptions& options)
+{
+    bool chosen;
+    if (record.security == 0)
+        chosen = options.exportOpen;
+    else if (record.security == 3 || record.security == 6)
+        chosen = options.exportWpa;
+    else
+        chosen = options.exportWep;
+    return chosen && HasPosition(record);
+}
+
+WString CExportRules::Ssid(const CNetworkRecord& record)
+{
+    return WStrFromBuffer(record.ssid, RECORD_SSID_UNITS - 1);
+}
+
+WString CExportRules::ExportName(const CNetworkRecord& record, const ExportOptions& options)
+{
+    WString name = Ssid(record);
+    if (options.fullName || name.size() <= 1)
+        return name;
+    bool pair = name.size() >= 2 && IsHighSurrogate(name[0]) && IsLowSurrogate(name[1]);
+    return name.substr(0, pair ? 2 : 1);
+}
+
+double CExportRules::ShiftedLatitude(double latitude, double step, uint32_t sameSpot, uint32_t before)
+{
+    return latitude + step * (static_cast<double>(sameSpot) - 1.0) - 2.0 * step * static_cast<double>(before);
+}
+
+// The spread counts every record of the log at a position, also those the filter leaves out, so one
+// pass counts the positions and the export's pass takes them in the same walk order.
+void CExportRules::ForEachExported(const std::function<void(const CNetworkRecord&, double)>& write) const
+{
+    std::optional<CPositionCounter> spots;
+    if (m_options.shiftIdentical) {
+        spots.emplace(m_log.RecordCount());
+        m_log.ForEachRecord([&](const CNetworkRecord& r) {
+            if (HasPosition(r))
+                spots->Count(r.latitude, r.longitude);
+        });
+    }
+    m_log.ForEachRecord([&](const CNetworkRecord& r) {
+        double latitude = r.latitude;
+        if (spots && HasPosition(r)) {
+            uint32_t sameSpot = 0;
+            uint32_t before = 0;
+            spots->Take(r.latitude, r.longitude, &sameSpot, &before);
+            latitude = ShiftedLatitude(r.latitude, m_shiftStep, sameSpot, before);
+        }
+        if (PassesExportFilter(r, m_options))
+            write(r, latitude);
+    });
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Reads a log file record by record. The header's count is only a claim: records are taken while
+// complete ones follow, so a short or hostile file yields fewer records, never a read past its end, and
+// nothing is sized by the count before the bytes are there.
+
+#include "netlog/CNetworkRecord.h"
+#include "netlog/LogReadReport.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class CLogFileReader {
+public:
+    CLogFileReader() = default;
+    ~CLogFileReader();
+    CLogFileReader(const CLogFileReader&) = delete;
+    CLogFileReader& operator=(const CLogFileReader&) = delete;
+
+    // Opens the file and checks its header: Read when records may follow, CannotOpen or NotLog
+    // otherwise. A file too short for the count field counts as announcing no record.
+    LogReadStatus Open(const std::string& path);
+
+    // The count as stored, which may be negative or larger than the file.
+    int32_t HeaderCount() const { return m_headerCount; }
+    uint64_t FileSize() const { return m_fileSize; }
+    // Complete 135-byte records after the header, whatever the count says.
+    uint64_t RecordsPresent() const;
+    // The records that Next will deliver: the count (a negative one as 0), bounded by those present.
+    uint32_t RecordsToRead() const;
+    // True when the file is exactly the header and the records its count announces.
+    bool IsComplete() const;
+
+    // The next record, freshly decoded (inactive, nothing pending); false after the last one.
+    bool Next(CNetworkRecord* record);
+    uint32_t RecordsRead() const { return m_recordsRead; }
+
+private:
+    bool Fill();
+
+    std::FILE* m_file = nullptr;
+    uint64_t m_fileSize = 0;
+    int32_t m_headerCount = 0;
+    bool m_countComplete = false;
+    uint32_t m_recordsRead = 0;
+    std::vector<uint8_t> m_buffer;
+    size_t m_bufferPos = 0;
+    size_t m_bufferEnd = 0;
+};

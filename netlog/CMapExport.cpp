@@ -1,0 +1,138 @@
+#include "netlog/CMapExport.h"
+
+#include "netlog/CExportRules.h"
+#include "netlog/LittleEndian.h"
+#include "netlog/NumberConversion.h"
+#include "netlog/TextFormat.h"
+#include "platform/sys/CodePage.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kKmlNamespace = "http://earth.google.com/kml/2.2";
+constexpr const char* kIconUrl = "http://maps.google.com/mapfiles/kml/shapes/placemark_circle.png";
+
+constexpr uint8_t kOv2SimplePoi = 2;
+constexpr size_t kOv2NameLimit = 12; // longer names are cut to this many bytes
+
+bool IsXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+const char* SecurityLine(uint32_t security)
+{
+    switch (security) {
+    case 0:
+        return "Open\r\n";
+    case 3:
+        return "WPA\r\n";
+    case 6:
+        return "WPA2\r\n";
+    default:
+        return "WEP\r\n";
+    }
+}
+
+int64_t SignalSteps(int32_t bestRssi)
+{
+    return std::max<int64_t>(0, -50 - static_cast<int64_t>(bestRssi));
+}
+
+void AppendPlacemark(std::string& text, const CNetworkRecord& r, double latitude, const ExportOptions& options)
+{
+    const std::string color = CMapExport::KmlColor(r);
+    text += "\t<Placemark>\r\n\t<name>";
+    text += CMapExport::KmlText(CExportRules::ExportName(r, options));
+    text += "</name>\r\n";
+    if (options.fullName) {
+        AppendFormat(text, "\t<description>%ddB\r\n", r.bestRssi);
+    } else {
+        text += "\t<description>";
+        text += CMapExport::KmlText(CExportRules::Ssid(r));
+        AppendFormat(text, "\r\n%ddB\r\n", r.bestRssi);
+    }
+    text += SecurityLine(r.security);
+    const BYTE* m = r.bssid;
+    AppendFormat(text, "%02x-%02x-%02x-%02x-%02x-%02x</description>\r\n", m[0], m[1], m[2], m[3], m[4], m[5]);
+    text += "\t<Style>\r\n\t<IconStyle>\r\n";
+    text += "\t\t<color>" + color + "</color>\r\n";
+    text += "\t\t<scale>1.0</scale>\r\n";
+    text += std::string("\t\t<Icon><href>") + kIconUrl + "</href></Icon>\r\n";
+    text += "\t</IconStyle>\r\n";
+    text += "\t<LabelStyle><color>" + color + "</color></LabelStyle>\r\n";
+    text += "\t</Style>\r\n";
+    AppendFormat(text, "\t<Point><coordinates>%f,%f</coordinates></Point>\r\n", r.longitude, latitude);
+    text += "\t</Placemark>\r\n\r\n";
+}
+
+} // namespace
+
+std::string CMapExport::KmlText(WStringView text)
+{
+    WString clean;
+    clean.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        WCHAR unit = text[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            clean.push_back(unit);
+            clean.push_back(text[++i]);
+            continue;
+        }
+        bool markup = unit == u'&' || unit == u'"' || unit == u'<' || unit == u'>';
+        bool loneSurrogate = unit >= 0xD800 && unit <= 0xDFFF;
+        clean.push_back(markup || loneSurrogate || !IsXmlChar(unit) ? u'-' : unit);
+    }
+    return WideToUtf8(clean);
+}
+
+std::string CMapExport::KmlColor(const CNetworkRecord& record)
+{
+    const int64_t steps = SignalSteps(record.bestRssi);
+    const unsigned alpha = steps >= 42 ? 3 : static_cast<unsigned>(255 - 6 * steps);
+    unsigned blue = 0, green = 0, red = 0;
+    if (record.security == 0)
+        green = 0xff;
+    else if (record.security == 3 || record.security == 6)
+        red = 0xff;
+    else
+        blue = 0xff;
+    std::string color;
+    AppendFormat(color, "%02x%02x%02x%02x", alpha, blue, green, red);
+    return color;
+}
+
+void CMapExport::WriteKml(const CNetworkLog& log, std::ostream& out, WStringView path, const ExportOptions& options)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    text += std::string("<kml xmlns=\"") + kKmlNamespace + "\">\r\n";
+    text += "<Document>\r\n";
+    text += "<name>" + KmlText(path) + "</name>\r\n";
+    out << text;
+    CExportRules(log, options, kKmlShiftStep).ForEachExported([&](const CNetworkRecord& r, double latitude) {
+        text.clear();
+        AppendPlacemark(text, r, latitude, options);
+        out << text;
+    });
+    out << "</Document>\r\n</kml>";
+}
+
+void CMapExport::WriteOv2(const CNetworkLog& log, std::ostream& out, const ExportOptions& options)
+{
+    CExportRules(log, options, 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
+        std::string name = WideToMultiByte(CP_ACP, CExportRules::ExportName(r, options));
+        if (name.size() > kOv2NameLimit)
+            name.resize(kOv2NameLimit);
+        // type, length, longitude, latitude, the name and its terminating zero
+        uint8_t record[13 + kOv2NameLimit + 1] = {};
+        const size_t length = 13 + name.size() + 1;
+        record[0] = kOv2SimplePoi;
+        PutI32LE(record + 1, static_cast<int32_t>(length));
+        PutI32LE(record + 5, TruncateToInt32(r.longitude * 100000.0));
+        PutI32LE(record + 9, TruncateToInt32(r.latitude * 100000.0));
+        std::copy(name.begin(), name.end(), record + 13);
+        out.write(reinterpret_cast<const char*>(record), static_cast<std::streamsize>(length));
+    });
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The map exports: a KML document for Google Earth and a TomTom OV2 points-of-interest file. The
+// layouts are described in docs/exports.md.
+
+#include "netlog/CNetworkLog.h"
+#include "netlog/ExportOptions.h"
+#include "platform/base/WString.h"
+
+#include <ostream>
+#include <string>
+
+class CMapExport {
+public:
+    // path becomes the document's name.
+    static void WriteKml(const CNetworkLog& log, std::ostream& out, WStringView path, const ExportOptions& options);
+    static void WriteOv2(const CNetworkLog& log, std::ostream& out, const ExportOptions& options);
+
+    // Text for the KML document as UTF-8: every character that XML 1.0 does not allow, a lone
+    // surrogate, and the four markup characters & " < > become "-".
+    static std::string KmlText(WStringView text);
+
+    // The icon's colour as KML writes it, alpha first: opaque at -50 dBm and stronger, 6 steps fainter
+    // per dB below, held at 03 from -92 dBm down so that it stays two digits and the network visible.
+    static std::string KmlColor(const CNetworkRecord& record);
+};

@@ -1,0 +1,528 @@
+#include "netlog/CNetworkLog.h"
+
+#include "gps/CGpsSource.h"
+#include "netlog/CLogFileReader.h"
+#include "netlog/CMapExport.h"
+#include "netlog/CWaypointExport.h"
+#include "netlog/LogFileFormat.h"
+#include "netlog/NumberConversion.h"
+#include "platform/base/InitOrder.h"
+#include "platform/sys/CAtomicFileWriter.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/CodePage.h"
+#include "platform/sys/OleDate.h"
+#include "platform/sys/ProgramPath.h"
+#include "platform/sys/Sound.h"
+#include "res/sound/SoundResources.h"
+#include "settings/CAppSettings.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <new>
+
+CNetworkLog theNetworkLog QUENDAL_INIT_ORDER(QUENDAL_INIT_NETWORK_LOG);
+
+namespace {
+
+uint64_t MacKey(const BYTE* bssid)
+{
+    uint64_t key = 0;
+    for (int i = 0; i < 6; ++i)
+        key = key << 8 | bssid[i];
+    return key;
+}
+
+uint64_t IdKey(int32_t id)
+{
+    return static_cast<uint32_t>(id);
+}
+
+size_t IdBucket(int32_t id)
+{
+    return (static_cast<uint32_t>(id) >> 4) % CNetworkLog::kIdBuckets;
+}
+
+int32_t Setting(int index)
+{
+    int32_t value = 0;
+    theSettings.GetInt(index, &value);
+    return value;
+}
+
+double NowAsOleDate()
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    double date = 0.0;
+    SystemTimeToVariantTime(&now, &date);
+    return date;
+}
+
+// What every sighting sets: the record is active and takes the entry's latest details.
+void TakeLatestSighting(const ScanEntry& entry, CNetworkRecord* record)
+{
+    record->active = true;
+    record->channel = entry.channel;
+    record->infrastructureMode = entry.infrastructureMode;
+    record->security = entry.security;
+    record->rssi = entry.rssi;
+    std::fill(std::begin(record->ssid), std::end(record->ssid), 0);
+    std::copy_n(entry.ssid, WStrLen(entry.ssid, SCAN_SSID_CHARS), record->ssid);
+}
+
+// A fraction of the way between two fixes, by the weight gathered since the earlier one. The weight of
+// a pending record never exceeds the total, which is never 0 while one is pending; the guard only
+// keeps odd settings from dividing by zero.
+double Interpolate(double before, double after, uint32_t weight, uint32_t total)
+{
+    double w = total == 0 ? 1.0 : static_cast<double>(weight) / static_cast<double>(total);
+    return (1.0 - w) * before + w * after;
+}
+
+bool ContainsText(WStringView path, WStringView extension)
+{
+    return path.find(extension) != WStringView::npos;
+}
+
+// The autosave folder: the program file's path up to its last separator, or the root when it has none.
+// A path cut to fit the buffer would name another folder, so it gives no folder at all.
+bool AutosaveFolder(WString* folder)
+{
+    WCHAR path[4096];
+    DWORD length = GetModuleFileNameW(nullptr, path, std::size(path));
+    if (length == 0 || length >= std::size(path))
+        return false;
+    WStringView text(path, length);
+    size_t cut = text.rfind(u'/');
+    *folder = cut == WStringView::npos ? WString() : WString(text.substr(0, cut));
+    return true;
+}
+
+// Writes one file through a temporary file that replaces the target only when complete.
+bool WriteWhole(const std::string& target, const std::function<void(std::ostream&)>& write)
+{
+    CAtomicFileWriter file(target);
+    if (!file.IsOpen())
+        return false;
+    write(file.Stream());
+    return file.Commit();
+}
+
+bool Autosave(const CNetworkLog& log, WStringView fileName)
+{
+    WString folder;
+    if (!AutosaveFolder(&folder))
+        return false;
+    return log.SaveOrExport(folder + u"/" + WString(fileName), 1, true, false, true, true, true);
+}
+
+} // namespace
+
+void CNetworkLog::MergeScan(const ScanEntry* entries, int count)
+{
+    const bool hidePeer = Setting(HidePeer) != 0;
+    const bool soundOff = Setting(SoundOff) != 0;
+    std::lock_guard guard(m_lock);
+    ClearActiveFlags();
+    const int32_t gpsOff = Setting(GpsOff);
+    const int32_t scanSpeed = Setting(ScanSpeed);
+    m_positionAge += static_cast<uint32_t>(scanSpeed);
+    m_hdopAge += static_cast<uint32_t>(scanSpeed);
+    if (gpsOff == 0)
+        PollGps(scanSpeed);
+    for (int i = 0; i < count; ++i)
+        MergeEntry(entries[i], hidePeer, soundOff);
+}
+
+void CNetworkLog::ClearActiveFlags()
+{
+    for (uint32_t slot : m_activeSlots)
+        m_records[slot].active = false;
+    m_activeSlots.clear();
+}
+
+void CNetworkLog::PollGps(int32_t scanSpeed)
+{
+    bool positionAccepted = false;
+    bool hdopAccepted = false;
+    theGps.Poll(scanSpeed, &positionAccepted, &hdopAccepted);
+    if (positionAccepted) {
+        InterpolatePositions();
+        m_positionAge = 0;
+    }
+    if (hdopAccepted) {
+        InterpolateHdop();
+        m_hdopAge = 0;
+    }
+}
+
+void CNetworkLog::InterpolatePositions()
+{
+    const GPS_POSITION& before = theGps.previous;
+    const GPS_POSITION& after = theGps.current;
+    for (uint32_t slot : m_pendingPositions) {
+        CNetworkRecord& x = m_records[slot];
+        if (x.positionAgeAtBest == 0)
+            continue;
+        x.latitude = Interpolate(before.dblLatitude, after.dblLatitude, x.positionAgeAtBest, m_positionAge);
+        x.longitude = Interpolate(before.dblLongitude, after.dblLongitude, x.positionAgeAtBest, m_positionAge);
+        x.positionAgeAtBest = 0;
+    }
+    m_pendingPositions.clear();
+}
+
+void CNetworkLog::InterpolateHdop()
+{
+    const double before = theGps.previous.flHorizontalDilutionOfPrecision;
+    const double after = theGps.current.flHorizontalDilutionOfPrecision;
+    for (uint32_t slot : m_pendingHdops) {
+        CNetworkRecord& x = m_records[slot];
+        if (x.hdopAgeAtBest == 0)
+            continue;
+        x.hdop = TruncateToInt32(Interpolate(before, after, x.hdopAgeAtBest, m_hdopAge));
+        x.hdopAgeAtBest = 0;
+    }
+    m_pendingHdops.clear();
+}
+
+void CNetworkLog::MergeEntry(const ScanEntry& entry, bool hidePeer, bool soundOff)
+{
+    uint32_t slot = m_byMac.Find(MacKey(entry.bssid));
+    if (slot != CSlotIndex::kNoSlot)
+        UpdateRecord(slot, entry);
+    else
+        AddRecord(entry, hidePeer, soundOff);
+}
+
+void CNetworkLog::UpdateRecord(uint32_t slot, const ScanEntry& entry)
+{
+    CNetworkRecord& r = m_records[slot];
+    if (!r.active)
+        m_activeSlots.push_back(slot);
+    TakeLatestSighting(entry, &r);
+    // A record without a position takes the signal of the first sighting that has one, even a weaker one.
+    if (entry.rssi > r.bestRssi || (r.latitude == 0.0 && theGps.current.dblLatitude != 0.0)) {
+        r.bestRssi = entry.rssi;
+        ApplyPositionRule(slot);
+    }
+    if (entry.rssi < r.worstRssi)
+        r.worstRssi = entry.rssi;
+    r.lastSeen = NowAsOleDate();
+}
+
+void CNetworkLog::AddRecord(const ScanEntry& entry, bool hidePeer, bool soundOff)
+{
+    // The id space is spent only after a file with ids near the top was loaded; like a failed
+    // allocation, the entry is then skipped.
+    if (m_nextId == std::numeric_limits<int32_t>::max() || !MakeRoomForOne(m_nextId))
+        return;
+    CNetworkRecord n;
+    TakeLatestSighting(entry, &n);
+    n.bestRssi = entry.rssi;
+    n.worstRssi = entry.rssi;
+    n.firstSeen = n.lastSeen = NowAsOleDate();
+    std::copy_n(entry.bssid, 6, n.bssid);
+    n.id = m_nextId++;
+    uint32_t slot = AppendRecord(n);
+    ApplyPositionRule(slot);
+    m_activeSlots.push_back(slot);
+
+    if (!soundOff && n.security == 0 && !(hidePeer && n.infrastructureMode != 1))
+        PlaySoundW(IDR_WAVE_NEW_OPEN_NETWORK, nullptr, SND_RESOURCE | SND_ASYNC);
+}
+
+void CNetworkLog::ApplyPositionRule(uint32_t slot)
+{
+    const GPS_POSITION& current = theGps.current;
+    const GPS_POSITION& previous = theGps.previous;
+    if (current.dblLatitude == 0.0)
+        return;
+    CNetworkRecord& x = m_records[slot];
+    if (m_positionAge == 0) {
+        x.latitude = current.dblLatitude;
+        x.longitude = current.dblLongitude;
+        x.positionAgeAtBest = 0;
+    } else if (previous.dblLatitude != 0.0) {
+        if (x.positionAgeAtBest == 0)
+            m_pendingPositions.push_back(slot);
+        x.positionAgeAtBest = m_positionAge;
+    }
+    if (m_hdopAge == 0) {
+        x.hdop = TruncateToInt32(current.flHorizontalDilutionOfPrecision);
+        x.hdopAgeAtBest = 0;
+    } else if (previous.flHorizontalDilutionOfPrecision != 0.0f) {
+        if (x.hdopAgeAtBest == 0)
+            m_pendingHdops.push_back(slot);
+        x.hdopAgeAtBest = m_hdopAge;
+    }
+}
+
+// Every container that a new record enters grows here, before anything changes, so that a failed
+// allocation skips the record and leaves the log as it was.
+bool CNetworkLog::MakeRoomForOne(int32_t id)
+{
+    auto grow = [](auto& vector) {
+        if (vector.size() == vector.capacity())
+            vector.reserve(std::max<size_t>(16, vector.capacity() * 2));
+    };
+    try {
+        grow(m_records);
+        grow(m_idChains[IdBucket(id)]);
+        grow(m_activeSlots);
+        grow(m_pendingPositions);
+        grow(m_pendingHdops);
+        m_byId.Reserve(m_records.size() + 1);
+        m_byMac.Reserve(m_records.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+uint32_t CNetworkLog::AppendRecord(const CNetworkRecord& record)
+{
+    uint32_t slot = static_cast<uint32_t>(m_records.size());
+    m_records.push_back(record);
+    m_idChains[IdBucket(record.id)].push_back(slot);
+    m_byId.Insert(IdKey(record.id), slot);
+    m_byMac.Insert(MacKey(record.bssid), slot);
+    return slot;
+}
+
+bool CNetworkLog::InsertRecord(const CNetworkRecord& record)
+{
+    std::lock_guard guard(m_lock);
+    return InsertLocked(record);
+}
+
+bool CNetworkLog::InsertLocked(const CNetworkRecord& record)
+{
+    if (m_byId.Find(IdKey(record.id)) != CSlotIndex::kNoSlot ||
+        m_byMac.Find(MacKey(record.bssid)) != CSlotIndex::kNoSlot || !MakeRoomForOne(record.id))
+        return false;
+    uint32_t slot = AppendRecord(record);
+    if (record.active)
+        m_activeSlots.push_back(slot);
+    if (record.positionAgeAtBest != 0)
+        m_pendingPositions.push_back(slot);
+    if (record.hdopAgeAtBest != 0)
+        m_pendingHdops.push_back(slot);
+    // New ids stay above every id in the log, whatever ids a file brought.
+    if (record.id >= m_nextId)
+        m_nextId = record.id == std::numeric_limits<int32_t>::max() ? record.id : record.id + 1;
+    return true;
+}
+
+void CNetworkLog::RebuildDisplayOrder(int* rowCount, int* activeCount)
+{
+    const bool hideSecured = Setting(HideWEP) != 0;
+    const bool hidePeer = Setting(HidePeer) != 0;
+    std::lock_guard guard(m_lock);
+    m_activeRows.clear();
+    m_inactiveRows.clear();
+    for (const std::vector<uint32_t>& chain : m_idChains) {
+        for (auto slot = chain.rbegin(); slot != chain.rend(); ++slot) {
+            const CNetworkRecord& r = m_records[*slot];
+            if ((hideSecured && r.security != 0) || (hidePeer && r.infrastructureMode != 1))
+                continue;
+            (r.active ? m_activeRows : m_inactiveRows).push_back(*slot);
+        }
+    }
+    *rowCount = static_cast<int>(m_activeRows.size() + m_inactiveRows.size());
+    *activeCount = static_cast<int>(m_activeRows.size());
+}
+
+bool CNetworkLog::GetRow(int row, CNetworkRecord* record) const
+{
+    std::lock_guard guard(m_lock);
+    size_t index = static_cast<unsigned>(row);
+    if (index < m_activeRows.size()) {
+        *record = m_records[m_activeRows[index]];
+        return true;
+    }
+    index -= m_activeRows.size();
+    if (index >= m_inactiveRows.size())
+        return false;
+    *record = m_records[m_inactiveRows[index]];
+    return true;
+}
+
+bool CNetworkLog::GetById(int32_t id, CNetworkRecord* record) const
+{
+    std::lock_guard guard(m_lock);
+    uint32_t slot = m_byId.Find(IdKey(id));
+    if (slot == CSlotIndex::kNoSlot)
+        return false;
+    *record = m_records[slot];
+    return true;
+}
+
+void CNetworkLog::Clear()
+{
+    m_records.clear();
+    m_records.shrink_to_fit();
+    for (auto& chain : m_idChains) {
+        chain.clear();
+        chain.shrink_to_fit();
+    }
+    m_byId.Clear();
+    m_byMac.Clear();
+    m_activeRows.clear();
+    m_inactiveRows.clear();
+    m_activeSlots.clear();
+    m_pendingPositions.clear();
+    m_pendingHdops.clear();
+    m_nextId = 0;
+}
+
+bool CNetworkLog::SaveOrExport(WStringView path, int filterIndex, bool fullName, bool shiftIdentical, bool exportOpen,
+                               bool exportWep, bool exportWpa) const
+{
+    if (m_records.empty())
+        return false;
+    const ExportOptions options{fullName, shiftIdentical, exportOpen, exportWep, exportWpa};
+    const std::string target = WideToUtf8(path);
+    const bool csv = ContainsText(path, u".csv");
+    // Every format whose extension the path contains is written in turn; the last one decides the file.
+    const struct {
+        bool applies;
+        std::function<void(std::ostream&)> write;
+    } steps[] = {
+        {ContainsText(path, u".wpt"),
+         [&](std::ostream& out) { CWaypointExport::WriteOziWaypoints(*this, out, options); }},
+        {csv && filterIndex == 4, [&](std::ostream& out) { CWaypointExport::WriteGarminCsv(*this, out, options); }},
+        {csv && filterIndex == 5, [&](std::ostream& out) { CWaypointExport::WriteKismetCsv(*this, out, options); }},
+        {ContainsText(path, u".ov2"), [&](std::ostream& out) { CMapExport::WriteOv2(*this, out, options); }},
+        {ContainsText(path, u".kml"), [&](std::ostream& out) { CMapExport::WriteKml(*this, out, path, options); }},
+        {ContainsText(path, u".qdl"), [&](std::ostream& out) { WriteLogFile(out); }},
+    };
+    bool tried = false;
+    bool allWritten = true;
+    for (const auto& step : steps) {
+        if (!step.applies)
+            continue;
+        tried = true;
+        allWritten = WriteWhole(target, step.write) && allWritten;
+    }
+    return tried && allWritten;
+}
+
+void CNetworkLog::WriteLogFile(std::ostream& out) const
+{
+    // The count is the number of records that follow; it equals m_nextId in every log built by merges,
+    // and stays truthful after a file with gaps in its ids was loaded.
+    uint8_t header[LogFile::kHeaderSize];
+    LogFile::EncodeHeader(static_cast<int32_t>(m_records.size()), header);
+    out.write(reinterpret_cast<const char*>(header), sizeof(header));
+
+    constexpr size_t kBlockRecords = 4096;
+    std::vector<uint8_t> block(kBlockRecords * LogFile::kRecordSize);
+    size_t used = 0;
+    auto flush = [&] {
+        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(used));
+        used = 0;
+    };
+    ForEachRecord([&](const CNetworkRecord& r) {
+        LogFile::EncodeRecord(r, block.data() + used);
+        used += LogFile::kRecordSize;
+        if (used == block.size())
+            flush();
+    });
+    flush();
+}
+
+LogReadReport CNetworkLog::LoadFile(WStringView path)
+{
+    return ReadFile(path, false);
+}
+
+LogReadReport CNetworkLog::MergeFile(WStringView path)
+{
+    return ReadFile(path, true);
+}
+
+// Reads the complete records the file holds, at most as many as its header announces. A load inserts
+// them under their stored ids; a repeated id or MAC address keeps the first record. A merge matches
+// them by MAC address and gives new ones the next free ids.
+LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
+{
+    LogReadReport report;
+    if (!ContainsText(path, u".qdl")) {
+        report.status = LogReadStatus::NotLogPath;
+        return report;
+    }
+    std::lock_guard guard(m_lock);
+    CLogFileReader reader;
+    report.status = reader.Open(WideToUtf8(path));
+    if (report.status != LogReadStatus::Read)
+        return report;
+    try {
+        m_records.reserve(m_records.size() + reader.RecordsToRead());
+    } catch (const std::bad_alloc&) {
+        // Records are then added one by one as far as memory allows.
+    }
+    CNetworkRecord record;
+    while (reader.Next(&record)) {
+        if (merge) {
+            MergeFileRecord(record, &report);
+        } else if (InsertLocked(record)) {
+            ++report.recordsAdded;
+        } else {
+            ++report.recordsSkipped;
+        }
+    }
+    report.recordsRead = reader.RecordsRead();
+    if (reader.RecordsRead() < static_cast<uint32_t>(std::max(reader.HeaderCount(), 0)))
+        report.status = LogReadStatus::Truncated;
+    return report;
+}
+
+void CNetworkLog::MergeFileRecord(const CNetworkRecord& record, LogReadReport* report)
+{
+    uint32_t slot = m_byMac.Find(MacKey(record.bssid));
+    if (slot == CSlotIndex::kNoSlot) {
+        CNetworkRecord added = record;
+        added.id = m_nextId;
+        if (m_nextId != std::numeric_limits<int32_t>::max() && InsertLocked(added))
+            ++report->recordsAdded;
+        else
+            ++report->recordsSkipped;
+        return;
+    }
+    CNetworkRecord& c = m_records[slot];
+    if (record.bestRssi <= c.bestRssi)
+        return;
+    // The better record wins as a whole; the log's record keeps its identity, activity and pending weights.
+    c.firstSeen = record.firstSeen;
+    c.lastSeen = record.lastSeen;
+    c.bestRssi = record.bestRssi;
+    c.worstRssi = record.worstRssi;
+    c.latitude = record.latitude;
+    c.longitude = record.longitude;
+    c.hdop = record.hdop;
+    std::copy(std::begin(record.ssid), std::end(record.ssid), c.ssid);
+    c.rssi = record.rssi;
+    c.channel = record.channel;
+    c.infrastructureMode = record.infrastructureMode;
+    c.security = record.security;
+}
+
+bool CNetworkLog::AutosaveTimed() const
+{
+    return Autosave(*this, u"autosave-timed.qdl");
+}
+
+bool CNetworkLog::AutosaveOnExit() const
+{
+    return Autosave(*this, u"autosave-onexit.qdl");
+}
+
+void CNetworkLog::AutosaveTimedIfDue()
+{
+    // The elapsed time survives the 32-bit wrap of the tick count, where a sum would not.
+    if (GetTickCount() - m_lastAutosaveTick > 60000) {
+        AutosaveTimed();
+        m_lastAutosaveTick = GetTickCount();
+    }
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The log of every network seen since it was last cleared or loaded, with its merge of each scan, its
+// display order, its file and its exports. One global instance, theNetworkLog.
+//
+// Storage: the records live in one array in the order they were added (their slot); the indexes hold
+// slots. The id index is 17 chains, bucket (unsigned id >> 4) % 17, a new record at the head of its
+// chain; walking it bucket 0 to 16, each chain head to tail, is the order of the display groups, the
+// log file and every export. Lookups by id and by MAC address go through flat hash indexes.
+
+#include "netlog/CNetworkRecord.h"
+#include "netlog/CSlotIndex.h"
+#include "netlog/LogReadReport.h"
+#include "platform/base/WString.h"
+#include "wifi/ScanEntry.h"
+
+#include <array>
+#include <mutex>
+#include <ostream>
+#include <vector>
+
+class CNetworkLog {
+public:
+    static constexpr size_t kIdBuckets = 17;
+
+    CNetworkLog() = default;
+    CNetworkLog(const CNetworkLog&) = delete;
+    CNetworkLog& operator=(const CNetworkLog&) = delete;
+
+    // Marks every record inactive, polls the GPS unless it is off, and updates or creates one record
+    // per entry; a new open network plays the sound.
+    void MergeScan(const ScanEntry* entries, int count);
+
+    // The records that pass the hide filters, the active ones first, each group in walk order.
+    void RebuildDisplayOrder(int* rowCount, int* activeCount);
+
+    // Copies of one record; false (record untouched) when there is none.
+    bool GetRow(int row, CNetworkRecord* record) const;
+    bool GetById(int32_t id, CNetworkRecord* record) const;
+
+    // Deletes every record; the next new one gets id 0. The GPS weights are kept.
+    void Clear();
+
+    // Writes the log to path as the file types that the path's extensions and filterIndex choose (1 log,
+    // 2 KML, 3 OziExplorer, 4 Garmin CSV, 5 Kismet CSV, 6 OV2). Every file is written to a temporary
+    // file and renamed over the target only when complete. An empty log writes nothing. True when at
+    // least one file was written and every one that was tried succeeded.
+    bool SaveOrExport(WStringView path, int filterIndex, bool fullName, bool shiftIdentical, bool exportOpen,
+                      bool exportWep, bool exportWpa) const;
+
+    // Replace (after the caller's Clear) and merge with a log file whose path contains ".qdl".
+    LogReadReport LoadFile(WStringView path);
+    LogReadReport MergeFile(WStringView path);
+
+    // The native log file's bytes, for SaveOrExport and for tests.
+    void WriteLogFile(std::ostream& out) const;
+
+    // The two autosave files in the program file's folder; false when nothing was written.
+    bool AutosaveTimed() const;
+    bool AutosaveOnExit() const;
+
+    // The timed autosave's trigger, run at the end of every periodic refresh of the Scanner page: saves
+    // when more than a minute has passed since the end of the previous timed save.
+    void AutosaveTimedIfDue();
+
+    // Adds a record as it stands, under its own id and MAC address; false when either is taken or
+    // memory runs out.
+    bool InsertRecord(const CNetworkRecord& record);
+
+    size_t RecordCount() const { return m_records.size(); }
+    int32_t NextId() const { return m_nextId; }
+
+    // Calls visit(const CNetworkRecord&) for every record in walk order. The lock is not taken: the
+    // save and the exports read the records directly on the UI thread.
+    template <typename Visit> void ForEachRecord(Visit&& visit) const
+    {
+        for (const std::vector<uint32_t>& chain : m_idChains)
+            for (auto slot = chain.rbegin(); slot != chain.rend(); ++slot)
+                visit(m_records[*slot]);
+    }
+
+private:
+    void ClearActiveFlags();
+    void PollGps(int32_t scanSpeed);
+    void InterpolatePositions();
+    void InterpolateHdop();
+    void MergeEntry(const ScanEntry& entry, bool hidePeer, bool soundOff);
+    void UpdateRecord(uint32_t slot, const ScanEntry& entry);
+    void AddRecord(const ScanEntry& entry, bool hidePeer, bool soundOff);
+    void ApplyPositionRule(uint32_t slot);
+    bool MakeRoomForOne(int32_t id);
+    uint32_t AppendRecord(const CNetworkRecord& record);
+    bool InsertLocked(const CNetworkRecord& record);
+    void MergeFileRecord(const CNetworkRecord& record, LogReadReport* report);
+    LogReadReport ReadFile(WStringView path, bool merge);
+
+    mutable std::mutex m_lock;
+    std::vector<CNetworkRecord> m_records;
+    std::array<std::vector<uint32_t>, kIdBuckets> m_idChains; // slots, tail first: the head is the back
+    CSlotIndex m_byId;
+    CSlotIndex m_byMac;
+    // The display order is the active rows followed by the inactive ones.
+    std::vector<uint32_t> m_activeRows;
+    std::vector<uint32_t> m_inactiveRows;
+    // Slots whose active flag is set, so that the next merge clears them without a pass over the log.
+    std::vector<uint32_t> m_activeSlots;
+    // Slots with a pending interpolation; an entry whose weight was reset meanwhile is skipped.
+    std::vector<uint32_t> m_pendingPositions;
+    std::vector<uint32_t> m_pendingHdops;
+    int32_t m_nextId = 0;
+    uint32_t m_positionAge = 0;
+    uint32_t m_hdopAge = 0;
+    uint32_t m_lastAutosaveTick = 0;
+};
+
+extern CNetworkLog theNetworkLog;
