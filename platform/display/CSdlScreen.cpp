@@ -97,8 +97,10 @@ bool CSdlScreen::Open(SIZE size, int scale, std::string* error)
     m_size = size;
     m_scale = std::max(scale, 1);
     // The program turns SIGINT and SIGTERM into a Close itself, and holds the screensaver off only while
-    // it resets the idle timer; one click on the close button is one Close.
+    // it resets the idle timer; one click on the close button is one Close. A tap that brings the window
+    // to the front is a tap as well, as on the handheld, where no tap is spent on focus.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
