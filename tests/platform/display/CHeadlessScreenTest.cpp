@@ -5,6 +5,8 @@
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/Clock.h"
 
+#include "tests/platform/display/CScratchDirTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,7 +21,7 @@ struct Expected {
     int y = 0;
 };
 
-class CHeadlessScreenTest : public ::testing::Test {
+class CHeadlessScreenTest : public CScratchDirTest {
 protected:
     CHeadlessScreenTest() : m_clock(SYSTEMTIME{2024, 5, 0, 17, 9, 30, 0, 0}, 1000) { SetPlatformClock(&m_clock); }
     ~CHeadlessScreenTest() override { SetPlatformClock(nullptr); }
@@ -43,15 +45,6 @@ protected:
                 break;
         }
         return events;
-    }
-
-    std::string OutputDir()
-    {
-        auto dir = std::filesystem::path(QUENDAL_BINARY_DIR) / "tests" / "headless-screen" /
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        return dir.string();
     }
 
     CVirtualClock m_clock;
@@ -152,7 +145,7 @@ TEST_F(CHeadlessScreenTest, ShowsOnlyWhatWasPresented)
 
 TEST_F(CHeadlessScreenTest, TakesAScreenshotOfWhatWasShownWhenTheScriptGetsThere)
 {
-    std::string path = OutputDir() + "/after-tap.png";
+    std::string path = PathOf("after-tap.png");
     CHeadlessScreen screen = MakeScreen("tap 1 1\nwait 100\nscreenshot " + path + "\nkey A");
     ScreenEvent event;
     ASSERT_TRUE(screen.NextEvent(0, &event));
@@ -177,7 +170,7 @@ TEST_F(CHeadlessScreenTest, TakesAScreenshotOfWhatWasShownWhenTheScriptGetsThere
 
 TEST_F(CHeadlessScreenTest, ReportsAScreenshotThatCannotBeWrittenAndGoesOn)
 {
-    std::string path = OutputDir() + "/no-such-folder/shot.png";
+    std::string path = PathOf("no-such-folder/shot.png");
     CHeadlessScreen screen = MakeScreen("screenshot " + path + "\ntap 2 3");
     ScreenEvent event;
     ASSERT_TRUE(screen.NextEvent(0, &event));

@@ -2,10 +2,9 @@
 
 #include "platform/base/VirtualKeys.h"
 
-#include <gtest/gtest.h>
+#include "tests/platform/display/CScratchDirTest.h"
 
-#include <filesystem>
-#include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -144,23 +143,7 @@ TEST(CInputScriptTest, KnowsKeyNamesWhateverTheirCase)
     }
 }
 
-class CInputScriptFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::path(QUENDAL_BINARY_DIR) / "tests" / "input-script" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    std::string Write(const std::string& name, const std::string& text)
-    {
-        std::string path = (m_dir / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    std::filesystem::path m_dir;
-};
+using CInputScriptFileTest = CScratchDirTest;
 
 TEST_F(CInputScriptFileTest, LoadsAFileAndNamesItInErrors)
 {
@@ -179,7 +162,7 @@ TEST_F(CInputScriptFileTest, RefusesWhatIsNoReadableFile)
 {
     CInputScript script;
     std::string error;
-    std::string missing = (m_dir / "missing.txt").string();
+    std::string missing = PathOf("missing.txt");
     EXPECT_FALSE(script.Load(missing, kPortrait, &error));
     EXPECT_EQ(error, missing + ": No such file or directory");
     EXPECT_FALSE(script.Load(m_dir.string(), kPortrait, &error));

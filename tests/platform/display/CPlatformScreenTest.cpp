@@ -2,30 +2,13 @@
 
 #include "platform/sys/Clock.h"
 
-#include <gtest/gtest.h>
+#include "tests/platform/display/CScratchDirTest.h"
 
-#include <filesystem>
-#include <fstream>
+#include <gtest/gtest.h>
 
 namespace {
 
-class CPlatformScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_dir = std::filesystem::path(QUENDAL_BINARY_DIR) / "tests" / "platform-screen" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    std::string Write(const std::string& name, const std::string& text)
-    {
-        std::string path = (m_dir / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    std::filesystem::path m_dir;
-};
+using CPlatformScreenTest = CScratchDirTest;
 
 TEST_F(CPlatformScreenTest, HeadlessRunsTheScriptOnAVirtualClockFromTheGivenStart)
 {
@@ -62,7 +45,7 @@ TEST_F(CPlatformScreenTest, ExplainsWhatIsWrongWithTheOptions)
         std::string error;
     };
     std::string bad = Write("bad.script", "tap 1 1\ntap 240 1\n");
-    std::string missing = (m_dir / "missing.script").string();
+    std::string missing = PathOf("missing.script");
     auto headless = [](std::string script, std::string clock) {
         PlatformOptions o;
         o.display = "headless";
