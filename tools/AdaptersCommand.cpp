@@ -1,0 +1,32 @@
+// quendal-cli adapters: the wireless adapters as the adapter class finds them, on the backend --wlan
+// chooses.
+
+#include "platform/base/WString.h"
+#include "tools/CCliArgs.h"
+#include "tools/CliCommand.h"
+#include "tools/CliText.h"
+#include "wifi/CWifiLurvane.h"
+
+#include <cstdio>
+
+namespace {
+
+int RunAdapters(const std::vector<std::string>& arguments)
+{
+    CCliArgs args(arguments);
+    args.Positional(0, 0);
+    if (args.HasError())
+        return CliFail(kExitUsage, args.Error());
+    WCHAR list[1024];
+    DWORD size = sizeof list;
+    if (!theAdapter.GetAdapters(list, &size))
+        return CliFail(kExitFile, "the adapter names cannot be read");
+    std::printf("%s\n", EscapeNameForCli(WStringView(list, size / sizeof(WCHAR))).c_str());
+    return kExitOk;
+}
+
+const CliCommand kAdaptersCommand("adapters", "[--wlan nl80211|sim:FILE]",
+                                  "print the wireless adapters, joined by commas, as the program lists them",
+                                  RunAdapters);
+
+} // namespace

@@ -1,0 +1,61 @@
+// quendal-cli decode: decodes a BSSID list as a driver returns it (NumberOfItems, then the entries) and
+// prints one line per network: bssid, then TAB-separated ssid, rssi, channel, infrastructure mode and
+// security.
+
+#include "tools/CCliArgs.h"
+#include "tools/CliCommand.h"
+#include "tools/CliText.h"
+#include "wifi/CBssidListDecoder.h"
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+// A driver answers with at most 8192 bytes; a file far larger than that is no driver answer.
+constexpr size_t kMaxListBytes = 1 << 20;
+
+bool ReadList(const std::string& path, std::vector<BYTE>* bytes, std::string* error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = path + ": cannot be read";
+        return false;
+    }
+    bytes->resize(kMaxListBytes + 1);
+    file.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    bytes->resize(static_cast<size_t>(file.gcount()));
+    if (bytes->size() > kMaxListBytes) {
+        *error = path + ": larger than " + std::to_string(kMaxListBytes) + " bytes, not a driver's list";
+        return false;
+    }
+    return true;
+}
+
+int RunDecode(const std::vector<std::string>& arguments)
+{
+    CCliArgs args(arguments);
+    std::optional<long long> capacity = args.Number("--capacity", 0, 100000);
+    std::vector<std::string> files = args.Positional(1, 1);
+    if (args.HasError())
+        return CliFail(kExitUsage, args.Error());
+    std::vector<BYTE> list;
+    std::string error;
+    if (!ReadList(files[0], &list, &error))
+        return CliFail(kExitFile, error);
+    std::vector<ScanEntry> entries(static_cast<size_t>(capacity.value_or(128)));
+    size_t count = CBssidListDecoder::DecodeAll(list.data(), list.size(), entries.data(), entries.size());
+    for (size_t i = 0; i < count; ++i) {
+        const ScanEntry& entry = entries[i];
+        std::printf("%s\t%s\t%d\t%u\t%u\t%u\n", FormatBssid(entry.bssid).c_str(),
+                    EscapeNameForCli(WStrFromBuffer(entry.ssid, SCAN_SSID_CHARS)).c_str(), entry.rssi, entry.channel,
+                    entry.infrastructureMode, entry.security);
+    }
+    return kExitOk;
+}
+
+const CliCommand kDecodeCommand("decode", "FILE [--capacity N]",
+                                "decode a raw BSSID list and print one TAB-separated line per network", RunDecode);
+
+} // namespace
