@@ -19,5 +19,5 @@ public:
     static bool Decode(std::span<const uint8_t> bytes, CSurface* surface);
     static bool ReadFile(const std::string& path, CSurface* surface);
 
-    static constexpr int kMaxSide = 8192;
+    static constexpr int kMaxSide = 4096;
 };

@@ -17,10 +17,7 @@ public:
     RECT Bounds() const { return RECT{0, 0, m_width, m_height}; }
 
     uint32_t* Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width); }
-    const uint32_t* Row(int y) const
-    {
-        return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width);
-    }
+    const uint32_t* Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width); }
     uint32_t* Pixels() { return m_pixels.data(); }
     const uint32_t* Pixels() const { return m_pixels.data(); }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/base/Color.h"
+#include "platform/gfx/CGdiObject.h"
+
+#include <memory>
+
+// A solid brush, the null brush, or a system-colour brush whose colour follows the system colour table.
+class CGdiBrush : public CGdiObject {
+public:
+    static constexpr int kNoSysColor = -1;
+
+    explicit CGdiBrush(COLORREF color) : CGdiObject(Kind::Brush), m_color(color) {}
+    static std::shared_ptr<CGdiBrush> MakeNull();
+    static std::shared_ptr<CGdiBrush> MakeSysColor(int index);
+
+    bool IsNull() const { return m_null; }
+    // The colour at this moment; meaningless for the null brush.
+    COLORREF Color() const;
+
+private:
+    COLORREF m_color = 0;
+    bool m_null = false;
+    int m_sysColorIndex = kNoSysColor;
+};
