@@ -1,15 +1,24 @@
 #include "platform/wlan/CSimBackend.h"
 
+#include "platform/sys/CVirtualClock.h"
 #include "platform/sys/Clock.h"
 #include "platform/wlan/NdisApi.h"
 
-CSimBackend::CSimBackend(CScenario scenario) : m_scenario(std::move(scenario)), m_startTick(GetTickCount())
+CSimBackend::CSimBackend(CScenario scenario)
+    : m_scenario(std::move(scenario)), m_clock(&PlatformClock()), m_startTick(GetTickCount())
 {
 }
 
-uint32_t CSimBackend::Now() const
+uint32_t CSimBackend::Now()
 {
-    return GetTickCount() - m_startTick;
+    IClock& clock = PlatformClock();
+    if (&clock != m_clock) {
+        m_clock = &clock;
+        auto* virtualClock = dynamic_cast<CVirtualClock*>(&clock);
+        m_startTick = virtualClock ? virtualClock->TickCount() - static_cast<uint32_t>(virtualClock->ElapsedMs())
+                                   : clock.TickCount();
+    }
+    return clock.TickCount() - m_startTick;
 }
 
 bool CSimBackend::CanOpenDriver()
