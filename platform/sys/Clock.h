@@ -1,5 +1,6 @@
 #pragma once
-// The platform's time services over the clock chosen at start-up (the real clock unless told otherwise).
+// The platform's time services over the clock chosen at start-up: the virtual clock when the command
+// line has --clock, the real clock otherwise, unless a program or test sets another.
 
 #include "platform/sys/IClock.h"
 

@@ -1,5 +1,6 @@
 #include "platform/sys/PlatformOptions.h"
 
+#include "platform/sys/CVirtualClock.h"
 #include "platform/sys/ProgramPath.h"
 #include "platform/sys/Registry.h"
 #include "platform/sys/Trace.h"
@@ -133,6 +134,11 @@ bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions*
         } else if (arg == "--clock") {
             if (!takeValue())
                 return false;
+            SYSTEMTIME start;
+            if (!CVirtualClock::ParseStart(value, &start)) {
+                *error = "--clock takes a local time \"YYYY-MM-DD HH:MM:SS\" from 1601 on, not '" + value + "'";
+                return false;
+            }
             options->clock = value;
         } else if (arg == "--demo" && !hasInlineValue) {
             options->demo = true;

@@ -1,0 +1,223 @@
+#include "app/CScanCycle.h"
+
+#include "app/CTimerWindow.h"
+#include "netlog/CNetworkLog.h"
+#include "platform/sys/CVirtualClock.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/Trace.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/wlan/CScenarioParser.h"
+#include "platform/wlan/CSimBackend.h"
+#include "platform/wlan/WlanBackends.h"
+#include "settings/CAppSettings.h"
+#include "wifi/CWifiLurvane.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+int g_refreshRequests = 0;
+
+void CountRefreshRequests(const std::string& line)
+{
+    if (line.starts_with("CWifiLurvane::RefreshBSSIDs"))
+        ++g_refreshRequests;
+}
+
+// The scan cycle on a hidden window over a simulated driver, on a virtual clock that starts at tick 0.
+class CScanCycleTest : public ::testing::Test {
+protected:
+    CScanCycleTest()
+        : m_clock(SYSTEMTIME{2009, 3, 0, 1, 14, 5, 9, 0}), m_window([this](UINT_PTR id) { OnTimer(id); }),
+          m_cycle(m_window.Handle())
+    {
+        SetPlatformClock(&m_clock);
+        UseScenario("adapter wlan0 wireless\n");
+        theSettings.SetInt(ScanSpeed, 2);
+        theSettings.SetString(Adapter, u"wlan0");
+        theNetworkLog.Clear();
+        ticksHeld = false;
+        g_refreshRequests = 0;
+        SetTraceListener(CountRefreshRequests);
+        m_cycle.SetViewRefreshHook([this] { refreshes.push_back(GetTickCount()); });
+        m_cycle.SetBlinkHook([this](const WString& name) {
+            blinks.push_back(GetTickCount());
+            blinkNames.push_back(name);
+        });
+    }
+
+    ~CScanCycleTest() override
+    {
+        m_cycle.StopTimers();
+        SetTraceListener(nullptr);
+        SetWlanBackend(nullptr);
+        theAdapter.CloseDriver();
+        theAdapter.OpenDriver();
+        theNetworkLog.Clear();
+        SetPlatformClock(nullptr);
+    }
+
+    void UseScenario(const std::string& text)
+    {
+        CScenario scenario;
+        std::string error;
+        ASSERT_TRUE(CScenarioParser::Parse(text, "test.scn", &scenario, &error)) << error;
+        SetWlanBackend(std::make_shared<CSimBackend>(std::move(scenario)));
+        theAdapter.CloseDriver();
+        theAdapter.OpenDriver();
+    }
+
+    void OnTimer(UINT_PTR id)
+    {
+        timerIds.push_back(id);
+        m_cycle.OnTimer(id);
+    }
+
+    // Dispatches timers until the virtual clock reaches tick `until`.
+    void RunUntil(uint32_t until)
+    {
+        SetTimer(m_window.Handle(), 1, until - GetTickCount(), nullptr);
+        RunModalLoop([&] { return GetTickCount() >= until; });
+        KillTimer(m_window.Handle(), 1);
+    }
+
+    static std::vector<uint32_t> Gaps(const std::vector<uint32_t>& times)
+    {
+        std::vector<uint32_t> gaps;
+        for (size_t i = 1; i < times.size(); ++i)
+            gaps.push_back(times[i] - times[i - 1]);
+        return gaps;
+    }
+
+    CVirtualClock m_clock;
+    CTimerWindow m_window;
+    CScanCycle m_cycle;
+    std::vector<uint32_t> refreshes;
+    std::vector<uint32_t> blinks;
+    std::vector<WString> blinkNames;
+    std::vector<UINT_PTR> timerIds;
+};
+
+struct PeriodCase {
+    int32_t speed;
+    uint32_t scan;
+};
+
+class ScanPeriods : public CScanCycleTest, public ::testing::WithParamInterface<PeriodCase> {};
+
+TEST_P(ScanPeriods, ScanTicksEveryPeriodAndBlinksEveryHalfPeriod)
+{
+    const PeriodCase& c = GetParam();
+    theSettings.SetInt(ScanSpeed, c.speed);
+    m_cycle.StartTimers();
+    RunUntil(c.scan * 4 + 1);
+    EXPECT_EQ(refreshes, (std::vector<uint32_t>{c.scan, 2 * c.scan, 3 * c.scan, 4 * c.scan}));
+    ASSERT_EQ(blinks.size(), 8u);
+    for (uint32_t gap : Gaps(blinks))
+        EXPECT_EQ(gap, c.scan / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, ScanPeriods,
+                         ::testing::Values(PeriodCase{1, 500}, PeriodCase{2, 750}, PeriodCase{3, 1000},
+                                           PeriodCase{4, 2000}, PeriodCase{5, 4000}, PeriodCase{0, 1000},
+                                           PeriodCase{6, 1000}, PeriodCase{-1, 1000}));
+
+TEST_F(CScanCycleTest, MinuteTimerRearmsItselfEveryMinute)
+{
+    m_cycle.StartTimers();
+    RunUntil(180001);
+    EXPECT_EQ(std::count(timerIds.begin(), timerIds.end(), TIMER_MINUTE), 3);
+}
+
+TEST_F(CScanCycleTest, ASpeedChangeTakesEffectAtEachTimersNextRearm)
+{
+    theSettings.SetInt(ScanSpeed, 5);
+    m_cycle.SetViewRefreshHook([this] {
+        refreshes.push_back(GetTickCount());
+        theSettings.SetInt(ScanSpeed, 1);
+    });
+    m_cycle.StartTimers();
+    RunUntil(9001);
+    // The first tick read 4000 ms before the change, so the next comes 4000 ms later; from then on 500.
+    EXPECT_EQ(refreshes, (std::vector<uint32_t>{4000, 8000, 8500, 9000}));
+    // The blink timer re-armed at 2000 with the old half period, at 4000 (after the change) with 250.
+    ASSERT_GE(blinks.size(), 3u);
+    EXPECT_EQ(blinks[0], 2000u);
+    EXPECT_EQ(blinks[1], 4000u);
+    EXPECT_EQ(blinks[2], 4250u);
+}
+
+TEST_F(CScanCycleTest, AnEmptyListMergesNothingButStillRequestsAScanAndRefreshes)
+{
+    UseScenario("adapter wlan0 wireless\n"
+                "network 00:11:22:33:44:55 ssid=\"Cafe\" signal=-60 time=0-1000\n");
+    m_cycle.StartTimers();
+    RunUntil(2300);
+    ASSERT_EQ(refreshes.size(), 3u);
+    EXPECT_EQ(g_refreshRequests, 3);
+    CNetworkRecord record;
+    ASSERT_TRUE(theNetworkLog.GetById(0, &record));
+    EXPECT_TRUE(record.active) << "ticks at 1500 and 2250 found no entries and merged nothing";
+}
+
+TEST_F(CScanCycleTest, WithoutAnAdapterEveryTickStillRefreshesAndRearms)
+{
+    theSettings.SetString(Adapter, u"");
+    m_cycle.StartTimers();
+    RunUntil(3001);
+    EXPECT_EQ(refreshes, (std::vector<uint32_t>{750, 1500, 2250, 3000}));
+    EXPECT_EQ(theNetworkLog.RecordCount(), 0u);
+    for (const WString& name : blinkNames)
+        EXPECT_EQ(name, u"");
+}
+
+TEST_F(CScanCycleTest, ATimerOfAnotherIdIsKilledAndNotRearmed)
+{
+    SetTimer(m_window.Handle(), 777, 100, nullptr);
+    RunUntil(1000);
+    EXPECT_EQ(std::count(timerIds.begin(), timerIds.end(), 777), 1);
+}
+
+TEST_F(CScanCycleTest, HeldTicksDoNothingAndTheFirstTickAfterWorksAtTheSamePeriod)
+{
+    m_cycle.StartTimers();
+    RunUntil(800);
+    ASSERT_EQ(refreshes.size(), 1u);
+    ticksHeld = true;
+    RunUntil(3100);
+    EXPECT_EQ(refreshes.size(), 1u);
+    ticksHeld = false;
+    RunUntil(3800);
+    // The held timer kept firing every 750 ms without re-arming, so its next tick is at 3750.
+    EXPECT_EQ(refreshes, (std::vector<uint32_t>{750, 3750}));
+}
+
+TEST_F(CScanCycleTest, BlinkHookGetsTheAdapterNameOfItsOwnTick)
+{
+    m_cycle.SetViewRefreshHook([] { theSettings.SetString(Adapter, u"wlan1"); });
+    m_cycle.StartTimers();
+    RunUntil(1200);
+    // The blink at 375 came before the scan tick at 750 changed the name; the one at 1125 after it.
+    ASSERT_EQ(blinkNames.size(), 3u);
+    EXPECT_EQ(blinkNames[0], u"wlan0");
+    EXPECT_EQ(blinkNames[2], u"wlan1");
+}
+
+TEST_F(CScanCycleTest, SuspendStopsScanAndBlinkButNotTheMinute)
+{
+    m_cycle.StartTimers();
+    RunUntil(800);
+    m_cycle.Suspend();
+    RunUntil(60001);
+    EXPECT_EQ(refreshes.size(), 1u);
+    EXPECT_EQ(std::count(timerIds.begin(), timerIds.end(), TIMER_MINUTE), 1);
+    m_cycle.Resume();
+    RunUntil(60001 + 751);
+    EXPECT_EQ(refreshes.size(), 2u);
+}
+
+} // namespace

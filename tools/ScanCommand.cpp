@@ -1,0 +1,188 @@
+// quendal-cli scan: the program's scan cycle without a screen. The settings load as at start-up, the
+// alphabetically first wireless adapter is scanned, the log starts empty, and the three timers run on a
+// hidden window until the ticks are done, the time is up, or SIGINT/SIGTERM arrives. Then, as at the
+// end of a run, the timers stop, the settings are saved, the log is autosaved, and saved to --log.
+
+#include "app/CScanCycle.h"
+#include "app/CTimerWindow.h"
+#include "gps/CGpsSource.h"
+#include "netlog/CNetworkLog.h"
+#include "platform/sys/Clock.h"
+#include "platform/sys/CodePage.h"
+#include "platform/win/MessageLoop.h"
+#include "settings/CAppSettings.h"
+#include "tools/CCliArgs.h"
+#include "tools/CliCommand.h"
+#include "wifi/CWifiLurvane.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+struct ScanLimits {
+    std::optional<long long> ticks;
+    std::optional<long long> seconds;
+};
+
+bool LessIgnoringCase(const WString& a, const WString& b)
+{
+    auto fold = [](WCHAR c) { return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c - u'A' + u'a') : c; };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](WCHAR x, WCHAR y) { return fold(x) < fold(y); });
+}
+
+// The adapter the main window would choose: the alphabetically first of the wireless adapters, or none.
+WString FirstWirelessAdapter()
+{
+    WCHAR list[1024];
+    DWORD size = sizeof list;
+    if (!theAdapter.GetAdapters(list, &size) || size == 0)
+        return {};
+    std::vector<WString> names;
+    WString all(list, size / sizeof(WCHAR));
+    for (size_t start = 0; start <= all.size();) {
+        size_t comma = std::min(all.find(u',', start), all.size());
+        if (comma > start)
+            names.push_back(all.substr(start, comma - start));
+        start = comma + 1;
+    }
+    if (names.empty())
+        return {};
+    return *std::min_element(names.begin(), names.end(), LessIgnoringCase);
+}
+
+std::string TimeOfDay()
+{
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
+                  now.wMinute, now.wSecond);
+    return text;
+}
+
+std::string GpsState()
+{
+    int32_t gpsOff = 0;
+    theSettings.GetInt(GpsOff, &gpsOff);
+    if (gpsOff != 0)
+        return "GPS off";
+    const GPS_POSITION& p = theGps.current;
+    char text[96];
+    if (p.FixQuality == 0)
+        std::snprintf(text, sizeof text, "GPS no fix, %u satellites in view", p.dwSatellitesInView);
+    else
+        std::snprintf(text, sizeof text, "GPS fix %.6f %.6f, %u of %u satellites", p.dblLatitude, p.dblLongitude,
+                      p.dwSatelliteCount, p.dwSatellitesInView);
+    return text;
+}
+
+void RequestStop(int)
+{
+    RequestQuitFromSignal();
+}
+
+class CHeadlessScanner {
+public:
+    explicit CHeadlessScanner(ScanLimits limits)
+        : m_limits(limits), m_window([this](UINT_PTR id) { m_cycle.OnTimer(id); }), m_cycle(m_window.Handle())
+    {
+        m_cycle.SetViewRefreshHook([this] { RefreshView(); });
+    }
+
+    bool Run()
+    {
+        if (!m_window.Handle())
+            return false;
+        m_startTick = GetTickCount();
+        m_cycle.StartTimers();
+        RunMessageLoop();
+        m_cycle.StopTimers();
+        return true;
+    }
+
+private:
+    // What the Scanner page's refresh does for the log, and a line for the user.
+    void RefreshView()
+    {
+        int rows = 0;
+        int active = 0;
+        theNetworkLog.RebuildDisplayOrder(&rows, &active);
+        theNetworkLog.AutosaveTimedIfDue();
+        const size_t total = theNetworkLog.RecordCount();
+        std::printf("%s  in range %d / %zu  new %zu  %s\n", TimeOfDay().c_str(), active, total, total - m_lastTotal,
+                    GpsState().c_str());
+        std::fflush(stdout);
+        m_lastTotal = total;
+        ++m_ticks;
+        if (LimitReached())
+            PostQuitMessage(0);
+    }
+
+    bool LimitReached() const
+    {
+        if (m_limits.ticks && m_ticks >= *m_limits.ticks)
+            return true;
+        return m_limits.seconds && GetTickCount() - m_startTick >= static_cast<uint32_t>(*m_limits.seconds * 1000);
+    }
+
+    ScanLimits m_limits;
+    CTimerWindow m_window;
+    CScanCycle m_cycle;
+    uint32_t m_startTick = 0;
+    long long m_ticks = 0;
+    size_t m_lastTotal = 0;
+};
+
+int RunScan(const std::vector<std::string>& arguments)
+{
+    CCliArgs args(arguments);
+    ScanLimits limits;
+    limits.ticks = args.Number("--ticks", 1, 100000000);
+    limits.seconds = args.Number("--seconds", 1, 365LL * 24 * 3600);
+    std::optional<std::string> logPath = args.Value("--log");
+    args.Positional(0, 0);
+    if (args.HasError())
+        return CliFail(kExitUsage, args.Error());
+    if (limits.ticks && limits.seconds)
+        return CliFail(kExitUsage, "give --ticks or --seconds, not both");
+
+    theSettings.Load();
+    WString adapter = FirstWirelessAdapter();
+    theSettings.SetString(Adapter, adapter);
+    if (adapter.empty())
+        std::fprintf(stderr, "quendal-cli: no wireless adapter found; scanning nothing\n");
+    else
+        std::fprintf(stderr, "quendal-cli: scanning on %s\n", WideToUtf8(adapter).c_str());
+    theNetworkLog.Clear();
+    theGps.Bind();
+
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    CHeadlessScanner scanner(limits);
+    const bool ran = scanner.Run();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+
+    theSettings.Save();
+    theNetworkLog.AutosaveOnExit();
+    theGps.Release();
+    if (!ran)
+        return CliFail(kExitFile, "the window that carries the timers cannot be made");
+    if (logPath) {
+        if (theNetworkLog.RecordCount() == 0) {
+            std::fprintf(stderr, "quendal-cli: no networks were seen; %s not written\n", logPath->c_str());
+        } else if (!theNetworkLog.SaveOrExport(Utf8ToWide(*logPath), 1, true, false, true, true, true)) {
+            return CliFail(kExitFile, *logPath + ": cannot be written");
+        }
+    }
+    return kExitOk;
+}
+
+const CliCommand kScanCommand("scan", "[--ticks N | --seconds S] [--log OUT.qdl]",
+                              "run the scan cycle without a screen and print one line per scan", RunScan);
+
+} // namespace
