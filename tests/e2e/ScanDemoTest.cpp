@@ -1,0 +1,110 @@
+// quendal-cli scan as a user runs it: ten minutes of the demo drive on a virtual clock, then the log it
+// saved, read back with the log's own reader.
+
+#include "netlog/CNetworkLog.h"
+#include "platform/sys/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+int NetworksInDemoScenario()
+{
+    std::istringstream lines(ReadFile(fs::path(QUENDAL_SOURCE_DIR) / "res/scenario/demo.scn"));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += line.starts_with("network ");
+    return count;
+}
+
+class ScanDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("quendal-e2e-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int RunCli(const std::string& arguments)
+    {
+        std::string command = std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli --registry '" +
+                              (dir / "registry.reg").string() + "' --data-dir '" + dir.string() + "' " + arguments +
+                              " > '" + (dir / "stdout.txt").string() + "' 2> '" + (dir / "stderr.txt").string() + "'";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ScanDemo, TenMinutesOfTheDemoDriveEndInACompleteLogAndBothAutosaves)
+{
+    const fs::path log = dir / "drive.qdl";
+    ASSERT_EQ(RunCli("--demo --clock '2009-03-01 14:05:09' scan --seconds 600 --log '" + log.string() + "'"), 0)
+        << ReadFile(dir / "stderr.txt");
+
+    // One line per scan tick: 600 s at the default 750 ms period.
+    std::istringstream out(ReadFile(dir / "stdout.txt"));
+    int lines = 0;
+    for (std::string line; std::getline(out, line);)
+        ++lines;
+    EXPECT_EQ(lines, 800);
+
+    CNetworkLog& logged = theNetworkLog;
+    logged.Clear();
+    LogReadReport report = logged.LoadFile(Utf8ToWide(log.string()));
+    ASSERT_EQ(report.status, LogReadStatus::Read);
+    EXPECT_EQ(static_cast<int>(logged.RecordCount()), NetworksInDemoScenario());
+
+    int placed = 0;
+    logged.ForEachRecord([&](const CNetworkRecord& r) {
+        EXPECT_GE(r.bestRssi, r.worstRssi);
+        EXPECT_LE(r.bestRssi, -45);
+        EXPECT_GE(r.worstRssi, -95);
+        EXPECT_GE(r.lastSeen, r.firstSeen);
+        if (r.latitude == 0.0)
+            return;
+        ++placed;
+        // Every position lies on the drive: between the track's first and last fixes.
+        EXPECT_GE(r.latitude, 47.4979 - 1e-9);
+        EXPECT_LE(r.latitude, 47.51314 + 1e-9);
+        EXPECT_GE(r.longitude, 19.040624 - 1e-9);
+        EXPECT_LE(r.longitude, 19.094560 + 1e-9);
+    });
+    EXPECT_GE(placed, NetworksInDemoScenario() - 2) << "networks seen before the first fix may have no place";
+
+    EXPECT_EQ(ReadFile(dir / "autosave-onexit.qdl"), ReadFile(log)) << "the exit autosave is the whole log";
+    CNetworkLog timed;
+    EXPECT_EQ(timed.LoadFile(Utf8ToWide((dir / "autosave-timed.qdl").string())).status, LogReadStatus::Read);
+    EXPECT_GT(timed.RecordCount(), 0u);
+    EXPECT_TRUE(fs::exists(dir / "registry.reg")) << "the settings are saved at the end of the run";
+    logged.Clear();
+}
+
+TEST_F(ScanDemo, UsageErrorsExitWithOne)
+{
+    EXPECT_EQ(RunCli("--demo scan --ticks 0"), 1);
+    EXPECT_EQ(RunCli("--demo scan --ticks 3 --seconds 3"), 1);
+    EXPECT_EQ(RunCli("--demo scan --frobnicate"), 1);
+    EXPECT_EQ(RunCli("--demo --clock yesterday scan --ticks 1"), 1);
+}
+
+} // namespace
