@@ -4,6 +4,7 @@
 #include "netlog/LogFileFormat.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -23,11 +24,15 @@ CLogFileReader::~CLogFileReader()
 LogReadStatus CLogFileReader::Open(const std::string& path)
 {
     m_file = std::fopen(path.c_str(), "rb");
-    if (!m_file)
+    if (!m_file) {
+        m_openError = errno;
         return LogReadStatus::CannotOpen;
+    }
     struct stat info {};
-    if (::fstat(fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        m_openError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         return LogReadStatus::CannotOpen;
+    }
     m_fileSize = static_cast<uint64_t>(info.st_size);
 
     uint8_t header[LogFile::kHeaderSize];

@@ -32,9 +32,12 @@ public:
     // True when the file is exactly the header and the records its count announces.
     bool IsComplete() const;
 
-    // The next record, freshly decoded (inactive, nothing pending); false after the last one.
+    // The next record as stored, nothing pending; false after the last one.
     bool Next(CNetworkRecord* record);
     uint32_t RecordsRead() const { return m_recordsRead; }
+
+    // Why Open answered CannotOpen, as an errno value (EISDIR or EINVAL for what is no regular file).
+    int OpenError() const { return m_openError; }
 
 private:
     bool Fill();
@@ -44,6 +47,7 @@ private:
     int32_t m_headerCount = 0;
     bool m_countComplete = false;
     uint32_t m_recordsRead = 0;
+    int m_openError = 0;
     std::vector<uint8_t> m_buffer;
     size_t m_bufferPos = 0;
     size_t m_bufferEnd = 0;

@@ -455,6 +455,7 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
     std::lock_guard guard(m_lock);
     CLogFileReader reader;
     report.status = reader.Open(WideToUtf8(path));
+    report.systemError = reader.OpenError();
     if (report.status != LogReadStatus::Read)
         return report;
     try {
@@ -464,6 +465,7 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
     }
     CNetworkRecord record;
     while (reader.Next(&record)) {
+        record.active = false; // records read from a file are not in the latest scan
         if (merge) {
             MergeFileRecord(record, &report);
         } else if (InsertLocked(record)) {

@@ -78,6 +78,14 @@ public:
                 visit(m_records[*slot]);
     }
 
+    // Calls visit(const CNetworkRecord&) for every record in storage order: the cheapest pass over the
+    // log, for work that needs no particular order.
+    template <typename Visit> void ForEachStoredRecord(Visit&& visit) const
+    {
+        for (const CNetworkRecord& record : m_records)
+            visit(record);
+    }
+
 private:
     void ClearActiveFlags();
     void PollGps(int32_t scanSpeed);

@@ -36,6 +36,7 @@ CNetworkRecord DecodeRecord(const uint8_t* in)
 {
     CNetworkRecord record;
     record.id = GetI32LE(in + kIdOffset);
+    record.active = in[kActiveOffset] != 0;
     record.firstSeen = GetF64LE(in + kFirstSeenOffset);
     record.lastSeen = GetF64LE(in + kLastSeenOffset);
     record.bestRssi = GetI32LE(in + kBestRssiOffset);

@@ -37,8 +37,8 @@ void EncodeHeader(int32_t count, uint8_t* out);
 // Writes the record's stored fields into kRecordSize bytes.
 void EncodeRecord(const CNetworkRecord& record, uint8_t* out);
 
-// Reads kRecordSize bytes into a fresh record: inactive, nothing pending, and its name always
-// terminated (a full 32-unit name keeps all 32 units).
+// Reads kRecordSize bytes into a fresh record with nothing pending and its name always terminated (a
+// full 32-unit name keeps all 32 units). The active flag is the stored one; a load clears it.
 CNetworkRecord DecodeRecord(const uint8_t* in);
 
 } // namespace LogFile

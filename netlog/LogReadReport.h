@@ -3,6 +3,8 @@
 // command-line tools report it.
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 enum class LogReadStatus {
     Read,       // the header and every record it announces were read
@@ -17,4 +19,33 @@ struct LogReadReport {
     uint32_t recordsRead = 0;    // complete records read from the file
     uint32_t recordsAdded = 0;   // of those, the ones that became new records of the log
     uint32_t recordsSkipped = 0; // repeats of an id or MAC address already loaded, or no memory left
+    int systemError = 0;         // with CannotOpen: the errno of the failed open
 };
+
+// A short English phrase for messages of the command-line tools; see also ReadFailureText.
+inline const char* LogReadStatusText(LogReadStatus status)
+{
+    switch (status) {
+    case LogReadStatus::Read:
+        return "read";
+    case LogReadStatus::Truncated:
+        return "ends before the records its header announces";
+    case LogReadStatus::NotLogPath:
+        return "is not a .qdl path";
+    case LogReadStatus::CannotOpen:
+        return "cannot be read";
+    case LogReadStatus::NotLog:
+        return "is not a Quendal log (no QDL00 header)";
+    }
+    return "cannot be read";
+}
+
+// The reason a read failed, with the system's reason when it has one: "cannot be read: No such file or
+// directory".
+inline std::string ReadFailureText(LogReadStatus status, int systemError)
+{
+    std::string text = LogReadStatusText(status);
+    if (status == LogReadStatus::CannotOpen && systemError != 0)
+        text += std::string(": ") + std::strerror(systemError);
+    return text;
+}

@@ -1,0 +1,198 @@
+// The network log's hot paths at the size of a long drive: a scan merged into a million records and the
+// display order rebuilt after it, against one plain pass over the records; the log file's save and load;
+// the KML export with identical positions spread, at three sizes to show it grows linearly.
+//
+// Files go to $QUENDAL_BENCH_DIR (default: the system's temporary folder). Each benchmark reports the
+// resident memory of the process as rss_MB.
+
+#include "netlog/CMapExport.h"
+#include "netlog/CNetworkLog.h"
+#include "platform/sys/CodePage.h"
+#include "settings/CAppSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMillion = 1000000;
+
+uint64_t MacOf(uint64_t n)
+{
+    return 0x020000000000ull + n * 2654435761ull % 0xffffffffffull;
+}
+
+CNetworkRecord RecordOf(int32_t id, size_t spots)
+{
+    CNetworkRecord r;
+    const uint64_t mac = MacOf(static_cast<uint64_t>(id));
+    for (int i = 0; i < 6; ++i)
+        r.bssid[i] = static_cast<BYTE>(mac >> (8 * (5 - i)));
+    const char16_t name[] = u"Network name 0123";
+    std::copy(std::begin(name), std::end(name), r.ssid);
+    r.id = id;
+    r.security = static_cast<uint32_t>(id % 3 == 0 ? 0 : 6);
+    r.infrastructureMode = 1;
+    r.rssi = r.bestRssi = -50 - id % 40;
+    r.worstRssi = r.bestRssi - 10;
+    r.firstSeen = 45000.5;
+    r.lastSeen = 45000.75;
+    const size_t spot = static_cast<size_t>(id) % spots;
+    r.latitude = 47.0 + static_cast<double>(spot) * 1e-5;
+    r.longitude = 19.0 + static_cast<double>(spot % 977) * 1e-5;
+    r.hdop = 2;
+    return r;
+}
+
+// Builds a log of count records; spots distinct positions, so count / spots networks share each one.
+void Fill(CNetworkLog* log, int count, size_t spots)
+{
+    log->Clear();
+    for (int32_t id = 0; id < count; ++id)
+        log->InsertRecord(RecordOf(id, spots));
+}
+
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+std::string BenchFile(const char* name)
+{
+    const char* dir = std::getenv("QUENDAL_BENCH_DIR");
+    std::filesystem::path folder = dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
+    return (folder / name).string();
+}
+
+// A stream that only counts its bytes, so the export is measured without the disk.
+class CCountingBuf final : public std::streambuf {
+public:
+    size_t bytes = 0;
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override
+    {
+        bytes += static_cast<size_t>(n);
+        return n;
+    }
+    int_type overflow(int_type ch) override
+    {
+        ++bytes;
+        return traits_type::not_eof(ch);
+    }
+};
+
+CNetworkLog& MillionLog()
+{
+    static std::unique_ptr<CNetworkLog> log = [] {
+        auto made = std::make_unique<CNetworkLog>();
+        Fill(made.get(), kMillion, kMillion / 4);
+        return made;
+    }();
+    return *log;
+}
+
+void BM_ActiveFlagPass(benchmark::State& state)
+{
+    CNetworkLog& log = MillionLog();
+    for (auto _ : state) {
+        size_t active = 0;
+        log.ForEachStoredRecord([&](const CNetworkRecord& r) { active += r.active ? 1 : 0; });
+        benchmark::DoNotOptimize(active);
+    }
+    state.counters["rss_MB"] = ResidentMegabytes();
+}
+BENCHMARK(BM_ActiveFlagPass)->Unit(benchmark::kMillisecond);
+
+void BM_MergeScanAndRebuildDisplayOrder(benchmark::State& state)
+{
+    CNetworkLog& log = MillionLog();
+    theSettings.SetInt(GpsOff, 1);
+    theSettings.SetInt(SoundOff, 1);
+    theSettings.SetInt(ScanSpeed, 1);
+    std::vector<ScanEntry> scan(128);
+    uint64_t round = 0;
+    for (auto _ : state) {
+        // 128 networks of the log spread over it, a different set each tick.
+        for (size_t i = 0; i < scan.size(); ++i) {
+            const uint64_t mac = MacOf((round * 7919 + i * 7811) % kMillion);
+            for (int b = 0; b < 6; ++b)
+                scan[i].bssid[b] = static_cast<BYTE>(mac >> (8 * (5 - b)));
+            scan[i].rssi = -60;
+            scan[i].infrastructureMode = 1;
+        }
+        ++round;
+        log.MergeScan(scan.data(), static_cast<int>(scan.size()));
+        int rows = 0, active = 0;
+        log.RebuildDisplayOrder(&rows, &active);
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rss_MB"] = ResidentMegabytes();
+}
+BENCHMARK(BM_MergeScanAndRebuildDisplayOrder)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLogFile(benchmark::State& state)
+{
+    CNetworkLog& log = MillionLog();
+    const std::string path = BenchFile("quendal-bench.qdl");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(log.SaveOrExport(Utf8ToWide(path), 1, true, false, true, true, true));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(9 + 135 * log.RecordCount()));
+    state.counters["rss_MB"] = ResidentMegabytes();
+}
+BENCHMARK(BM_SaveLogFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLogFile(benchmark::State& state)
+{
+    const std::string path = BenchFile("quendal-bench.qdl");
+    if (!std::filesystem::exists(path))
+        MillionLog().SaveOrExport(Utf8ToWide(path), 1, true, false, true, true, true);
+    CNetworkLog log;
+    for (auto _ : state) {
+        log.Clear();
+        log.LoadFile(Utf8ToWide(path));
+        benchmark::DoNotOptimize(log.RecordCount());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::filesystem::file_size(path)));
+    state.counters["rss_MB"] = ResidentMegabytes();
+}
+BENCHMARK(BM_LoadLogFile)->Unit(benchmark::kMillisecond);
+
+void BM_KmlExportShifted(benchmark::State& state)
+{
+    CNetworkLog log;
+    const int count = static_cast<int>(state.range(0));
+    Fill(&log, count, static_cast<size_t>(count / 4));
+    const ExportOptions options{true, true, true, true, true};
+    for (auto _ : state) {
+        CCountingBuf sink;
+        std::ostream out(&sink);
+        CMapExport::WriteKml(log, out, u"bench.kml", options);
+        benchmark::DoNotOptimize(sink.bytes);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+}
+BENCHMARK(BM_KmlExportShifted)->Arg(10000)->Arg(100000)->Arg(kMillion)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

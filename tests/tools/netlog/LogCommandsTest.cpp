@@ -1,0 +1,197 @@
+// quendal-cli info, dump, export and merge, run as a user runs them: the built program on files.
+
+#include "netlog/CMapExport.h"
+#include "netlog/CNetworkLog.h"
+#include "netlog/LogFileFormat.h"
+#include "platform/sys/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CNetworkRecord Network(int32_t id, BYTE last, std::u16string_view ssid, uint32_t security, int32_t best)
+{
+    CNetworkRecord r;
+    const BYTE mac[6] = {0x00, 0x11, 0x22, 0x33, 0x44, last};
+    std::copy(mac, mac + 6, r.bssid);
+    ssid.copy(r.ssid, ssid.size());
+    r.id = id;
+    r.security = security;
+    r.infrastructureMode = 1;
+    r.channel = 6;
+    r.rssi = best - 2;
+    r.bestRssi = best;
+    r.worstRssi = best - 20;
+    r.firstSeen = 39873.5;
+    r.lastSeen = 39873.75;
+    r.latitude = 47.25 + id;
+    r.longitude = 19.5;
+    r.hdop = 3;
+    return r;
+}
+
+class LogCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir =
+            std::filesystem::temp_directory_path() / ("quendal-cli-netlog-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
+
+    // Writes a log of the given records, in the order given, as the program would save them.
+    std::string WriteLog(const std::string& name, std::initializer_list<CNetworkRecord> records)
+    {
+        CNetworkLog log;
+        for (const CNetworkRecord& r : records)
+            EXPECT_TRUE(log.InsertRecord(r));
+        std::ofstream out(PathOf(name), std::ios::binary);
+        log.WriteLogFile(out);
+        return PathOf(name);
+    }
+
+    CliRun Cli(const std::string& arguments)
+    {
+        const std::string out = PathOf("stdout.txt");
+        const std::string err = PathOf("stderr.txt");
+        const std::string command =
+            std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli " + arguments + " >'" + out + "' 2>'" + err + "'";
+        int status = std::system(command.c_str());
+        return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
+    }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(LogCommandsTest, InfoTellsCompleteFromDamagedFiles)
+{
+    const std::string log = WriteLog("a.qdl", {Network(0, 1, u"Home", 6, -55), Network(1, 2, u"Cafe", 0, -60)});
+    CliRun whole = Cli("info '" + log + "'");
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_NE(whole.out.find("size: 279 bytes\nheader count: 2\nrecords present: 2\n"), std::string::npos) << whole.out;
+    EXPECT_NE(whole.out.find("complete: yes"), std::string::npos);
+
+    std::filesystem::resize_file(log, 200);
+    CliRun cut = Cli("info '" + log + "'");
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_NE(cut.out.find("records present: 1\n"), std::string::npos) << cut.out;
+    EXPECT_NE(cut.out.find("complete: no"), std::string::npos);
+}
+
+TEST_F(LogCommandsTest, UnreadableFilesAndBadArgumentsHaveTheirExitCodes)
+{
+    std::ofstream(PathOf("text.qdl")) << "not a log";
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    const std::string missing = PathOf("missing.qdl");
+    for (const Case& c :
+         {Case{"info", 1, ""}, Case{"info '" + missing + "'", 2, "No such file"},
+          Case{"dump '" + PathOf("text.qdl") + "'", 2, "not a Quendal log"},
+          Case{"info '" + m_dir.string() + "'", 2, "cannot be read"},
+          Case{"export '" + missing + "' '" + PathOf("o.kml") + "'", 2, "cannot be read"},
+          Case{"export '" + missing + "' '" + PathOf("o.csv") + "'", 1, "--type 4 or 5"},
+          Case{"export '" + missing + "' '" + PathOf("o.txt") + "' --type 2", 1, ".kml"},
+          Case{"export a.qdl b.kml --fancy", 1, "--fancy"}, Case{"merge '" + PathOf("out.qdl") + "'", 1, ""},
+          Case{"merge '" + PathOf("out.qdl") + "' '" + missing + "'", 2, missing}}) {
+        CliRun run = Cli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
+    }
+}
+
+TEST_F(LogCommandsTest, DumpPrintsEveryRecordInFileOrderWithEscapedNames)
+{
+    CNetworkRecord odd = Network(1, 2, u"tab\there\nline", 0, -60);
+    odd.active = true;
+    odd.latitude = 0.1;
+    const std::string log = WriteLog("a.qdl", {Network(0, 1, u"Home", 6, -55), odd});
+    CliRun run = Cli("dump '" + log + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    // Walk order puts id 1 first: it was added last to the same id bucket.
+    EXPECT_EQ(run.out, "1\t1\t39873.5\t39873.75\t-60\t-80\t0.10000000000000001\t19.5\t3\t00:11:22:33:44:02\t"
+                       "tab\\there\\nline\t-62\t6\t1\t0\n"
+                       "0\t0\t39873.5\t39873.75\t-55\t-75\t47.25\t19.5\t3\t00:11:22:33:44:01\tHome\t-57\t6\t1\t6\n");
+}
+
+TEST_F(LogCommandsTest, ExportWritesWhatTheLogsPageWouldWrite)
+{
+    const std::string log = WriteLog(
+        "a.qdl", {Network(0, 1, u"Home", 6, -55), Network(1, 2, u"Cafe", 0, -60), Network(2, 3, u"Old", 1, -70)});
+    const std::string kml = PathOf("map.kml");
+    CliRun run = Cli("export '" + log + "' '" + kml + "' --short-names --no-wep");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    CNetworkLog loaded;
+    loaded.LoadFile(Utf8ToWide(log));
+    std::ostringstream expected;
+    CMapExport::WriteKml(loaded, expected, Utf8ToWide(kml), ExportOptions{false, false, true, false, true});
+    EXPECT_EQ(Read(kml), expected.str());
+
+    ASSERT_EQ(Cli("export '" + log + "' '" + PathOf("k.csv") + "' --type 5").status, 0);
+    EXPECT_EQ(Read(PathOf("k.csv")).substr(0, 8), "Network;");
+    ASSERT_EQ(Cli("export '" + log + "' '" + PathOf("copy.qdl") + "'").status, 0);
+    EXPECT_EQ(Read(PathOf("copy.qdl")).size(), 9u + 3 * 135);
+}
+
+TEST_F(LogCommandsTest, MergeCombinesLogsByMacAddress)
+{
+    const std::string first = WriteLog("first.qdl", {Network(0, 1, u"Home", 6, -55), Network(1, 2, u"Cafe", 0, -60)});
+    const std::string second =
+        WriteLog("second.qdl", {Network(0, 2, u"Cafe better", 0, -40), Network(1, 9, u"Library", 0, -70)});
+    const std::string out = PathOf("merged.qdl");
+    CliRun run = Cli("merge '" + out + "' '" + first + "' '" + second + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    CNetworkLog merged;
+    LogReadReport report = merged.LoadFile(Utf8ToWide(out));
+    EXPECT_EQ(report.status, LogReadStatus::Read);
+    ASSERT_EQ(merged.RecordCount(), 3u);
+    CNetworkRecord cafe;
+    ASSERT_TRUE(merged.GetById(1, &cafe));
+    EXPECT_EQ(WString(cafe.ssid), u"Cafe better");
+    EXPECT_EQ(cafe.bestRssi, -40);
+    CNetworkRecord library;
+    ASSERT_TRUE(merged.GetById(2, &library));
+    EXPECT_EQ(WString(library.ssid), u"Library");
+}
+
+TEST_F(LogCommandsTest, TruncatedInputIsMergedAsFarAsItGoesWithAWarning)
+{
+    const std::string log = WriteLog("a.qdl", {Network(0, 1, u"Home", 6, -55), Network(1, 2, u"Cafe", 0, -60)});
+    std::filesystem::resize_file(log, 9 + 135 + 50);
+    CliRun run = Cli("merge '" + PathOf("out.qdl") + "' '" + log + "'");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("warning"), std::string::npos) << run.err;
+    EXPECT_EQ(Read(PathOf("out.qdl")).size(), 9u + 135);
+}
+
+} // namespace

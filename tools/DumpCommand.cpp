@@ -1,0 +1,44 @@
+// quendal-cli dump: one TAB-separated line per record of a log file, in file order: id, active,
+// firstSeen, lastSeen, bestRssi, worstRssi, latitude, longitude, hdop, bssid, ssid, rssi, channel,
+// infrastructureMode, security. Doubles are printed so that they read back to the same value.
+
+#include "netlog/CLogFileReader.h"
+#include "tools/CCliArgs.h"
+#include "tools/CliCommand.h"
+#include "tools/CliText.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void PrintRecord(const CNetworkRecord& r)
+{
+    std::printf("%d\t%d\t%.17g\t%.17g\t%d\t%d\t%.17g\t%.17g\t%d\t%s\t%s\t%d\t%u\t%u\t%u\n", r.id, r.active ? 1 : 0,
+                r.firstSeen, r.lastSeen, r.bestRssi, r.worstRssi, r.latitude, r.longitude, r.hdop,
+                FormatBssid(r.bssid).c_str(), EscapeNameForCli(WStrFromBuffer(r.ssid, RECORD_SSID_UNITS)).c_str(),
+                r.rssi, r.channel, r.infrastructureMode, r.security);
+}
+
+int RunDump(const std::vector<std::string>& arguments)
+{
+    CCliArgs args(arguments);
+    std::vector<std::string> files = args.Positional(1, 1);
+    if (args.HasError())
+        return CliFail(kExitUsage, args.Error());
+    CLogFileReader reader;
+    LogReadStatus status = reader.Open(files[0]);
+    if (status != LogReadStatus::Read)
+        return CliFail(kExitFile, files[0] + ": " + ReadFailureText(status, reader.OpenError()));
+    CNetworkRecord record;
+    while (reader.Next(&record))
+        PrintRecord(record);
+    if (reader.RecordsRead() < static_cast<uint32_t>(std::max(reader.HeaderCount(), 0)))
+        std::fprintf(stderr, "quendal-cli: warning: %s: ends after %u of the %d records its header announces\n",
+                     files[0].c_str(), reader.RecordsRead(), reader.HeaderCount());
+    return kExitOk;
+}
+
+const CliCommand kDumpCommand("dump", "LOG.qdl", "print every record of a log file as one TAB-separated line", RunDump);
+
+} // namespace

@@ -1,0 +1,37 @@
+// quendal-cli info: what a log file holds, read without loading it: the header's record count, the
+// complete records present, the file size, and whether the file is complete.
+
+#include "netlog/CLogFileReader.h"
+#include "tools/CCliArgs.h"
+#include "tools/CliCommand.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace {
+
+int RunInfo(const std::vector<std::string>& arguments)
+{
+    CCliArgs args(arguments);
+    std::vector<std::string> files = args.Positional(1, 1);
+    if (args.HasError())
+        return CliFail(kExitUsage, args.Error());
+    CLogFileReader reader;
+    LogReadStatus status = reader.Open(files[0]);
+    if (status != LogReadStatus::Read)
+        return CliFail(kExitFile, files[0] + ": " + ReadFailureText(status, reader.OpenError()));
+    std::printf("file: %s\n", files[0].c_str());
+    std::printf("size: %" PRIu64 " bytes\n", reader.FileSize());
+    std::printf("header count: %" PRId32 "\n", reader.HeaderCount());
+    std::printf("records present: %" PRIu64 "\n", reader.RecordsPresent());
+    std::printf("records loaded: %" PRIu32 "\n", reader.RecordsToRead());
+    std::printf("complete: %s\n", reader.IsComplete() ? "yes" : "no");
+    return kExitOk;
+}
+
+const CliCommand kInfoCommand("info", "LOG.qdl",
+                              "show a log file's record count, the records present, its size and whether it is "
+                              "complete",
+                              RunInfo);
+
+} // namespace
