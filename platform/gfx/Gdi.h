@@ -67,6 +67,10 @@ constexpr DWORD PATINVERT = 0x005A0049;
 constexpr DWORD DSTINVERT = 0x00550009;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
+// P ^ (S & (D ^ P)): where the source is white the destination stays, where it is black the pattern goes.
+// Blitting a monochrome image with it (and the destination's text colour black and background white,
+// the defaults) draws the image's 0 bits in the selected brush's colour and leaves its 1 bits alone.
+constexpr DWORD ROP_PSDPxax = 0x00B8074A;
 
 // Text formats of DrawTextW. DT_VCENTER and DT_BOTTOM apply to single-line text only.
 constexpr UINT DT_TOP = 0x0000;
