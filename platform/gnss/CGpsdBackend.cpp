@@ -4,7 +4,10 @@
 #include "platform/sys/Trace.h"
 
 #include <gps.h>
+#include <poll.h>
+#include <sys/socket.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -15,7 +18,7 @@
 namespace {
 
 // How long one wait for gpsd's next report lasts, and so how soon the reader sees that it must stop.
-constexpr int kReadWaitUs = 200'000;
+constexpr int kReadWaitMs = 200;
 // A close waits this long for the reader; one stuck connecting to a far host is left to finish alone.
 constexpr auto kStopWait = std::chrono::seconds(1);
 
@@ -46,7 +49,7 @@ struct CGpsdBackend::Shared {
     CGpsdReceiverState state; // under lock
 
     void Run();
-    bool ReadWhileConnected(gps_data_t* data);
+    bool ReadWhileConnected(int socket);
     bool WaitUnlessStopped(std::chrono::milliseconds wait);
 };
 
@@ -58,7 +61,7 @@ void CGpsdBackend::Shared::Run()
         if (gps_open(host.c_str(), port.c_str(), data.get()) == 0) {
             PlatformTrace("gpsd: connected to %s:%s", host.c_str(), port.c_str());
             gps_stream(data.get(), WATCH_ENABLE | WATCH_JSON, nullptr);
-            bool stopped = ReadWhileConnected(data.get());
+            bool stopped = ReadWhileConnected(data->gps_fd);
             gps_close(data.get());
             {
                 std::lock_guard guard(lock);
@@ -73,23 +76,50 @@ void CGpsdBackend::Shared::Run()
     }
 }
 
-// True when told to stop, false when the connection ended.
-bool CGpsdBackend::Shared::ReadWhileConnected(gps_data_t* data)
+// True when told to stop, false when the connection ended. The socket is read here rather than through
+// libgps's own reader, so that every report passes CGpsdReceiverState::Unpack's checks, and is unpacked
+// outside the lock that the UI thread takes.
+bool CGpsdBackend::Shared::ReadWhileConnected(int socket)
 {
+    auto report = std::make_unique<gps_data_t>();
+    std::memset(report.get(), 0, sizeof(gps_data_t));
+    std::string pending;
+    bool overlong = false; // the line being received is already too long to be a report
+    char buffer[4096];
     while (true) {
         {
             std::lock_guard guard(lock);
             if (stop)
                 return true;
         }
-        // A dead connection reads as ready and then fails in gps_read; a false here is a quiet moment.
-        if (!gps_waiting(data, kReadWaitUs))
-            continue;
-        data->set = 0;
-        if (gps_read(data, nullptr, 0) < 0)
+        pollfd ready{socket, POLLIN, 0};
+        int polled = poll(&ready, 1, kReadWaitMs);
+        if (polled < 0 && errno != EINTR)
             return false;
-        std::lock_guard guard(lock);
-        state.Apply(*data, MonotonicMs());
+        if (polled <= 0)
+            continue;
+        ssize_t received = recv(socket, buffer, sizeof buffer, 0);
+        if (received < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (received <= 0)
+            return false;
+        pending.append(buffer, static_cast<size_t>(received));
+        size_t newline;
+        while ((newline = pending.find('\n')) != std::string::npos) {
+            std::string_view line(pending.data(), newline);
+            if (line.ends_with('\r'))
+                line.remove_suffix(1);
+            if (!overlong && CGpsdReceiverState::Unpack(line, report.get())) {
+                std::lock_guard guard(lock);
+                state.Apply(*report, MonotonicMs());
+            }
+            overlong = false;
+            pending.erase(0, newline + 1);
+        }
+        if (pending.size() > CGpsdReceiverState::kMaxMessageBytes) {
+            overlong = true;
+            pending.clear();
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/gnss/CGpsdReceiverState.h"
 
+#include "platform/gnss/JsonSyntax.h"
+
 #include <gps.h>
 
 #include <algorithm>
@@ -65,13 +67,20 @@ void CGpsdReceiverState::Apply(const gps_data_t& data, uint32_t receivedMs)
     }
 }
 
-bool CGpsdReceiverState::ApplyMessage(std::string_view json, uint32_t receivedMs)
+bool CGpsdReceiverState::Unpack(std::string_view json, gps_data_t* data)
 {
     if (json.empty() || json.size() > kMaxMessageBytes)
         return false;
+    if (!IsWellFormedJson(json))
+        return false;
     std::string text(json); // libgps reads a NUL-terminated, writable buffer
-    m_scratch->set = 0;
-    if (gps_unpack(text.data(), m_scratch.get()) != 0)
+    data->set = 0;
+    return gps_unpack(text.data(), data) == 0;
+}
+
+bool CGpsdReceiverState::ApplyMessage(std::string_view json, uint32_t receivedMs)
+{
+    if (!Unpack(json, m_scratch.get()))
         return false;
     Apply(*m_scratch, receivedMs);
     return true;

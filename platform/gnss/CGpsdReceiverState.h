@@ -18,10 +18,15 @@ public:
     CGpsdReceiverState();
     ~CGpsdReceiverState();
 
-    // Folds one report that libgps has unpacked into data (data.set says what it carried).
+    // Unpacks one JSON report of gpsd into data, with data.set saying what it carried. False for text that
+    // is not one: empty, too long, not well-formed JSON (which can send libgps's parser into an endless
+    // loop, so it never reaches it) or not understood by libgps.
+    static bool Unpack(std::string_view json, gps_data_t* data);
+
+    // Folds one unpacked report into the state.
     void Apply(const gps_data_t& data, uint32_t receivedMs);
 
-    // Unpacks one JSON report of gpsd and folds it; false for text libgps cannot read.
+    // Unpack and Apply.
     bool ApplyMessage(std::string_view json, uint32_t receivedMs);
 
     // The receiver at nowMs; false when nothing was heard from it for kReceiverSilentMs.

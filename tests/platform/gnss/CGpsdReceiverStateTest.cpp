@@ -116,6 +116,9 @@ TEST(CGpsdReceiverState, RefusesTextThatIsNoReport)
     CGpsdReceiverState state;
     EXPECT_FALSE(state.ApplyMessage("", 0));
     EXPECT_FALSE(state.ApplyMessage(std::string(CGpsdReceiverState::kMaxMessageBytes + 1, '{'), 0));
+    // Each of these sends libgps's own parser into an endless loop; they must not reach it.
+    EXPECT_FALSE(state.ApplyMessage("{\x02\"class\":\"TPV\",\"mode\":3,\"lat\":47.5,\"lon\":19.0}", 0));
+    EXPECT_FALSE(state.ApplyMessage("{s\"class\":\"TPV\"", 0));
     state.ApplyMessage("not json at all", 0);
     state.ApplyMessage(R"({"class":"TPV","mode":3,"lat":"north")", 0);
     GpsReport report;

@@ -1,0 +1,183 @@
+#include "platform/gnss/JsonSyntax.h"
+
+#include <cstring>
+
+namespace {
+
+// A recursive-descent reader that only moves forward; each function consumes one production or fails.
+class JsonReader {
+public:
+    explicit JsonReader(std::string_view text) : m_text(text) {}
+
+    bool Document()
+    {
+        SkipSpace();
+        if (!Value(0))
+            return false;
+        SkipSpace();
+        return m_pos == m_text.size();
+    }
+
+private:
+    static bool IsOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c); }
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    bool AtEnd() const { return m_pos >= m_text.size(); }
+    char Peek() const { return AtEnd() ? '\0' : m_text[m_pos]; }
+
+    bool Take(char c)
+    {
+        if (AtEnd() || Peek() != c)
+            return false;
+        ++m_pos;
+        return true;
+    }
+
+    void SkipSpace()
+    {
+        while (IsOneOf(Peek(), " \t\r\n"))
+            ++m_pos;
+    }
+
+    bool Value(int depth)
+    {
+        if (depth >= kMaxJsonDepth)
+            return false;
+        switch (Peek()) {
+        case '{':
+            return Object(depth + 1);
+        case '[':
+            return Array(depth + 1);
+        case '"':
+            return String();
+        case 't':
+            return Word("true");
+        case 'f':
+            return Word("false");
+        case 'n':
+            return Word("null");
+        default:
+            return Number();
+        }
+    }
+
+    bool Object(int depth)
+    {
+        Take('{');
+        SkipSpace();
+        if (Take('}'))
+            return true;
+        while (true) {
+            SkipSpace();
+            if (!String())
+                return false;
+            SkipSpace();
+            if (!Take(':'))
+                return false;
+            SkipSpace();
+            if (!Value(depth))
+                return false;
+            SkipSpace();
+            if (Take('}'))
+                return true;
+            if (!Take(','))
+                return false;
+        }
+    }
+
+    bool Array(int depth)
+    {
+        Take('[');
+        SkipSpace();
+        if (Take(']'))
+            return true;
+        while (true) {
+            SkipSpace();
+            if (!Value(depth))
+                return false;
+            SkipSpace();
+            if (Take(']'))
+                return true;
+            if (!Take(','))
+                return false;
+        }
+    }
+
+    bool String()
+    {
+        if (!Take('"'))
+            return false;
+        while (!AtEnd()) {
+            unsigned char c = static_cast<unsigned char>(m_text[m_pos++]);
+            if (c == '"')
+                return true;
+            if (c < 0x20)
+                return false;
+            if (c == '\\' && !Escape())
+                return false;
+        }
+        return false;
+    }
+
+    bool Escape()
+    {
+        if (AtEnd())
+            return false;
+        char c = m_text[m_pos++];
+        if (IsOneOf(c, "\"\\/bfnrt"))
+            return true;
+        if (c != 'u')
+            return false;
+        for (int i = 0; i < 4; ++i, ++m_pos)
+            if (!IsOneOf(Peek(), "0123456789abcdefABCDEF"))
+                return false;
+        return true;
+    }
+
+    bool Digits()
+    {
+        size_t start = m_pos;
+        while (IsDigit(Peek()))
+            ++m_pos;
+        return m_pos > start;
+    }
+
+    bool Number()
+    {
+        Take('-');
+        if (Take('0')) {
+            if (IsDigit(Peek()))
+                return false;
+        } else if (!Digits()) {
+            return false;
+        }
+        if (Take('.') && !Digits())
+            return false;
+        if (Take('e') || Take('E')) {
+            if (!Take('+'))
+                Take('-');
+            if (!Digits())
+                return false;
+        }
+        return true;
+    }
+
+    bool Word(const char* word)
+    {
+        size_t length = std::strlen(word);
+        if (m_text.substr(m_pos, length) != word)
+            return false;
+        m_pos += length;
+        return true;
+    }
+
+    std::string_view m_text;
+    size_t m_pos = 0;
+};
+
+} // namespace
+
+bool IsWellFormedJson(std::string_view text)
+{
+    return JsonReader(text).Document();
+}
