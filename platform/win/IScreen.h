@@ -12,14 +12,14 @@
 #include <string>
 
 enum class ScreenEventType {
-    PenDown,     // x, y: screen pixels
-    PenMove,     // x, y
-    PenUp,       // x, y
-    PenDouble,   // a second tap close in time and place to the first: x, y
-    Key,         // key: a virtual-key code (VK_*), down
-    Text,        // text: characters typed
-    Resize,      // the screen's size changed (turned between portrait and landscape): x = width, y = height
-    Close,       // the user asked to close the program (window close button, SIGINT, SIGTERM, end of script)
+    PenDown,   // x, y: screen pixels
+    PenMove,   // x, y
+    PenUp,     // x, y
+    PenDouble, // a second tap close in time and place to the first: x, y
+    Key,       // key: a virtual-key code (VK_*), down
+    Text,      // text: characters typed
+    Resize,    // the screen's size changed (turned between portrait and landscape): x = width, y = height
+    Close,     // the user asked to close the program (window close button, SIGINT, SIGTERM, end of script)
 };
 
 struct ScreenEvent {

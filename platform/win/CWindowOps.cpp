@@ -1,0 +1,149 @@
+#include "platform/win/CWindowOps.h"
+
+#include "platform/win/CWindowSystem.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/Styles.h"
+#include "platform/win/Window.h"
+
+#include <algorithm>
+
+namespace {
+CWindowTree& Tree()
+{
+    return CWindowSystem::Instance().Tree();
+}
+} // namespace
+
+WindowRecord* CWindowOps::Find(HWND hwnd)
+{
+    return Tree().Find(hwnd);
+}
+
+void CWindowOps::Invalidate(WindowRecord& record, const RECT* rect, bool erase)
+{
+    RECT client = Tree().ClientRect(record);
+    RECT area = rect ? IntersectRects(*rect, client) : client;
+    if (area.IsEmpty())
+        return;
+    record.update = UnionRects(record.update, area);
+    record.erasePending = record.erasePending || erase;
+}
+
+void CWindowOps::Validate(WindowRecord& record, const RECT* rect)
+{
+    if (!rect || IntersectRects(*rect, record.update) == record.update) {
+        record.update = RECT{};
+        record.erasePending = false;
+    }
+}
+
+void CWindowOps::PaintNow(HWND hwnd)
+{
+    WindowRecord* record = Find(hwnd);
+    if (record && !record->update.IsEmpty() && Tree().IsShown(*record))
+        DispatchPaint(hwnd);
+}
+
+LRESULT CWindowOps::DispatchPaint(HWND hwnd)
+{
+    WindowRecord* record = Find(hwnd);
+    if (!record)
+        return 0;
+    record->paintedSinceDispatch = false;
+    LRESULT result = CallWindowProcW(record->proc, hwnd, WM_PAINT, 0, 0);
+    record = Find(hwnd);
+    if (record && !record->paintedSinceDispatch)
+        Validate(*record, nullptr);
+    return result;
+}
+
+void CWindowOps::FitSurface(WindowRecord& record)
+{
+    int width = std::max<LONG>(0, record.rect.Width());
+    int height = std::max<LONG>(0, record.rect.Height());
+    CSurface& surface = record.surface;
+    if (surface.Width() == width && surface.Height() == height)
+        return;
+    CSurface fresh(width, height, 0);
+    CSurface& screen = CWindowSystem::Instance().Desktop().BackBuffer();
+    RECT window = Tree().ScreenRect(record);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool kept = x < surface.Width() && y < surface.Height();
+            fresh.SetPixel(x, y, kept ? surface.GetPixel(x, y) : screen.GetPixel(window.left + x, window.top + y));
+        }
+    surface = std::move(fresh);
+}
+
+void CWindowOps::MarkDirty(const WindowRecord& record)
+{
+    CWindowSystem::Instance().Desktop().MarkDirty(Tree().ScreenRect(record));
+}
+
+void CWindowOps::DropCoveredUpdate(const WindowRecord& child)
+{
+    WindowRecord* parent = Find(child.parent);
+    if (!parent || !(child.style & WS_VISIBLE) || parent->update.IsEmpty())
+        return;
+    if (IntersectRects(parent->update, child.rect) == parent->update)
+        Validate(*parent, nullptr);
+}
+
+void CWindowOps::ExposeParent(const WindowRecord& child, const RECT& rect)
+{
+    if (WindowRecord* parent = Find(child.parent))
+        Invalidate(*parent, &rect, true);
+}
+
+HDC CWindowOps::OpenDC(WindowRecord& record, bool wholeWindow, const RECT* clip)
+{
+    FitSurface(record);
+    int frame = CWindowTree::FrameWidth(record);
+    RECT area = record.surface.Bounds();
+    POINT origin{0, 0};
+    if (!wholeWindow) {
+        origin = POINT{frame, frame};
+        area = Tree().ClientRect(record);
+        if (clip)
+            area = IntersectRects(area, *clip);
+        area.Offset(frame, frame);
+    }
+    HDC hdc = CreateSurfaceDC(record.surface, origin, area);
+    if (hdc)
+        record.openDCs.push_back(hdc);
+    return hdc;
+}
+
+void CWindowOps::CloseDC(WindowRecord& record, HDC hdc)
+{
+    auto it = std::find(record.openDCs.begin(), record.openDCs.end(), hdc);
+    if (it == record.openDCs.end())
+        return;
+    record.openDCs.erase(it);
+    DeleteDC(hdc);
+    MarkDirty(record);
+}
+
+void CWindowOps::CloseAllDCs(WindowRecord& record)
+{
+    for (HDC hdc : record.openDCs)
+        DeleteDC(hdc);
+    record.openDCs.clear();
+}
+
+void CWindowOps::DrawFrame(WindowRecord& record)
+{
+    if (CWindowTree::FrameWidth(record) == 0)
+        return;
+    FitSurface(record);
+    CSurface& s = record.surface;
+    uint32_t pixel = CSurface::FromColorRef(GetSysColor(COLOR_WINDOWFRAME));
+    for (int x = 0; x < s.Width(); ++x) {
+        s.SetPixel(x, 0, pixel);
+        s.SetPixel(x, s.Height() - 1, pixel);
+    }
+    for (int y = 0; y < s.Height(); ++y) {
+        s.SetPixel(0, y, pixel);
+        s.SetPixel(s.Width() - 1, y, pixel);
+    }
+}
