@@ -91,13 +91,14 @@ void CPainter::Copy(const CSurface& src, const RECT& srcRect, POINT dest)
 
 uint32_t CPainter::Blend(uint32_t dest, uint32_t src, uint32_t alpha)
 {
+    // Red and blue share one multiply, 16 bits apart, green takes another; no lane can carry into the
+    // next because src * alpha + dest * (255 - alpha) stays below 65536. The division by 255 is rounded.
     const uint32_t inverse = 255 - alpha;
-    uint32_t result = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const uint32_t mixed = ((src >> shift) & 0xFF) * alpha + ((dest >> shift) & 0xFF) * inverse + 128;
-        result |= ((mixed + (mixed >> 8)) >> 8) << shift;
-    }
-    return result;
+    uint32_t rb = (src & 0xFF00FF) * alpha + (dest & 0xFF00FF) * inverse + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint32_t g = (src & 0x00FF00) * alpha + (dest & 0x00FF00) * inverse + 0x008000;
+    g = ((g + (g >> 8)) >> 8) & 0x00FF00;
+    return rb | g;
 }
 
 void CPainter::BlendPixel(int x, int y, uint32_t rgb, uint32_t alpha)
