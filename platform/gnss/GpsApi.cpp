@@ -22,8 +22,10 @@ struct DeviceTable {
 
 DeviceTable& Devices()
 {
-    static DeviceTable table;
-    return table;
+    // Never destroyed: the GPS source is a global that closes its device in its own destructor, which may
+    // run after any function-local static made later than it.
+    static DeviceTable* table = new DeviceTable;
+    return *table;
 }
 
 std::unique_ptr<IGpsBackend> NewBackend()

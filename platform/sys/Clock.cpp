@@ -4,24 +4,26 @@
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/PlatformOptions.h"
 
-#include <memory>
-
 namespace {
 
-CRealClock g_realClock;
 IClock* g_clock = nullptr;
+
+// The clocks are never destroyed: the program's globals read the time until their own destructors end.
+IClock* RealClock()
+{
+    static IClock* realClock = new CRealClock;
+    return realClock;
+}
 
 // The clock of the command line: the first reader of the time may be a global's constructor, so the
 // choice is made on first use rather than in main().
 IClock* ClockFromOptions()
 {
-    static std::unique_ptr<CVirtualClock> virtualClock;
     SYSTEMTIME start;
     const std::string& text = GetPlatformOptions().clock;
     if (text.empty() || !CVirtualClock::ParseStart(text, &start))
-        return &g_realClock;
-    virtualClock = std::make_unique<CVirtualClock>(start);
-    return virtualClock.get();
+        return RealClock();
+    return new CVirtualClock(start);
 }
 
 IClock& CurrentClock()
@@ -35,7 +37,7 @@ IClock& CurrentClock()
 
 void SetPlatformClock(IClock* clock)
 {
-    g_clock = clock ? clock : &g_realClock;
+    g_clock = clock ? clock : RealClock();
 }
 
 IClock& PlatformClock()

@@ -32,10 +32,12 @@ struct DeviceTable {
     std::vector<WString> names;
 };
 
+// Never destroyed: the adapter object is a global that closes its handle in its own destructor, which
+// may run after any function-local static made later than it.
 DeviceTable& Table()
 {
-    static DeviceTable table;
-    return table;
+    static DeviceTable* table = new DeviceTable;
+    return *table;
 }
 
 thread_local DWORD lastError = ERROR_SUCCESS;

@@ -1,0 +1,88 @@
+// One scan tick's data path (list query, decode, merge, display order) with 10, 1,000 and 1,000,000
+// networks already in the log and 40 in range.
+
+#include "app/CScanCycle.h"
+#include "netlog/CNetworkLog.h"
+#include "platform/sys/CVirtualClock.h"
+#include "platform/sys/Clock.h"
+#include "platform/wlan/CScenarioParser.h"
+#include "platform/wlan/CSimBackend.h"
+#include "platform/wlan/WlanBackends.h"
+#include "settings/CAppSettings.h"
+#include "wifi/CWifiLurvane.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string NeighbourhoodOf40()
+{
+    std::string text = "adapter wlan0 wireless\n";
+    char line[160];
+    for (int i = 0; i < 40; ++i) {
+        std::snprintf(line, sizeof line, "network 02:00:00:00:00:%02x ssid=\"Net %d\" channel=%d signal=%d %s\n", i, i,
+                      1 + i % 13, -50 - i, i % 3 == 0 ? "privacy=on ie=rsn" : "");
+        text += line;
+    }
+    return text;
+}
+
+void FillLog(int64_t records)
+{
+    theNetworkLog.Clear();
+    CNetworkRecord record;
+    for (int64_t i = 0; i < records; ++i) {
+        record.id = static_cast<int32_t>(i);
+        record.bssid[0] = 0x06;
+        record.bssid[2] = static_cast<BYTE>(i >> 24);
+        record.bssid[3] = static_cast<BYTE>(i >> 16);
+        record.bssid[4] = static_cast<BYTE>(i >> 8);
+        record.bssid[5] = static_cast<BYTE>(i);
+        record.rssi = record.bestRssi = record.worstRssi = -80;
+        record.security = static_cast<uint32_t>(i % 4 == 0 ? 0 : 6);
+        record.infrastructureMode = 1;
+        theNetworkLog.InsertRecord(record);
+    }
+}
+
+void BM_ScanTick(benchmark::State& state)
+{
+    CVirtualClock clock(SYSTEMTIME{2009, 3, 0, 1, 14, 5, 9, 0});
+    SetPlatformClock(&clock);
+    CScenario scenario;
+    std::string error;
+    if (!CScenarioParser::Parse(NeighbourhoodOf40(), "bench.scn", &scenario, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SetWlanBackend(std::make_shared<CSimBackend>(std::move(scenario)));
+    theAdapter.CloseDriver();
+    theAdapter.OpenDriver();
+    theSettings.SetInt(GpsOff, 1);
+    theSettings.SetInt(SoundOff, 1);
+    FillLog(state.range(0));
+
+    ScanEntry entries[128];
+    for (auto _ : state) {
+        DWORD count = 0;
+        theAdapter.GetBSSIDs(u"wlan0", entries, sizeof entries, &count);
+        theNetworkLog.MergeScan(entries, static_cast<int>(count));
+        int rows = 0;
+        int active = 0;
+        theNetworkLog.RebuildDisplayOrder(&rows, &active);
+        benchmark::DoNotOptimize(rows);
+        clock.Advance(750);
+    }
+    theNetworkLog.Clear();
+    SetWlanBackend(nullptr);
+    SetPlatformClock(nullptr);
+}
+
+BENCHMARK(BM_ScanTick)->Arg(10)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
