@@ -25,8 +25,6 @@ TEST_P(CGpsTrackRefusal, RefusesWholeTrackWithLineAndFault)
     EXPECT_EQ(error.rfind(GetParam().error, 0), 0u) << error;
 }
 
-const char* const kHead = "quendal-track 1\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, CGpsTrackRefusal,
     testing::Values(
