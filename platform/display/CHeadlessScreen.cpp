@@ -13,7 +13,8 @@ CHeadlessScreen::CHeadlessScreen(SIZE size, CInputScript script)
 
 void CHeadlessScreen::Present(const RECT& area)
 {
-    RECT clipped = IntersectRects(area, m_backBuffer.Bounds());
+    // Cut to both buffers: a caller that resized the back buffer must not make the copy overrun.
+    RECT clipped = IntersectRects(area, IntersectRects(m_backBuffer.Bounds(), m_shown.Bounds()));
     for (LONG y = clipped.top; y < clipped.bottom; ++y)
         std::copy_n(m_backBuffer.Row(y) + clipped.left, clipped.Width(), m_shown.Row(y) + clipped.left);
 }

@@ -19,6 +19,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+// SDL keeps its session-bus connection (for the screensaver) for the life of the process, so what
+// libdbus allocated for it is still held at exit; the sanitizer builds would call it a leak.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 bool IsOnPath(const std::string& program)
@@ -128,9 +135,10 @@ protected:
         ASSERT_TRUE(m_server.Start());
         setenv("DISPLAY", m_server.Display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        // The software renderer finishes each frame in the server before Present returns, so a read-back
-        // sees it.
+        // Plain X11 drawing, without OpenGL: each frame is in the server before Present returns, so a
+        // read-back sees it.
         setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         std::string error;
         ASSERT_TRUE(m_screen.Open(SIZE{100, 80}, 2, &error)) << error;
         std::string found;
@@ -223,6 +231,22 @@ TEST_F(CSdlScreenTest, TheMouseIsThePenInScreenPixels)
 
     ScreenEvent event;
     EXPECT_FALSE(m_screen.NextEvent(0, &event)) << "no pen moves once it is up";
+}
+
+TEST_F(CSdlScreenTest, AQuickSecondClickIsADoubleTap)
+{
+    Xdotool({"mousemove", "--window", m_window, "41", "41", "click", "--repeat", "2", "--delay", "40", "1"});
+    std::vector<ScreenEventType> types;
+    for (int click = 0; click < 2; ++click) {
+        std::vector<ScreenEvent> events = EventsUntil(ScreenEventType::PenUp);
+        ASSERT_FALSE(events.empty());
+        types.push_back(events.front().type);
+        types.push_back(events.back().type);
+    }
+    EXPECT_EQ(types[0], ScreenEventType::PenDown);
+    EXPECT_EQ(types[1], ScreenEventType::PenUp);
+    EXPECT_EQ(types[2], ScreenEventType::PenDouble);
+    EXPECT_EQ(types[3], ScreenEventType::PenUp);
 }
 
 TEST_F(CSdlScreenTest, KeysTextAndTheTurnKey)
