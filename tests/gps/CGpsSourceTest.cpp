@@ -1,5 +1,6 @@
 #include "gps/CGpsSource.h"
 
+#include "netlog/CNetworkLog.h"
 #include "platform/gnss/CTrackBackend.h"
 #include "platform/gnss/GpsBackends.h"
 #include "platform/sys/CVirtualClock.h"
@@ -197,49 +198,61 @@ TEST_F(CGpsSourceTest, GpsOffClearsPositionCountAndFixButNotSatellitesInView)
     EXPECT_EQ(gps.current.dblLatitude, 47.2);
 }
 
-// The sim backend behind the source on a straight drive east, a fix every 2 s, polled every 500 ms with
-// ScanSpeed 1. Only the poll that meets a fix within 251 ms accepts it; the three between accept
-// nothing, so the log's interpolation between previous and current, weighted by the polls since the
-// earlier fix, lands where the car really was.
-TEST_F(CGpsSourceTest, ReplayedTrackGivesFixesTheInterpolationCanPlaceBetween)
+// theGps over the sim backend under the network log's merge, on a drive east at constant speed with a
+// fix every 2 s and a stretch without a fix, scanned every 500 ms with ScanSpeed 1. Only a poll that
+// meets a fix within 251 ms accepts it, so a network whose best signal falls between fixes, or inside
+// the stretch without one, is placed by interpolation where the car really was; a receiver's old fix
+// is never taken again for it.
+TEST_F(CGpsSourceTest, ReplayedTrackPlacesNetworksBetweenFixesThroughTheMerge)
 {
     CVirtualClock clock(SYSTEMTIME{2024, 5, 0, 17, 10, 0, 0, 0});
     SetPlatformClock(&clock);
+    theSettings.SetInt(ScanSpeed, 1);
+    theSettings.SetInt(SoundOff, 1);
     CGpsTrack track;
     std::string error;
     ASSERT_TRUE(track.Parse(std::string_view("quendal-track 1\n"
-                                             "line 0 20000 2000  47.4979 19.0402  47.4979 19.0614  1.2 8 12 1\n"),
+                                             "line 0 6000 2000  47.4979 19.0402  47.4979 19.04656  1.2 8 12 1\n"
+                                             "nofix 8000 14000 2000 0 2\n"
+                                             "line 16000 20000 2000  47.4979 19.05716  47.4979 19.0614  1.2 8 12 1\n"),
                             &error))
         << error;
     SetGpsBackendFactory([&track] { return std::make_unique<CTrackBackend>(track); });
-    auto trueLongitude = [](uint32_t ms) { return 19.0402 + (19.0614 - 19.0402) * ms / 20000.0; };
+    auto longitudeAt = [](uint32_t ms) { return 19.0402 + 0.00106 * ms / 1000.0; };
 
-    CGpsSource gps;
-    gps.Bind();
-    int pollsSinceFix = 0;
-    double pendingLongitude = 0.0; // where the car was one poll after a fix
+    theGps.Bind();
+    theNetworkLog.Clear();
+    // Network n is seen once, at seenMs[n]: a record without a position would otherwise move its best
+    // signal to each later sighting until the interpolation gives it one.
+    const uint32_t seenMs[] = {4500, 6000, 10000};
     for (uint32_t t = 0; t <= 20000; t += 500, clock.Advance(500)) {
-        SCOPED_TRACE(t);
-        auto [position, hdop] = Poll(gps);
-        ++pollsSinceFix;
-        EXPECT_EQ(position, t % 2000 == 0);
-        EXPECT_EQ(hdop, position);
-        if (t % 2000 == 500)
-            pendingLongitude = trueLongitude(t);
-        if (!position)
-            continue;
-        EXPECT_DOUBLE_EQ(gps.current.dblLongitude, trueLongitude(t));
-        if (t >= 2000) {
-            EXPECT_EQ(pollsSinceFix, 4);
-            EXPECT_DOUBLE_EQ(gps.previous.dblLongitude, trueLongitude(t - 2000));
-            double w = 1.0 / pollsSinceFix;
-            EXPECT_NEAR((1 - w) * gps.previous.dblLongitude + w * gps.current.dblLongitude, pendingLongitude, 1e-9);
+        ScanEntry entries[3] = {};
+        int count = 0;
+        for (int n = 0; n < 3; ++n) {
+            if (t != seenMs[n])
+                continue;
+            ScanEntry& entry = entries[count++];
+            entry.bssid[5] = static_cast<BYTE>(n + 1);
+            entry.rssi = -60;
+            entry.infrastructureMode = 1;
         }
-        pollsSinceFix = 0;
+        ScanEntry idle = {};
+        idle.rssi = -90;
+        theNetworkLog.MergeScan(count ? entries : &idle, count ? count : 1);
     }
-    EXPECT_EQ(gps.current.dwSatelliteCount, 8u);
-    gps.Release();
+    theGps.Release();
     SetPlatformClock(nullptr);
+
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(seenMs[n]);
+        CNetworkRecord record;
+        ASSERT_TRUE(theNetworkLog.GetById(n + 1, &record)) << "id 0 is the idle entry";
+        EXPECT_DOUBLE_EQ(record.latitude, 47.4979);
+        EXPECT_NEAR(record.longitude, longitudeAt(seenMs[n]), 1e-9);
+        EXPECT_EQ(record.hdop, 1);
+        EXPECT_EQ(record.positionAgeAtBest, 0u);
+    }
+    theNetworkLog.Clear();
 }
 
 } // namespace
