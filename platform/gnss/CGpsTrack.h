@@ -9,9 +9,6 @@
 #include <string_view>
 #include <vector>
 
-// The embedded demo track is registered as this ResourceType::Data resource.
-constexpr int kDemoTrackResource = 1002;
-
 struct TrackPoint {
     uint32_t timeMs = 0; // since the device was opened
     double latitude = 0.0;

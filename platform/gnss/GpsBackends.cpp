@@ -2,9 +2,11 @@
 
 #include "platform/gnss/CGpsdBackend.h"
 #include "platform/gnss/CTrackBackend.h"
-#include "platform/sys/Resources.h"
-
 #include <cstdio>
+#include <span>
+
+// The demo drive's track, embedded from res/track/demo.trk.
+extern const std::span<const uint8_t> kDemoTrackBytes;
 
 namespace {
 
@@ -23,12 +25,7 @@ std::unique_ptr<IGpsBackend> OpenDemoTrack()
 {
     CGpsTrack track;
     std::string error;
-    std::span<const uint8_t> bytes = FindResourceBytes(ResourceType::Data, kDemoTrackResource);
-    if (bytes.empty()) {
-        ReportTrackError("(demo)", "not built into this program");
-        return nullptr;
-    }
-    if (!track.Parse(bytes, &error)) {
+    if (!track.Parse(kDemoTrackBytes, &error)) {
         ReportTrackError("(demo)", error);
         return nullptr;
     }
