@@ -1,0 +1,41 @@
+#include "platform/win/controls/BuiltInControls.h"
+
+#include "platform/win/Window.h"
+#include "platform/win/controls/CButtonControl.h"
+#include "platform/win/controls/CStaticControl.h"
+#include "platform/win/controls/Controls.h"
+
+namespace {
+struct BuiltInClass {
+    const WCHAR* name;
+    WNDPROC procedure;
+    UINT style;
+};
+
+void Register(const BuiltInClass& entry)
+{
+    WNDCLASSW cls;
+    cls.style = entry.style | CS_GLOBALCLASS;
+    cls.lpfnWndProc = entry.procedure;
+    cls.lpszClassName = entry.name;
+    // A placeholder of the same name made before start-up gives way to the real control.
+    if (GetClassInfoW(nullptr, entry.name, nullptr)) {
+        WNDCLASSW existing;
+        GetClassInfoW(nullptr, entry.name, &existing);
+        if (existing.lpfnWndProc == entry.procedure)
+            return;
+        UnregisterClassW(entry.name, nullptr);
+    }
+    RegisterClassW(&cls);
+}
+} // namespace
+
+void RegisterBuiltInControls()
+{
+    const BuiltInClass classes[] = {
+        {WC_STATICW, CStaticControl::Procedure, 0},
+        {WC_BUTTONW, CButtonControl::Procedure, CS_DBLCLKS},
+    };
+    for (const BuiltInClass& entry : classes)
+        Register(entry);
+}
