@@ -25,17 +25,24 @@ CNetworkLog theNetworkLog QUENDAL_INIT_ORDER(QUENDAL_INIT_NETWORK_LOG);
 
 namespace {
 
+enum DisplayFlag : uint8_t {
+    kActiveFlag = 1,
+    kSecuredFlag = 2,    // security is not 0
+    kNotAccessPoint = 4, // infrastructureMode is not 1
+};
+
+uint8_t DisplayFlagsOf(const CNetworkRecord& r)
+{
+    return static_cast<uint8_t>((r.active ? kActiveFlag : 0) | (r.security != 0 ? kSecuredFlag : 0) |
+                                (r.infrastructureMode != 1 ? kNotAccessPoint : 0));
+}
+
 uint64_t MacKey(const BYTE* bssid)
 {
     uint64_t key = 0;
     for (int i = 0; i < 6; ++i)
         key = key << 8 | bssid[i];
     return key;
-}
-
-uint64_t IdKey(int32_t id)
-{
-    return static_cast<uint32_t>(id);
 }
 
 size_t IdBucket(int32_t id)
@@ -137,8 +144,10 @@ void CNetworkLog::MergeScan(const ScanEntry* entries, int count)
 
 void CNetworkLog::ClearActiveFlags()
 {
-    for (uint32_t slot : m_activeSlots)
+    for (uint32_t slot : m_activeSlots) {
         m_records[slot].active = false;
+        m_displayFlags[slot] &= ~kActiveFlag;
+    }
     m_activeSlots.clear();
 }
 
@@ -201,6 +210,7 @@ void CNetworkLog::UpdateRecord(uint32_t slot, const ScanEntry& entry)
     if (!r.active)
         m_activeSlots.push_back(slot);
     TakeLatestSighting(entry, &r);
+    SyncDisplayFlags(slot);
     // A record without a position takes the signal of the first sighting that has one, even a weaker one.
     if (entry.rssi > r.bestRssi || (r.latitude == 0.0 && theGps.current.dblLatitude != 0.0)) {
         r.bestRssi = entry.rssi;
@@ -268,11 +278,12 @@ bool CNetworkLog::MakeRoomForOne(int32_t id)
     };
     try {
         grow(m_records);
+        grow(m_displayFlags);
         grow(m_idChains[IdBucket(id)]);
         grow(m_activeSlots);
         grow(m_pendingPositions);
         grow(m_pendingHdops);
-        m_byId.Reserve(m_records.size() + 1);
+        m_byId.Reserve(id, m_records.size() + 1);
         m_byMac.Reserve(m_records.size() + 1);
     } catch (const std::bad_alloc&) {
         return false;
@@ -284,10 +295,16 @@ uint32_t CNetworkLog::AppendRecord(const CNetworkRecord& record)
 {
     uint32_t slot = static_cast<uint32_t>(m_records.size());
     m_records.push_back(record);
+    m_displayFlags.push_back(DisplayFlagsOf(record));
     m_idChains[IdBucket(record.id)].push_back(slot);
-    m_byId.Insert(IdKey(record.id), slot);
+    m_byId.Insert(record.id, slot);
     m_byMac.Insert(MacKey(record.bssid), slot);
     return slot;
+}
+
+void CNetworkLog::SyncDisplayFlags(uint32_t slot)
+{
+    m_displayFlags[slot] = DisplayFlagsOf(m_records[slot]);
 }
 
 bool CNetworkLog::InsertRecord(const CNetworkRecord& record)
@@ -298,8 +315,8 @@ bool CNetworkLog::InsertRecord(const CNetworkRecord& record)
 
 bool CNetworkLog::InsertLocked(const CNetworkRecord& record)
 {
-    if (m_byId.Find(IdKey(record.id)) != CSlotIndex::kNoSlot ||
-        m_byMac.Find(MacKey(record.bssid)) != CSlotIndex::kNoSlot || !MakeRoomForOne(record.id))
+    if (m_byId.Find(record.id) != CSlotIndex::kNoSlot || m_byMac.Find(MacKey(record.bssid)) != CSlotIndex::kNoSlot ||
+        !MakeRoomForOne(record.id))
         return false;
     uint32_t slot = AppendRecord(record);
     if (record.active)
@@ -319,14 +336,15 @@ void CNetworkLog::RebuildDisplayOrder(int* rowCount, int* activeCount)
     const bool hideSecured = Setting(HideWEP) != 0;
     const bool hidePeer = Setting(HidePeer) != 0;
     std::lock_guard guard(m_lock);
+    const uint8_t hidden = (hideSecured ? kSecuredFlag : 0) | (hidePeer ? kNotAccessPoint : 0);
     m_activeRows.clear();
     m_inactiveRows.clear();
     for (const std::vector<uint32_t>& chain : m_idChains) {
         for (auto slot = chain.rbegin(); slot != chain.rend(); ++slot) {
-            const CNetworkRecord& r = m_records[*slot];
-            if ((hideSecured && r.security != 0) || (hidePeer && r.infrastructureMode != 1))
+            const uint8_t flags = m_displayFlags[*slot];
+            if (flags & hidden)
                 continue;
-            (r.active ? m_activeRows : m_inactiveRows).push_back(*slot);
+            (flags & kActiveFlag ? m_activeRows : m_inactiveRows).push_back(*slot);
         }
     }
     *rowCount = static_cast<int>(m_activeRows.size() + m_inactiveRows.size());
@@ -351,7 +369,7 @@ bool CNetworkLog::GetRow(int row, CNetworkRecord* record) const
 bool CNetworkLog::GetById(int32_t id, CNetworkRecord* record) const
 {
     std::lock_guard guard(m_lock);
-    uint32_t slot = m_byId.Find(IdKey(id));
+    uint32_t slot = m_byId.Find(id);
     if (slot == CSlotIndex::kNoSlot)
         return false;
     *record = m_records[slot];
@@ -362,6 +380,8 @@ void CNetworkLog::Clear()
 {
     m_records.clear();
     m_records.shrink_to_fit();
+    m_displayFlags.clear();
+    m_displayFlags.shrink_to_fit();
     for (auto& chain : m_idChains) {
         chain.clear();
         chain.shrink_to_fit();
@@ -460,20 +480,35 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
         return report;
     try {
         m_records.reserve(m_records.size() + reader.RecordsToRead());
+        m_displayFlags.reserve(m_displayFlags.size() + reader.RecordsToRead());
+        m_byMac.Reserve(m_records.size() + reader.RecordsToRead());
+        if (!merge && reader.RecordsToRead() > 0)
+            m_byId.Reserve(static_cast<int32_t>(reader.RecordsToRead() - 1), m_records.size() + reader.RecordsToRead());
     } catch (const std::bad_alloc&) {
         // Records are then added one by one as far as memory allows.
     }
-    CNetworkRecord record;
-    while (reader.Next(&record)) {
-        record.active = false; // records read from a file are not in the latest scan
-        if (merge) {
-            MergeFileRecord(record, &report);
-        } else if (InsertLocked(record)) {
-            ++report.recordsAdded;
-        } else {
-            ++report.recordsSkipped;
+    // Records go in by batches whose index entries are fetched first: the lookups of a large file then
+    // wait for memory together instead of one after another.
+    constexpr size_t kBatch = 32;
+    CNetworkRecord batch[kBatch];
+    size_t count;
+    do {
+        for (count = 0; count < kBatch && reader.Next(&batch[count]); ++count) {
+            m_byId.Prefetch(batch[count].id);
+            m_byMac.Prefetch(MacKey(batch[count].bssid));
         }
-    }
+        for (size_t i = 0; i < count; ++i) {
+            CNetworkRecord& record = batch[i];
+            record.active = false; // records read from a file are not in the latest scan
+            if (merge) {
+                MergeFileRecord(record, &report);
+            } else if (InsertLocked(record)) {
+                ++report.recordsAdded;
+            } else {
+                ++report.recordsSkipped;
+            }
+        }
+    } while (count == kBatch);
     report.recordsRead = reader.RecordsRead();
     if (reader.RecordsRead() < static_cast<uint32_t>(std::max(reader.HeaderCount(), 0)))
         report.status = LogReadStatus::Truncated;
@@ -508,6 +543,7 @@ void CNetworkLog::MergeFileRecord(const CNetworkRecord& record, LogReadReport* r
     c.channel = record.channel;
     c.infrastructureMode = record.infrastructureMode;
     c.security = record.security;
+    SyncDisplayFlags(slot);
 }
 
 bool CNetworkLog::AutosaveTimed() const

@@ -7,8 +7,10 @@
 // chain; walking it bucket 0 to 16, each chain head to tail, is the order of the display groups, the
 // log file and every export. Lookups by id and by MAC address go through flat hash indexes.
 
+#include "netlog/CIdIndex.h"
 #include "netlog/CNetworkRecord.h"
 #include "netlog/CSlotIndex.h"
+#include "netlog/HugePageAllocator.h"
 #include "netlog/LogReadReport.h"
 #include "platform/base/WString.h"
 #include "wifi/ScanEntry.h"
@@ -97,14 +99,19 @@ private:
     void ApplyPositionRule(uint32_t slot);
     bool MakeRoomForOne(int32_t id);
     uint32_t AppendRecord(const CNetworkRecord& record);
+    void SyncDisplayFlags(uint32_t slot);
     bool InsertLocked(const CNetworkRecord& record);
     void MergeFileRecord(const CNetworkRecord& record, LogReadReport* report);
     LogReadReport ReadFile(WStringView path, bool merge);
 
     mutable std::mutex m_lock;
-    std::vector<CNetworkRecord> m_records;
+    std::vector<CNetworkRecord, HugePageAllocator<CNetworkRecord>> m_records;
+    // Per slot, what the display order needs of a record (DisplayFlag bits), kept in step with its
+    // active, security and infrastructureMode fields: the rebuild after every tick then reads one byte
+    // per record instead of a record each.
+    std::vector<uint8_t> m_displayFlags;
     std::array<std::vector<uint32_t>, kIdBuckets> m_idChains; // slots, tail first: the head is the back
-    CSlotIndex m_byId;
+    CIdIndex m_byId;
     CSlotIndex m_byMac;
     // The display order is the active rows followed by the inactive ones.
     std::vector<uint32_t> m_activeRows;

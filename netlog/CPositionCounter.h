@@ -3,6 +3,8 @@
 // pass over the log. A flat open-addressing table keyed by the bit patterns of latitude and longitude,
 // sized once for every record, so it never grows while it is filled.
 
+#include "netlog/HugePageAllocator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,6 +30,6 @@ private:
 
     Entry& Find(double latitude, double longitude);
 
-    std::vector<Entry> m_entries;
+    std::vector<Entry, HugePageAllocator<Entry>> m_entries;
     unsigned m_shift = 64;
 };

@@ -1,5 +1,7 @@
 #include "netlog/CSlotIndex.h"
 
+#include <bit>
+
 namespace {
 
 // The table is kept at most three quarters full, so a probe sequence stays short.
@@ -16,60 +18,60 @@ size_t CSlotIndex::Bucket(uint64_t key) const
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
 }
 
+void CSlotIndex::Prefetch(uint64_t key) const
+{
+    if (!m_entries.empty())
+        __builtin_prefetch(&m_entries[Bucket(key)]);
+}
+
 uint32_t CSlotIndex::Find(uint64_t key) const
 {
-    if (m_slots.empty())
+    if (m_entries.empty())
         return kNoSlot;
-    const size_t mask = m_slots.size() - 1;
+    const size_t mask = m_entries.size() - 1;
     for (size_t i = Bucket(key);; i = (i + 1) & mask) {
-        if (m_slots[i] == kNoSlot)
+        const Entry& entry = m_entries[i];
+        if (entry.slot == kNoSlot)
             return kNoSlot;
-        if (m_keys[i] == key)
-            return m_slots[i];
+        if (entry.key == key)
+            return entry.slot;
     }
 }
 
 void CSlotIndex::Insert(uint64_t key, uint32_t slot)
 {
-    const size_t mask = m_slots.size() - 1;
+    const size_t mask = m_entries.size() - 1;
     size_t i = Bucket(key);
-    while (m_slots[i] != kNoSlot)
+    while (m_entries[i].slot != kNoSlot)
         i = (i + 1) & mask;
-    m_keys[i] = key;
-    m_slots[i] = slot;
+    m_entries[i] = Entry{key, slot};
     ++m_size;
 }
 
 void CSlotIndex::Reserve(size_t count)
 {
-    size_t capacity = m_slots.empty() ? 16 : m_slots.size();
+    size_t capacity = m_entries.empty() ? 16 : m_entries.size();
     while (Overfull(count, capacity))
         capacity *= 2;
-    if (capacity != m_slots.size())
+    if (capacity != m_entries.size())
         Rehash(capacity);
 }
 
 void CSlotIndex::Clear()
 {
-    m_keys.clear();
-    m_keys.shrink_to_fit();
-    m_slots.clear();
-    m_slots.shrink_to_fit();
+    m_entries.clear();
+    m_entries.shrink_to_fit();
     m_size = 0;
     m_shift = 64;
 }
 
 void CSlotIndex::Rehash(size_t capacity)
 {
-    std::vector<uint64_t> keys(capacity);
-    std::vector<uint32_t> slots(capacity, kNoSlot);
-    keys.swap(m_keys);
-    slots.swap(m_slots);
-    m_shift = 64;
-    for (size_t c = capacity; c > 1; c >>= 1)
-        --m_shift;
+    std::vector<Entry, HugePageAllocator<Entry>> entries(capacity);
+    entries.swap(m_entries);
+    m_shift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
     m_size = 0;
-    for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i] != kNoSlot)
-            Insert(keys[i], slots[i]);
+    for (const Entry& entry : entries)
+        if (entry.slot != kNoSlot)
+            Insert(entry.key, entry.slot);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A flat hash index from a 64-bit key to a record's slot in the log's storage. Open addressing with
-// linear probing in two parallel arrays, so a million records cost two arrays and no heap node each.
-// Keys are unique: the caller looks a key up before inserting it. Entries are never removed one by one.
+// linear probing over one array of entries, so a million records cost one array and no heap node
+// each, and a lookup touches one cache line. Keys are unique: the caller looks a key up before inserting
+// it. Entries are never removed one by one.
+
+#include "netlog/HugePageAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +17,10 @@ public:
     // The slot stored under key, or kNoSlot.
     uint32_t Find(uint64_t key) const;
 
+    // Starts loading the entry where key's search begins, so that a batch of lookups overlaps its
+    // memory waits.
+    void Prefetch(uint64_t key) const;
+
     // Stores slot under a key that is not in the index yet. Reserve first for one more entry: Insert
     // itself never allocates.
     void Insert(uint64_t key, uint32_t slot);
@@ -25,11 +32,15 @@ public:
     size_t Size() const { return m_size; }
 
 private:
+    struct Entry {
+        uint64_t key = 0;
+        uint32_t slot = kNoSlot; // kNoSlot marks an empty entry
+    };
+
     size_t Bucket(uint64_t key) const;
     void Rehash(size_t capacity);
 
-    std::vector<uint64_t> m_keys;
-    std::vector<uint32_t> m_slots; // kNoSlot marks an empty entry
+    std::vector<Entry, HugePageAllocator<Entry>> m_entries;
     size_t m_size = 0;
     unsigned m_shift = 64;
 };

@@ -1,53 +1,77 @@
 #pragma once
 // Explicit little-endian reads and writes of the file formats' fields, whatever the host's byte order
-// and alignment: a field is assembled byte by byte, never copied from a struct.
+// and alignment: each field is one scalar taken from or put into a byte buffer, never a struct copied.
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
+
+// A scalar's bytes in little-endian order; on a little-endian host that is a plain unaligned copy.
+template <typename T> inline T LoadLE(const uint8_t* p)
+{
+    T value;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value, p, sizeof(T));
+    } else {
+        using Bits =
+            std::conditional_t<sizeof(T) == 8, uint64_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint16_t>>;
+        Bits bits = 0;
+        for (size_t i = 0; i < sizeof(T); ++i)
+            bits |= Bits(p[i]) << (8 * i);
+        value = std::bit_cast<T>(bits);
+    }
+    return value;
+}
+
+template <typename T> inline void StoreLE(uint8_t* p, T value)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &value, sizeof(T));
+    } else {
+        using Bits =
+            std::conditional_t<sizeof(T) == 8, uint64_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint16_t>>;
+        const Bits bits = std::bit_cast<Bits>(value);
+        for (size_t i = 0; i < sizeof(T); ++i)
+            p[i] = static_cast<uint8_t>(bits >> (8 * i));
+    }
+}
 
 inline void PutU16LE(uint8_t* p, uint16_t v)
 {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
+    StoreLE(p, v);
 }
 
 inline void PutU32LE(uint8_t* p, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
+    StoreLE(p, v);
 }
 
 inline void PutI32LE(uint8_t* p, int32_t v)
 {
-    PutU32LE(p, static_cast<uint32_t>(v));
+    StoreLE(p, v);
 }
 
 inline void PutF64LE(uint8_t* p, double v)
 {
-    const uint64_t bits = std::bit_cast<uint64_t>(v);
-    for (int i = 0; i < 8; ++i)
-        p[i] = static_cast<uint8_t>(bits >> (8 * i));
+    StoreLE(p, v);
 }
 
 inline uint16_t GetU16LE(const uint8_t* p)
 {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
+    return LoadLE<uint16_t>(p);
 }
 
 inline uint32_t GetU32LE(const uint8_t* p)
 {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return LoadLE<uint32_t>(p);
 }
 
 inline int32_t GetI32LE(const uint8_t* p)
 {
-    return static_cast<int32_t>(GetU32LE(p));
+    return LoadLE<int32_t>(p);
 }
 
 inline double GetF64LE(const uint8_t* p)
 {
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i)
-        bits |= uint64_t(p[i]) << (8 * i);
-    return std::bit_cast<double>(bits);
+    return LoadLE<double>(p);
 }

@@ -7,12 +7,26 @@
 namespace {
 std::atomic<size_t> g_largest{0};
 
-void* Allocate(size_t size)
+void Note(size_t size)
 {
     size_t seen = g_largest.load();
     while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
     }
+}
+
+void* Allocate(size_t size)
+{
+    Note(size);
     if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* AllocateAligned(size_t size, std::align_val_t alignment)
+{
+    Note(size);
+    const size_t align = static_cast<size_t>(alignment);
+    if (void* p = std::aligned_alloc(align, (size + align - 1) / align * align))
         return p;
     throw std::bad_alloc();
 }
@@ -54,6 +68,36 @@ void operator delete(void* p, size_t) noexcept
 }
 
 void operator delete[](void* p, size_t) noexcept
+{
+    std::free(p);
+}
+
+void* operator new(size_t size, std::align_val_t alignment)
+{
+    return AllocateAligned(size, alignment);
+}
+
+void* operator new[](size_t size, std::align_val_t alignment)
+{
+    return AllocateAligned(size, alignment);
+}
+
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, size_t, std::align_val_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, size_t, std::align_val_t) noexcept
 {
     std::free(p);
 }

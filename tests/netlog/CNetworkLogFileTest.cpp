@@ -263,6 +263,24 @@ TEST_F(CNetworkLogFileTest, MergeKeepsTheBetterRecordUnderTheLogsIdentity)
     EXPECT_EQ(m_log.NextId(), 3);
 }
 
+TEST_F(CNetworkLogFileTest, MergedSecurityAndTypeDecideTheDisplayFilters)
+{
+    Merge({Entry(0xA, u"was open", -60, 0, 1), Entry(0xB, u"was peer", -60, 0, 0)});
+    CNetworkRecord nowWep = Record(0, 0xA, u"now WEP", 1, -40, 1.0, 1.0);
+    CNetworkRecord nowAccessPoint = Record(1, 0xB, u"now AP", 0, -40, 1.0, 1.0);
+    WriteBytes(m_dir / "in.qdl", Header(2) + Encoded(nowWep) + Encoded(nowAccessPoint));
+    m_log.MergeFile(PathOf("in.qdl"));
+    theSettings.SetInt(HideWEP, 1);
+    theSettings.SetInt(HidePeer, 1);
+    int rows = 0, active = 0;
+    m_log.RebuildDisplayOrder(&rows, &active);
+    CNetworkRecord shown;
+    ASSERT_EQ(rows, 1);
+    ASSERT_TRUE(m_log.GetRow(0, &shown));
+    EXPECT_EQ(WString(shown.ssid), u"now AP");
+    EXPECT_EQ(active, 1);
+}
+
 TEST_F(CNetworkLogFileTest, MergingAFileIntoItselfChangesNothing)
 {
     FillFixture(&m_log);

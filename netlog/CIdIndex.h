@@ -1,0 +1,28 @@
+#pragma once
+// The index from record id to slot. Ids are handed out from 0 upwards, so almost all of them live in a
+// plain array indexed by id, which a walk in id order reads in sequence; ids far outside the log's count
+// (a file can hold any) go to a hash index, so no id makes the array grow beyond twice the log.
+
+#include "netlog/CSlotIndex.h"
+
+#include <cstdint>
+#include <vector>
+
+class CIdIndex {
+public:
+    static constexpr uint32_t kNoSlot = CSlotIndex::kNoSlot;
+
+    uint32_t Find(int32_t id) const;
+    void Prefetch(int32_t id) const;
+
+    // Makes room to insert id into an index of records entries; may throw std::bad_alloc, leaving the
+    // index as it was. Insert itself never allocates.
+    void Reserve(int32_t id, size_t records);
+    void Insert(int32_t id, uint32_t slot);
+
+    void Clear();
+
+private:
+    std::vector<uint32_t> m_dense; // slot by id for 0 <= id < size; kNoSlot where there is none
+    CSlotIndex m_sparse;           // the ids outside the array, and ids the array grew over later
+};
