@@ -12,6 +12,13 @@ CPainter::CPainter(CSurface& surface, const RECT& clip)
 void CPainter::FillRect(const RECT& rect, uint32_t rgb)
 {
     const RECT r = IntersectRects(rect, m_clip);
+    if (r.IsEmpty())
+        return;
+    // Rows that span the whole surface lie back to back: one run fills them all.
+    if (r.left == 0 && r.right == m_surface.Width()) {
+        std::fill_n(m_surface.Row(r.top), static_cast<size_t>(r.Width()) * static_cast<size_t>(r.Height()), rgb);
+        return;
+    }
     for (int y = r.top; y < r.bottom; ++y)
         std::fill_n(m_surface.Row(y) + r.left, r.Width(), rgb);
 }
