@@ -7,7 +7,8 @@
 // HGDIOBJ takes any object handle, as the selection and deletion calls expect.
 //
 // Coordinates are logical pixels of the device context; rectangles exclude their right and bottom
-// edges. Everything drawn is clipped to the context's clip rectangle and to its surface.
+// edges. Everything drawn is clipped to the context's clip rectangle and to its surface. Like the
+// windows, the drawing services belong to the UI thread.
 
 #include "platform/base/Color.h"
 #include "platform/base/Geometry.h"
