@@ -86,14 +86,6 @@ FcPattern* BestMatch(FcPattern* pattern)
 
 } // namespace
 
-// fontconfig loses a few hundred bytes while it parses the system's configuration, once per process; the
-// sanitizer builds of every program that draws text would report them. Weak, so that a program with
-// suppressions of its own keeps them (and then lists libfontconfig itself).
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 CFontLibrary& CFontLibrary::Instance()
 {
     static CFontLibrary library;
