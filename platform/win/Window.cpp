@@ -61,6 +61,8 @@ void Forget(HWND hwnd)
     CWindowOps::CloseAllDCs(*record);
     SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
     System().RunDestroyHook(hwnd);
+    if ((record = Tree().Find(hwnd)) && record->dialogFont)
+        DeleteObject(record->dialogFont);
     Tree().Remove(hwnd);
 }
 

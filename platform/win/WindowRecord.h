@@ -33,7 +33,8 @@ struct WindowRecord {
     LONG_PTR dlgUser = 0;
     bool dialogEnded = false;
     INT_PTR dialogEndCode = 0;
-    HFONT dialogFont = nullptr;
+    HFONT dialogFont = nullptr; // made for the dialog from its template, deleted with it
+    SIZE dialogBase{6, 13};
 
     CSurface surface;
     std::vector<HDC> openDCs; // device contexts over the surface not yet released
