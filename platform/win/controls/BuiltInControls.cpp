@@ -2,7 +2,9 @@
 
 #include "platform/win/Window.h"
 #include "platform/win/controls/CButtonControl.h"
+#include "platform/win/controls/CListViewControl.h"
 #include "platform/win/controls/CStaticControl.h"
+#include "platform/win/controls/CommCtrl.h"
 #include "platform/win/controls/Controls.h"
 
 namespace {
@@ -35,6 +37,7 @@ void RegisterBuiltInControls()
     const BuiltInClass classes[] = {
         {WC_STATICW, CStaticControl::Procedure, 0},
         {WC_BUTTONW, CButtonControl::Procedure, CS_DBLCLKS},
+        {WC_LISTVIEWW, CListViewControl::Procedure, 0},
     };
     for (const BuiltInClass& entry : classes)
         Register(entry);

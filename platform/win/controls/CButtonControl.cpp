@@ -17,11 +17,6 @@ std::unique_ptr<CControlWindow> MakeButton(HWND hwnd, const CREATESTRUCTW& creat
         return std::make_unique<CGroupBox>(hwnd);
     return std::make_unique<CButtonControl>(hwnd);
 }
-
-POINT PointOf(LPARAM lParam)
-{
-    return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
 } // namespace
 
 LRESULT CButtonControl::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -34,6 +34,9 @@ protected:
     // text, style or enabled state.
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // The pen position of a pen message, in client pixels.
+    static POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
     HWND Parent() const { return GetParent(m_hwnd); }
     int Id() const { return GetDlgCtrlID(m_hwnd); }
     DWORD Style() const { return static_cast<DWORD>(GetWindowLongPtrW(m_hwnd, GWL_STYLE)); }
