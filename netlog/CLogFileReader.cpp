@@ -41,7 +41,7 @@ LogReadStatus CLogFileReader::Open(const std::string& path)
         return LogReadStatus::NotLog;
     m_countComplete = got == sizeof(header);
     m_headerCount = m_countComplete ? GetI32LE(header + LogFile::kMagic.size()) : 0;
-    m_buffer.resize(kBlockRecords * LogFile::kRecordSize);
+    m_buffer.resize(std::min<size_t>(kBlockRecords, RecordsToRead()) * LogFile::kRecordSize);
     return LogReadStatus::Read;
 }
 
@@ -78,6 +78,8 @@ bool CLogFileReader::Next(CNetworkRecord* record)
 // left (the file ended, or shrank since it was opened).
 bool CLogFileReader::Fill()
 {
+    if (m_buffer.empty())
+        return false;
     size_t left = m_bufferEnd - m_bufferPos;
     std::memmove(m_buffer.data(), m_buffer.data() + m_bufferPos, left);
     m_bufferPos = 0;

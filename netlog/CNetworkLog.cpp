@@ -437,9 +437,11 @@ void CNetworkLog::WriteLogFile(std::ostream& out) const
     out.write(reinterpret_cast<const char*>(header), sizeof(header));
 
     constexpr size_t kBlockRecords = 4096;
-    std::vector<uint8_t> block(kBlockRecords * LogFile::kRecordSize);
+    std::vector<uint8_t> block(std::min(kBlockRecords, m_records.size()) * LogFile::kRecordSize);
     size_t used = 0;
     auto flush = [&] {
+        if (used == 0)
+            return;
         out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(used));
         used = 0;
     };

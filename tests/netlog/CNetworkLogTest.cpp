@@ -161,8 +161,9 @@ TEST_P(CNetworkLogSound, OnlyANewOpenNetworkThatIsShownPlaysTheChime)
     theSettings.SetInt(SoundOff, c.soundOff);
     Merge({Entry(kMacA, u"net", -60, c.security, c.mode)});
     ASSERT_EQ(m_sound.Sounds().size(), c.plays ? 1u : 0u);
-    if (c.plays)
+    if (c.plays) {
         EXPECT_EQ(m_sound.Sounds()[0].wave.size(), FindResourceBytes(ResourceType::Wave, 157).size());
+    }
     Merge({Entry(kMacA, u"net", -40, c.security, c.mode)});
     EXPECT_EQ(m_sound.Sounds().size(), c.plays ? 1u : 0u) << "a known network never plays";
 }

@@ -72,8 +72,8 @@ inline CNetworkRecord Record(int32_t id, uint64_t mac, std::u16string_view ssid,
     r.id = id;
     r.security = security;
     r.bestRssi = bestRssi;
-    r.worstRssi = bestRssi - 10;
-    r.rssi = bestRssi - 3;
+    r.worstRssi = static_cast<int32_t>(std::max<int64_t>(INT32_MIN, int64_t(bestRssi) - 10));
+    r.rssi = static_cast<int32_t>(std::max<int64_t>(INT32_MIN, int64_t(bestRssi) - 3));
     r.channel = 1 + id % 13;
     r.infrastructureMode = 1;
     r.firstSeen = OleDate(2009, 3, 1, 14, 5, 9);

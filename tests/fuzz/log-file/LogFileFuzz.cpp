@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the log file's load and merge as a file on disk, then writes the result in
 // every format. Whatever was loaded must keep both indexes consistent, never exceed the complete records
-// present, and save to a file that loads back to the same records.
+// present, merge with itself without growing twice, and save to a file that loads back to the same
+// records.
 #include "netlog/CMapExport.h"
 #include "netlog/CNetworkLog.h"
 #include "netlog/CWaypointExport.h"
@@ -24,11 +25,15 @@ WString InputPath()
     return Utf8ToWide(path);
 }
 
-void Check(bool condition)
+void Check(bool condition, int line)
 {
-    if (!condition)
-        std::abort();
+    if (condition)
+        return;
+    std::fprintf(stderr, "check failed at line %d\n", line);
+    std::abort();
 }
+
+#define CHECK(condition) Check(condition, __LINE__)
 
 } // namespace
 
@@ -45,21 +50,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CNetworkLog log;
     LogReadReport loaded = log.LoadFile(path);
     const size_t present = size < LogFile::kHeaderSize ? 0 : (size - LogFile::kHeaderSize) / LogFile::kRecordSize;
-    Check(log.RecordCount() <= present);
-    Check(loaded.recordsAdded + loaded.recordsSkipped == loaded.recordsRead);
+    CHECK(log.RecordCount() <= present);
+    CHECK(loaded.recordsAdded + loaded.recordsSkipped == loaded.recordsRead);
 
     size_t walked = 0;
     log.ForEachRecord([&](const CNetworkRecord& r) {
         CNetworkRecord copy;
-        Check(log.GetById(r.id, &copy) && std::equal(copy.bssid, copy.bssid + 6, r.bssid));
-        Check(r.id < log.NextId() || log.NextId() == INT32_MAX);
+        CHECK(log.GetById(r.id, &copy) && std::equal(copy.bssid, copy.bssid + 6, r.bssid));
+        CHECK(r.id < log.NextId() || log.NextId() == INT32_MAX);
         ++walked;
     });
-    Check(walked == log.RecordCount());
+    CHECK(walked == log.RecordCount());
 
+    // A merge of the same file adds at most the records the load skipped for a repeated id (their MAC
+    // addresses may be new); a second merge adds nothing.
     const size_t before = log.RecordCount();
     log.MergeFile(path);
-    Check(log.RecordCount() == before);
+    const size_t merged = log.RecordCount();
+    CHECK(merged <= before + loaded.recordsSkipped);
+    log.MergeFile(path);
+    CHECK(log.RecordCount() == merged);
 
     std::ostringstream saved;
     log.WriteLogFile(saved);
@@ -79,9 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fclose(file);
     CNetworkLog again;
     again.LoadFile(path);
-    Check(again.RecordCount() == log.RecordCount());
+    CHECK(again.RecordCount() == log.RecordCount());
     std::ostringstream resaved;
     again.WriteLogFile(resaved);
-    Check(resaved.str().size() == bytes.size());
+    CHECK(resaved.str().size() == bytes.size());
     return 0;
 }
