@@ -1,8 +1,10 @@
 #include "platform/win/controls/BuiltInControls.h"
 
+#include "platform/win/Menu.h"
 #include "platform/win/Window.h"
 #include "platform/win/controls/CButtonControl.h"
 #include "platform/win/controls/CListViewControl.h"
+#include "platform/win/controls/CPopupMenu.h"
 #include "platform/win/controls/CStaticControl.h"
 #include "platform/win/controls/CommCtrl.h"
 #include "platform/win/controls/Controls.h"
@@ -38,7 +40,9 @@ void RegisterBuiltInControls()
         {WC_STATICW, CStaticControl::Procedure, 0},
         {WC_BUTTONW, CButtonControl::Procedure, CS_DBLCLKS},
         {WC_LISTVIEWW, CListViewControl::Procedure, 0},
+        {CPopupMenu::kClassName, CPopupMenu::Procedure, 0},
     };
     for (const BuiltInClass& entry : classes)
         Register(entry);
+    SetPopupMenuTracker(CPopupMenu::Track);
 }

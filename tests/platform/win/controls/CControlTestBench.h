@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -88,6 +89,25 @@ protected:
         Pump();
     }
 
+    // Runs the steps one by one from a timer, every 10 ms of the virtual clock, so that a test can act
+    // inside a modal loop (a tracked menu, a message box, a file dialog) the way a person would.
+    void ScheduleSteps(std::vector<std::function<void()>> steps)
+    {
+        m_steps.assign(steps.begin(), steps.end());
+        SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+            if (!s_bench || s_bench->m_steps.empty()) {
+                KillTimer(nullptr, id);
+                return;
+            }
+            std::function<void()> step = std::move(s_bench->m_steps.front());
+            s_bench->m_steps.pop_front();
+            step();
+        });
+    }
+
+    // A key pressed on the window that has the focus, as the window system delivers it.
+    static void Key(UINT key) { SendMessageW(GetFocus(), WM_KEYDOWN, key, 1); }
+
     // A pixel of a window's client area as it was last painted.
     static COLORREF PixelOf(HWND hwnd, int x, int y)
     {
@@ -134,7 +154,9 @@ protected:
                close(GetBValue(a), GetBValue(b));
     }
 
+    std::deque<std::function<void()>> m_steps;
     std::vector<Command> m_commands;
+    int m_ticks = 0; // WM_TIMER messages the parent received
     std::vector<UINT> m_notifyCodes;
     // Called for every WM_NOTIFY; its result is the message's result.
     std::function<LRESULT(NMHDR*)> m_onNotify;
@@ -158,6 +180,9 @@ private:
             bench->m_notifyCodes.push_back(header->code);
             return bench->m_onNotify ? bench->m_onNotify(header) : 0;
         }
+        case WM_TIMER:
+            ++bench->m_ticks;
+            return 0;
         case WM_DRAWITEM:
             if (bench->m_onDrawItem)
                 bench->m_onDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
