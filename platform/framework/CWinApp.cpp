@@ -1,0 +1,50 @@
+#include "platform/framework/CWinApp.h"
+
+#include "platform/framework/CWnd.h"
+#include "platform/win/Desktop.h"
+#include "platform/win/MessageLoop.h"
+
+namespace {
+CWinApp* g_app = nullptr;
+} // namespace
+
+CWinApp::CWinApp()
+{
+    g_app = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+int CWinApp::Run()
+{
+    RunMessageLoop();
+    return ExitInstance();
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_app;
+}
+
+CWnd* AfxGetMainWnd()
+{
+    return g_app ? g_app->m_pMainWnd : nullptr;
+}
+
+int RunApplication()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return 1;
+    SetMainWindowLookup([] {
+        CWnd* main = AfxGetMainWnd();
+        return main ? main->m_hWnd : nullptr;
+    });
+    int exitCode = app->InitInstance() ? app->Run() : 0;
+    SetMainWindowLookup(nullptr);
+    return exitCode;
+}
