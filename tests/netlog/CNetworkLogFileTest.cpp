@@ -235,6 +235,25 @@ TEST_F(CNetworkLogFileTest, RepeatedIdOrMacInAFileKeepsTheFirstRecord)
     EXPECT_EQ(saved.size(), 9u + 3 * 135);
 }
 
+TEST_F(CNetworkLogFileTest, IdsFarOutsideTheLogAreFoundAndNewIdsStayAboveThem)
+{
+    WriteBytes(m_dir / "far.qdl", Header(3) + Encoded(Record(-5, 0xA, u"negative", 0, -60, 1.0, 1.0)) +
+                                      Encoded(Record(2000000000, 0xB, u"far", 0, -60, 1.0, 1.0)) +
+                                      Encoded(Record(3, 0xC, u"near", 0, -60, 1.0, 1.0)));
+    m_log.LoadFile(PathOf("far.qdl"));
+    for (int32_t id : {-5, 2000000000, 3})
+        EXPECT_EQ(ById(id).id, id);
+    Merge({Entry(0xD, u"new", -60)});
+    EXPECT_EQ(WString(ById(2000000001).ssid), u"new");
+
+    // With the id space spent, a new network is skipped rather than given an id twice.
+    m_log.Clear();
+    ASSERT_TRUE(m_log.InsertRecord(Record(INT32_MAX, 0xA, u"top", 0, -60, 1.0, 1.0)));
+    Merge({Entry(0xA, u"top", -50), Entry(0xE, u"no id left", -60)});
+    EXPECT_EQ(m_log.RecordCount(), 1u);
+    EXPECT_EQ(ById(INT32_MAX).bestRssi, -50);
+}
+
 TEST_F(CNetworkLogFileTest, MergeKeepsTheBetterRecordUnderTheLogsIdentity)
 {
     Merge({Entry(0xA, u"log A", -60, 6, 1, 1), Entry(0xB, u"log B", -60)});
