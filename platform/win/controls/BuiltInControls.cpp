@@ -3,6 +3,8 @@
 #include "platform/win/Menu.h"
 #include "platform/win/Window.h"
 #include "platform/win/controls/CButtonControl.h"
+#include "platform/win/controls/CComboBoxControl.h"
+#include "platform/win/controls/CListBoxControl.h"
 #include "platform/win/controls/CListViewControl.h"
 #include "platform/win/controls/CPopupMenu.h"
 #include "platform/win/controls/CStaticControl.h"
@@ -39,6 +41,8 @@ void RegisterBuiltInControls()
     const BuiltInClass classes[] = {
         {WC_STATICW, CStaticControl::Procedure, 0},
         {WC_BUTTONW, CButtonControl::Procedure, CS_DBLCLKS},
+        {WC_LISTBOXW, CListBoxControl::Procedure, CS_DBLCLKS},
+        {WC_COMBOBOXW, CComboBoxControl::Procedure, 0},
         {WC_LISTVIEWW, CListViewControl::Procedure, 0},
         {CPopupMenu::kClassName, CPopupMenu::Procedure, 0},
     };

@@ -54,9 +54,14 @@ constexpr UINT LB_GETCOUNT = 0x018B;
 constexpr UINT LB_GETTOPINDEX = 0x018E;
 constexpr UINT LB_FINDSTRING = 0x018F;
 constexpr UINT LB_SETTOPINDEX = 0x0197;
+constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
 constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 constexpr LRESULT LB_ERR = -1;
 constexpr UINT LBN_SELCHANGE = 1;
 constexpr UINT LBN_DBLCLK = 2;
 constexpr DWORD LBS_NOTIFY = 0x0001;
 constexpr DWORD LBS_SORT = 0x0002;
+// A list box of this style is a combo box's drop-down list: it holds the pen while it is open, a tap
+// outside it sends LBN_SELCANCEL, and lifting the pen over an item chooses it (LBN_DBLCLK).
+constexpr DWORD LBS_COMBOBOX = 0x8000;
+constexpr UINT LBN_SELCANCEL = 3;
