@@ -39,12 +39,12 @@ void Register(const BuiltInClass& entry)
 void RegisterBuiltInControls()
 {
     const BuiltInClass classes[] = {
-        {WC_STATICW, CStaticControl::Procedure, 0},
+        {WC_STATICW, CControlWindow::ProcedureOf<CStaticControl>, 0},
         {WC_BUTTONW, CButtonControl::Procedure, CS_DBLCLKS},
-        {WC_LISTBOXW, CListBoxControl::Procedure, CS_DBLCLKS},
-        {WC_COMBOBOXW, CComboBoxControl::Procedure, 0},
-        {WC_LISTVIEWW, CListViewControl::Procedure, 0},
-        {CPopupMenu::kClassName, CPopupMenu::Procedure, 0},
+        {WC_LISTBOXW, CControlWindow::ProcedureOf<CListBoxControl>, CS_DBLCLKS},
+        {WC_COMBOBOXW, CControlWindow::ProcedureOf<CComboBoxControl>, 0},
+        {WC_LISTVIEWW, CControlWindow::ProcedureOf<CListViewControl>, 0},
+        {CPopupMenu::kClassName, CControlWindow::ProcedureOf<CPopupMenu>, 0},
     };
     for (const BuiltInClass& entry : classes)
         Register(entry);

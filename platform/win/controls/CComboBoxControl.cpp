@@ -11,17 +11,7 @@
 namespace {
 constexpr LONG kTextInset = 3;
 constexpr UINT kF4 = 0x73;
-
-std::unique_ptr<CControlWindow> MakeComboBox(HWND hwnd, const CREATESTRUCTW&)
-{
-    return std::make_unique<CComboBoxControl>(hwnd);
-}
 } // namespace
-
-LRESULT CComboBoxControl::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return Dispatch(MakeComboBox, hwnd, message, wParam, lParam);
-}
 
 LRESULT CComboBoxControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -170,12 +160,7 @@ void CComboBoxControl::OnCreate(const CREATESTRUCTW& create)
 void CComboBoxControl::UpdateMetrics()
 {
     LONG total = FieldHeight() + m_listHeight;
-    HDC hdc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(hdc, Font());
-    TEXTMETRICW metrics;
-    m_itemHeight = std::max<LONG>(1, GetTextMetricsW(hdc, &metrics) ? metrics.tmHeight + 2 : 1);
-    SelectObject(hdc, old);
-    DeleteDC(hdc);
+    m_itemHeight = FontHeight() + 2;
     TakeHeight(total);
 }
 

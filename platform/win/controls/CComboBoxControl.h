@@ -20,8 +20,6 @@ class CComboBoxControl : public CControlWindow {
 public:
     explicit CComboBoxControl(HWND hwnd) : CControlWindow(hwnd) {}
 
-    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC hdc, const RECT& client) override;

@@ -121,3 +121,14 @@ void CControlWindow::OnPaint()
     SelectObject(hdc, oldFont);
     EndPaint(m_hwnd, &paint);
 }
+
+LONG CControlWindow::FontHeight() const
+{
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(hdc, Font());
+    TEXTMETRICW metrics;
+    LONG height = GetTextMetricsW(hdc, &metrics) ? metrics.tmHeight : 0;
+    SelectObject(hdc, old);
+    DeleteDC(hdc);
+    return height;
+}

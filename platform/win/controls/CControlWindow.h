@@ -25,6 +25,14 @@ public:
     using Factory = std::unique_ptr<CControlWindow> (*)(HWND, const CREATESTRUCTW&);
     static LRESULT Dispatch(Factory factory, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // The window procedure of a control class whose windows are all T.
+    template <class T> static LRESULT ProcedureOf(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return Dispatch(
+            [](HWND h, const CREATESTRUCTW&) -> std::unique_ptr<CControlWindow> { return std::make_unique<T>(h); },
+            hwnd, message, wParam, lParam);
+    }
+
 protected:
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // Draws the whole client area, with the control's font selected into hdc.
@@ -50,6 +58,8 @@ protected:
 
     // The font the control draws with: the one WM_SETFONT gave, else the stock dialog font.
     HFONT Font() const;
+    // The cell height of the font's text, 0 when no face can be had.
+    LONG FontHeight() const;
     void SetFont(HFONT font, bool redraw);
 
     // Sends the parent WM_CTLCOLORxxx for this control's device context, so that the parent sets the

@@ -12,21 +12,11 @@ namespace {
 // Room above and below an item's text, and left of it.
 constexpr LONG kItemPadding = 3;
 constexpr LONG kTextInset = 3;
-
-std::unique_ptr<CControlWindow> MakeListBox(HWND hwnd, const CREATESTRUCTW&)
-{
-    return std::make_unique<CListBoxControl>(hwnd);
-}
 } // namespace
 
 CListBoxControl::CListBoxControl(HWND hwnd) : CControlWindow(hwnd)
 {
     UpdateMetrics();
-}
-
-LRESULT CListBoxControl::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return Dispatch(MakeListBox, hwnd, message, wParam, lParam);
 }
 
 LRESULT CListBoxControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -125,12 +115,7 @@ bool CListBoxControl::IsDropDown() const
 
 void CListBoxControl::UpdateMetrics()
 {
-    HDC hdc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(hdc, Font());
-    TEXTMETRICW metrics;
-    LONG textHeight = GetTextMetricsW(hdc, &metrics) ? metrics.tmHeight : 0;
-    SelectObject(hdc, old);
-    DeleteDC(hdc);
+    LONG textHeight = FontHeight();
     m_itemHeight = std::max<LONG>(1, textHeight + 2 * kItemPadding);
     Relayout();
 }

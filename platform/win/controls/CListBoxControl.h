@@ -13,8 +13,6 @@ class CListBoxControl : public CControlWindow {
 public:
     explicit CListBoxControl(HWND hwnd);
 
-    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
     LONG ItemHeight() const { return m_itemHeight; }
 
 protected:

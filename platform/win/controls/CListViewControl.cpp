@@ -22,11 +22,6 @@ constexpr LONG kKeyScrollPixels = 20;
 constexpr LONG kAutoSizeMargin = 12;
 constexpr WCHAR kReplacementCharacter = 0xFFFD;
 
-std::unique_ptr<CControlWindow> MakeListView(HWND hwnd, const CREATESTRUCTW&)
-{
-    return std::make_unique<CListViewControl>(hwnd);
-}
-
 bool IsControlCharacter(WCHAR c)
 {
     return c < 0x20 || (c >= 0x7F && c < 0xA0);
@@ -48,11 +43,6 @@ UINT AlignmentOf(int format)
 CListViewControl::CListViewControl(HWND hwnd) : CControlWindow(hwnd)
 {
     UpdateMetrics();
-}
-
-LRESULT CListViewControl::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return Dispatch(MakeListView, hwnd, message, wParam, lParam);
 }
 
 LRESULT CListViewControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -265,12 +255,7 @@ void CListViewControl::SetItemCount(int count)
 
 void CListViewControl::UpdateMetrics()
 {
-    HDC hdc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(hdc, Font());
-    TEXTMETRICW metrics;
-    LONG textHeight = GetTextMetricsW(hdc, &metrics) ? metrics.tmHeight : 0;
-    SelectObject(hdc, old);
-    DeleteDC(hdc);
+    LONG textHeight = FontHeight();
     m_rowHeight = std::max<LONG>(1, textHeight + 2 * kRowPadding);
     m_headerHeight = (Style() & LVS_NOCOLUMNHEADER) ? 0 : textHeight + 2 * kHeaderPadding;
     Relayout();

@@ -28,8 +28,6 @@ class CListViewControl : public CControlWindow {
 public:
     explicit CListViewControl(HWND hwnd);
 
-    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
     // The longest cell text asked for, the terminating zero included.
     static constexpr int kTextCapacity = 260;
 

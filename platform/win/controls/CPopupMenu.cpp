@@ -14,17 +14,7 @@ constexpr LONG kTextIndent = 10;
 constexpr LONG kSeparatorHeight = 7;
 constexpr LONG kMinWidth = 60;
 constexpr int kTextCapacity = 256;
-
-std::unique_ptr<CControlWindow> MakePopupMenu(HWND hwnd, const CREATESTRUCTW&)
-{
-    return std::make_unique<CPopupMenu>(hwnd);
-}
 } // namespace
-
-LRESULT CPopupMenu::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return Dispatch(MakePopupMenu, hwnd, message, wParam, lParam);
-}
 
 BOOL CPopupMenu::Track(HMENU menu, UINT flags, POINT at, HWND owner)
 {

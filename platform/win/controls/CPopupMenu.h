@@ -15,7 +15,6 @@ class CPopupMenu : public CControlWindow {
 public:
     explicit CPopupMenu(HWND hwnd) : CControlWindow(hwnd) {}
 
-    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // The tracker the menu calls install: TrackPopupMenu's behaviour.
     static BOOL Track(HMENU menu, UINT flags, POINT at, HWND owner);
 

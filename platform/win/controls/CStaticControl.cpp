@@ -5,17 +5,7 @@
 
 namespace {
 constexpr DWORD kStaticTypeMask = 0x001F;
-
-std::unique_ptr<CControlWindow> MakeStatic(HWND hwnd, const CREATESTRUCTW&)
-{
-    return std::make_unique<CStaticControl>(hwnd);
-}
 } // namespace
-
-LRESULT CStaticControl::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return Dispatch(MakeStatic, hwnd, message, wParam, lParam);
-}
 
 LRESULT CStaticControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -10,8 +10,6 @@ class CStaticControl : public CControlWindow {
 public:
     explicit CStaticControl(HWND hwnd) : CControlWindow(hwnd) {}
 
-    static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC hdc, const RECT& client) override;
