@@ -4,8 +4,10 @@
 #include "platform/win/Window.h"
 #include "platform/win/controls/CButtonControl.h"
 #include "platform/win/controls/CComboBoxControl.h"
+#include "platform/win/controls/CEditControl.h"
 #include "platform/win/controls/CListBoxControl.h"
 #include "platform/win/controls/CListViewControl.h"
+#include "platform/win/controls/CMessageBox.h"
 #include "platform/win/controls/CPopupMenu.h"
 #include "platform/win/controls/CStaticControl.h"
 #include "platform/win/controls/CommCtrl.h"
@@ -41,10 +43,12 @@ void RegisterBuiltInControls()
     const BuiltInClass classes[] = {
         {WC_STATICW, CControlWindow::ProcedureOf<CStaticControl>, 0},
         {WC_BUTTONW, CButtonControl::Procedure, CS_DBLCLKS},
+        {WC_EDITW, CControlWindow::ProcedureOf<CEditControl>, 0},
         {WC_LISTBOXW, CControlWindow::ProcedureOf<CListBoxControl>, CS_DBLCLKS},
         {WC_COMBOBOXW, CControlWindow::ProcedureOf<CComboBoxControl>, 0},
         {WC_LISTVIEWW, CControlWindow::ProcedureOf<CListViewControl>, 0},
         {CPopupMenu::kClassName, CControlWindow::ProcedureOf<CPopupMenu>, 0},
+        {CMessageBox::kClassName, CControlWindow::ProcedureOf<CMessageBox>, 0},
     };
     for (const BuiltInClass& entry : classes)
         Register(entry);

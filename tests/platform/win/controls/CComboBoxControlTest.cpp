@@ -27,6 +27,12 @@ protected:
         return text;
     }
 
+    void Press(UINT key)
+    {
+        Key(key);
+        Pump();
+    }
+
     int SelChanges() const
     {
         int n = 0;
@@ -117,18 +123,18 @@ TEST_F(CComboBoxControlTest, KeysChangeTheSelectionAndWorkInTheOpenList)
 {
     HWND combo = Combo(200);
     SetFocus(combo);
-    Key(VK_DOWN);
+    Press(VK_DOWN);
     EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(SelChanges(), 1);
-    Key(VK_SPACE);
+    Press(VK_SPACE);
     EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
-    Key(VK_DOWN);
-    Key(VK_DOWN);
-    Key(VK_ESCAPE);
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Press(VK_ESCAPE);
     EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 0) << "Escape keeps the old selection";
-    Key(VK_SPACE);
-    Key(VK_END);
-    Key(VK_RETURN);
+    Press(VK_SPACE);
+    Press(VK_END);
+    Press(VK_RETURN);
     EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 3);
     EXPECT_EQ(SelChanges(), 2);
 }

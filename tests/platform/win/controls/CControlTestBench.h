@@ -52,6 +52,7 @@ protected:
 
     void TearDown() override
     {
+        KillTimer(nullptr, m_stepTimer);
         for (HWND hwnd : std::vector<HWND>(CWindowSystem::Instance().Tree().TopLevel()))
             DestroyWindow(hwnd);
         MSG msg;
@@ -94,7 +95,8 @@ protected:
     void ScheduleSteps(std::vector<std::function<void()>> steps)
     {
         m_steps.assign(steps.begin(), steps.end());
-        SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, m_stepTimer);
+        m_stepTimer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
             if (!s_bench || s_bench->m_steps.empty()) {
                 KillTimer(nullptr, id);
                 return;
@@ -105,8 +107,9 @@ protected:
         });
     }
 
-    // A key pressed on the window that has the focus, as the window system delivers it.
-    static void Key(UINT key) { SendMessageW(GetFocus(), WM_KEYDOWN, key, 1); }
+    // A key pressed on the window that has the focus, posted as the window system delivers it; a test
+    // outside a modal loop pumps afterwards.
+    static void Key(UINT key) { PostMessageW(GetFocus(), WM_KEYDOWN, key, 1); }
 
     // A pixel of a window's client area as it was last painted.
     static COLORREF PixelOf(HWND hwnd, int x, int y)
@@ -155,6 +158,7 @@ protected:
     }
 
     std::deque<std::function<void()>> m_steps;
+    UINT_PTR m_stepTimer = 0;
     std::vector<Command> m_commands;
     int m_ticks = 0; // WM_TIMER messages the parent received
     std::vector<UINT> m_notifyCodes;

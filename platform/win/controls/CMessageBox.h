@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/win/controls/CModalWindow.h"
+
+#include <vector>
+
+// The message box's window: the caption in the title strip, the icon at the left, the text wrapped
+// beside it, and the buttons centred below, the whole centred on the screen.
+class CMessageBox : public CModalWindow {
+public:
+    explicit CMessageBox(HWND hwnd) : CModalWindow(hwnd) {}
+
+    static int Run(HWND owner, const WCHAR* text, const WCHAR* caption, UINT type);
+    static constexpr const WCHAR* kClassName = u"QuendalMessageBox";
+
+protected:
+    void OnCommand(int id, UINT code) override;
+    void OnDefault() override;
+    void OnCancel() override;
+    void PaintContent(HDC hdc, const RECT& client) override;
+
+private:
+    struct Button {
+        int id;
+        const WCHAR* text;
+    };
+
+    void Build(const WCHAR* text, UINT type);
+    void DrawIcon(HDC hdc, POINT at) const;
+
+    WString m_text;
+    UINT m_icon = 0;
+    RECT m_textArea;
+    std::vector<Button> m_buttons;
+    int m_defaultId = IDOK;
+    int m_cancelId = IDOK;
+};

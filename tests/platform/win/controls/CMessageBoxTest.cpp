@@ -1,0 +1,69 @@
+#include "CControlTestBench.h"
+
+#include "platform/base/VirtualKeys.h"
+#include "platform/win/controls/MessageBox.h"
+
+namespace {
+
+class CMessageBoxTest : public CControlTestBench {
+protected:
+    int Show(UINT type, std::vector<std::function<void()>> steps)
+    {
+        ScheduleSteps(std::move(steps));
+        return MessageBoxW(m_parent, u"Quendal 1.6.2\nWiFi Mapper by Quendal\nquendal.example\nbased on Lurvane 1.5\n",
+                           u"Quendal", type);
+    }
+
+    // The screen centre of the box's button with this text.
+    static POINT ButtonCentre(const WCHAR* text)
+    {
+        for (HWND top : CWindowSystem::Instance().Tree().TopLevel())
+            for (HWND child = GetWindow(top, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                if (GetWindowTextString(child) == text) {
+                    RECT r;
+                    GetWindowRect(child, &r);
+                    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                }
+        return POINT{-1, -1};
+    }
+};
+
+TEST_F(CMessageBoxTest, KeysAnswerWithTheButtonTheyStandFor)
+{
+    struct Case {
+        const char* name;
+        UINT type;
+        std::vector<UINT> keys;
+        int result;
+    };
+    const Case cases[] = {
+        {"Return on OK", MB_OK | MB_ICONINFORMATION, {VK_RETURN}, IDOK},
+        {"Escape on OK alone", MB_OK, {VK_ESCAPE}, IDOK},
+        {"Escape on Yes and No", MB_YESNO | MB_ICONWARNING, {VK_ESCAPE}, IDNO},
+        {"Return presses the focused button", MB_YESNO, {VK_RIGHT, VK_RETURN}, IDNO},
+        {"Tab moves on", MB_OKCANCEL, {VK_TAB, VK_RETURN}, IDCANCEL},
+        {"second default button", MB_YESNO | MB_DEFBUTTON2, {VK_ESCAPE}, IDNO},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::function<void()>> steps;
+        for (UINT key : c.keys)
+            steps.push_back([key] { Key(key); });
+        EXPECT_EQ(Show(c.type, steps), c.result) << c.name;
+    }
+}
+
+TEST_F(CMessageBoxTest, TapOnAButtonAnswersAndTheOwnerIsDisabledMeanwhile)
+{
+    bool ownerEnabled = true;
+    int result = Show(MB_YESNO | MB_ICONQUESTION, {[&] {
+                          ownerEnabled = IsWindowEnabled(m_parent);
+                          POINT yes = ButtonCentre(u"Yes");
+                          Pen(ScreenEventType::PenDown, yes.x, yes.y);
+                          Pen(ScreenEventType::PenUp, yes.x, yes.y);
+                      }});
+    EXPECT_EQ(result, IDYES);
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_TRUE(IsWindowEnabled(m_parent));
+}
+
+} // namespace
