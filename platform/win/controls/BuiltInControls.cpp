@@ -5,6 +5,7 @@
 #include "platform/win/controls/CButtonControl.h"
 #include "platform/win/controls/CComboBoxControl.h"
 #include "platform/win/controls/CEditControl.h"
+#include "platform/win/controls/CFileChooser.h"
 #include "platform/win/controls/CListBoxControl.h"
 #include "platform/win/controls/CListViewControl.h"
 #include "platform/win/controls/CMessageBox.h"
@@ -49,6 +50,7 @@ void RegisterBuiltInControls()
         {WC_LISTVIEWW, CControlWindow::ProcedureOf<CListViewControl>, 0},
         {CPopupMenu::kClassName, CControlWindow::ProcedureOf<CPopupMenu>, 0},
         {CMessageBox::kClassName, CControlWindow::ProcedureOf<CMessageBox>, 0},
+        {CFileChooser::kClassName, CControlWindow::ProcedureOf<CFileChooser>, 0},
     };
     for (const BuiltInClass& entry : classes)
         Register(entry);

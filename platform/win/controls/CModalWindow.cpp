@@ -20,7 +20,7 @@ int CModalWindow::RunModal(HWND owner)
         EnableWindow(owner, FALSE);
     HWND previousFocus = GetFocus();
     ShowWindow(hwnd, SW_SHOW);
-    MoveFocus(true, false);
+    SetInitialFocus();
     MSG msg;
     while (!m_ended && IsWindow(hwnd)) {
         if (!GetMessageW(&msg, nullptr, 0, 0)) {

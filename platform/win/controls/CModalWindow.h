@@ -24,16 +24,19 @@ protected:
     virtual void OnDefault() = 0;
     virtual void OnCancel() = 0;
     virtual void PaintContent(HDC hdc, const RECT& client) { (void)hdc, (void)client; }
+    // The first control with WS_TABSTOP, unless the window prefers another.
+    virtual void SetInitialFocus() { MoveFocus(true, false); }
 
     void EndModal(int result);
     LONG TitleHeight() const;
     // A child control of this window, in the platform's font, visible.
     HWND AddChild(const WCHAR* cls, const WCHAR* text, DWORD style, const RECT& at, int id);
 
+    void MoveFocus(bool forward, bool buttonsOnly);
+
 private:
     // The keys this window handles for its controls; false when the message goes to its target.
     bool HandleDialogKey(const MSG& msg);
-    void MoveFocus(bool forward, bool buttonsOnly);
 
     bool m_ended = false;
     int m_result = 0;
