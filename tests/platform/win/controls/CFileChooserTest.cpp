@@ -89,6 +89,17 @@ protected:
         return entries;
     }
 
+    // Types the name and Return, notes whether a warning came up and closes it, then cancels.
+    static std::vector<std::function<void()>> WarnedThenCancelled(const WCHAR* name, bool* warned)
+    {
+        return {[name] { Type(name); }, [] { Key(VK_RETURN); },
+                [warned] {
+                    *warned = MessageBoxShown() != nullptr;
+                    Key(VK_RETURN);
+                },
+                [] { Key(VK_ESCAPE); }};
+    }
+
     WString Chosen() const { return WStrFromBuffer(m_file, 260); }
     WString InDir(const char* name) const { return Utf8ToWide((m_dir / name).native()); }
 
@@ -123,12 +134,7 @@ TEST_F(CFileChooserTest, FoldersAreWalkedWithTheKeysAndAFileChosenInTheList)
 TEST_F(CFileChooserTest, OpenOfAMissingFileWarnsAndCancelReturnsNothing)
 {
     bool warned = false;
-    BOOL chosen = Open({[] { Type(u"missing.qdl"); }, [] { Key(VK_RETURN); },
-                        [&] {
-                            warned = MessageBoxShown() != nullptr;
-                            Key(VK_RETURN);
-                        },
-                        [] { Key(VK_ESCAPE); }});
+    BOOL chosen = Open(WarnedThenCancelled(u"missing.qdl", &warned));
     EXPECT_TRUE(warned);
     EXPECT_FALSE(chosen);
     EXPECT_EQ(Chosen(), u"");
@@ -165,12 +171,7 @@ TEST_F(CFileChooserTest, APathLongerThanTheBufferIsRefused)
 {
     m_request.nMaxFile = 8;
     bool warned = false;
-    BOOL chosen = Open({[] { Type(u"a.qdl"); }, [] { Key(VK_RETURN); },
-                        [&] {
-                            warned = MessageBoxShown() != nullptr;
-                            Key(VK_RETURN);
-                        },
-                        [] { Key(VK_ESCAPE); }});
+    BOOL chosen = Open(WarnedThenCancelled(u"a.qdl", &warned));
     EXPECT_TRUE(warned);
     EXPECT_FALSE(chosen);
 }
