@@ -279,8 +279,9 @@ void CListBoxControl::Paint(HDC hdc, const RECT& client)
     COLORREF text = GetTextColor(hdc);
     FillRect(hdc, &client, background);
     m_bar.Paint(hdc);
+    IntersectClipRect(hdc, m_itemsArea.left, m_itemsArea.top, m_itemsArea.right, m_itemsArea.bottom);
     SetBkMode(hdc, TRANSPARENT);
-    int end = std::min(m_items.Count(), m_top + RowsPerPage() + 1);
+    int end = std::min(m_items.Count(), m_top + RowsPerPage());
     for (int index = m_top; index < end; ++index) {
         LONG top = m_itemsArea.top + static_cast<LONG>(index - m_top) * m_itemHeight;
         RECT row{m_itemsArea.left, top, m_itemsArea.right, std::min(top + m_itemHeight, m_itemsArea.bottom)};
