@@ -1,6 +1,7 @@
 // The network log's hot paths at the size of a long drive: a scan merged into a million records and the
 // display order rebuilt after it, against one plain pass over the records; the log file's save and load;
-// the KML export with identical positions spread, at three sizes to show it grows linearly.
+// the KML export with identical positions spread, at three sizes to show it grows linearly. The load is
+// timed against cp of the same file in the same run.
 //
 // Files go to $QUENDAL_BENCH_DIR (default: the system's temporary folder). Each benchmark reports the
 // resident memory of the process as rss_MB.
@@ -12,9 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <streambuf>
 #include <string>
@@ -160,22 +163,47 @@ void BM_SaveLogFile(benchmark::State& state)
 }
 BENCHMARK(BM_SaveLogFile)->Unit(benchmark::kMillisecond);
 
+double SecondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The load against cp of the same file into a new file of the same folder, both from the page cache:
+// each iteration copies, then loads, and the iteration's time is the load's. load_vs_cp is the load's
+// speed as a share of cp's (cp time / load time).
 void BM_LoadLogFile(benchmark::State& state)
 {
     const std::string path = BenchFile("quendal-bench.qdl");
     if (!std::filesystem::exists(path))
         MillionLog().SaveOrExport(Utf8ToWide(path), 1, true, false, true, true, true);
+    const std::string copy = BenchFile("quendal-bench-copy.qdl");
+    const std::string command = "cp '" + path + "' '" + copy + "'";
     CNetworkLog log;
+    double copySeconds = 0;
+    double loadSeconds = 0;
     for (auto _ : state) {
+        copySeconds += SecondsOf([&] {
+            if (std::system(command.c_str()) != 0)
+                state.SkipWithError("cp failed");
+        });
+        std::filesystem::remove(copy);
         log.Clear();
-        log.LoadFile(Utf8ToWide(path));
+        const double load = SecondsOf([&] { log.LoadFile(Utf8ToWide(path)); });
         benchmark::DoNotOptimize(log.RecordCount());
+        loadSeconds += load;
+        state.SetIterationTime(load);
     }
+    const double iterations = static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(path)));
+    state.counters["load_ms"] = 1000 * loadSeconds / iterations;
+    state.counters["cp_ms"] = 1000 * copySeconds / iterations;
+    state.counters["load_vs_cp"] = copySeconds / loadSeconds;
     state.counters["rss_MB"] = ResidentMegabytes();
 }
-BENCHMARK(BM_LoadLogFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLogFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_KmlExportShifted(benchmark::State& state)
 {
