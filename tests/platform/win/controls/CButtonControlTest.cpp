@@ -1,7 +1,9 @@
 #include "CControlTestBench.h"
 
 #include "platform/base/VirtualKeys.h"
+#include "platform/win/Dialog.h"
 #include "platform/win/controls/Controls.h"
+#include "res/dialogs/DialogResources.h"
 
 namespace {
 
@@ -145,6 +147,22 @@ TEST_F(CButtonControlTest, GroupBoxLetsTapsThroughAndFillsItsArea)
     POINT inside{60, 55};
     EXPECT_EQ(WindowFromPoint(inside), group);
     EXPECT_EQ(SendMessageW(group, WM_NCHITTEST, 0, PointToLParam(inside)), HTTRANSPARENT);
+}
+
+// The Logs page's template holds nothing but buttons, check boxes and a group box: with the built-in
+// controls registered it is made whole, and its check boxes work.
+TEST_F(CButtonControlTest, LogsPageTemplateIsMadeOfTheseControls)
+{
+    RegisterDialogResources();
+    HWND page = CreateDialogParamW(nullptr, IDD_LOGS, m_parent, nullptr, 0);
+    ASSERT_TRUE(page);
+    HWND exportWep = GetDlgItem(page, 1033);
+    ASSERT_TRUE(exportWep);
+    EXPECT_TRUE(GetDlgItem(page, 1035));
+    CheckDlgButton(page, 1033, BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(page, 1033), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(page, 1026), BST_UNCHECKED) << "a push button has no check state";
+    DestroyWindow(page);
 }
 
 } // namespace
