@@ -28,9 +28,8 @@ void Register(const BuiltInClass& entry)
     cls.lpfnWndProc = entry.procedure;
     cls.lpszClassName = entry.name;
     // A placeholder of the same name made before start-up gives way to the real control.
-    if (GetClassInfoW(nullptr, entry.name, nullptr)) {
-        WNDCLASSW existing;
-        GetClassInfoW(nullptr, entry.name, &existing);
+    WNDCLASSW existing;
+    if (GetClassInfoW(nullptr, entry.name, &existing)) {
         if (existing.lpfnWndProc == entry.procedure)
             return;
         UnregisterClassW(entry.name, nullptr);
