@@ -3,6 +3,7 @@
 #include "platform/framework/CWnd.h"
 #include "platform/win/Desktop.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/win/controls/BuiltInControls.h"
 
 namespace {
 CWinApp* g_app = nullptr;
@@ -40,6 +41,8 @@ int RunApplication()
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
+    // The dialog templates name the built-in controls by class, so they must exist before any dialog.
+    RegisterBuiltInControls();
     SetMainWindowLookup([] {
         CWnd* main = AfxGetMainWnd();
         return main ? main->m_hWnd : nullptr;
