@@ -1,5 +1,6 @@
 #include "platform/sys/CRegistryStore.h"
 
+#include "platform/base/HexDigit.h"
 #include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/CodePage.h"
 
@@ -63,17 +64,6 @@ std::string Quote(std::string_view text)
     }
     out.push_back('"');
     return out;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // "01,02,ff" (possibly empty) into bytes.

@@ -1,5 +1,6 @@
 #include "platform/wlan/CScenarioParser.h"
 
+#include "platform/base/HexDigit.h"
 #include "platform/sys/CodePage.h"
 #include "platform/wlan/NdisLayout.h"
 
@@ -16,17 +17,6 @@ const std::vector<BYTE> kRsnElement = {0x30, 0x14, 0x01, 0x00, 0x00, 0x0F, 0xAC,
 // A 22-byte WPA vendor element (TKIP, PSK).
 const std::vector<BYTE> kWpaElement = {0xDD, 0x16, 0x00, 0x50, 0xF2, 0x01, 0x01, 0x00, 0x00, 0x50, 0xF2, 0x02,
                                        0x01, 0x00, 0x00, 0x50, 0xF2, 0x02, 0x01, 0x00, 0x00, 0x50, 0xF2, 0x02};
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Splits a line into words at blanks; a double-quoted part is kept whole, quotes included, so that the
 // value parser sees a quoted name as written. '#' outside quotes starts a comment.
