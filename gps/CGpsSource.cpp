@@ -4,8 +4,6 @@
 #include "platform/gnss/GpsApi.h"
 #include "settings/CAppSettings.h"
 
-#include <algorithm>
-
 CGpsSource theGps QUENDAL_INIT_ORDER(QUENDAL_INIT_GPS);
 
 CGpsSource::~CGpsSource()
@@ -54,7 +52,8 @@ void CGpsSource::Poll(int32_t scanSpeed, bool* positionAccepted, bool* hdopAccep
     // delivered: accepting it again would place networks at an old spot.
     if (!m_device)
         return;
-    DWORD maximumAge = static_cast<DWORD>(std::max(scanSpeed, 0)) + 250;
+    // Unsigned arithmetic: the sum is the driver's DWORD for any stored speed, with no overflow.
+    DWORD maximumAge = static_cast<DWORD>(scanSpeed) + 250u;
     GPSGetPosition(m_device, &latest, maximumAge, 0);
 
     if (latest.dblLatitude != 0.0 && latest.flHorizontalDilutionOfPrecision != 0.0f) {

@@ -158,6 +158,31 @@ TEST_F(CGpsSourceTest, BindPreparesTheRecordsAndOpensOnlyWhenGpsIsOn)
     EXPECT_EQ(on.current.dblLatitude, 47.2);
 }
 
+// The maximum age is the ScanSpeed value plus 250 ms, whatever that value is: an out-of-range speed is
+// the setting's to live with, not the poll's to correct.
+TEST_F(CGpsSourceTest, MaximumAgeIsTheScanSpeedValuePlus250)
+{
+    struct Case {
+        int32_t scanSpeed;
+        uint32_t ageMs;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {1, 251, true}, {1, 252, false}, {5, 255, true},   {5, 256, false},
+        {0, 250, true}, {-1, 249, true}, {-1, 250, false}, {-5, 246, false},
+    };
+    for (const Case& c : cases) {
+        CGpsSource gps;
+        gps.Bind();
+        m_receiver->report = Fix(47.2, 19.2, 1.5f);
+        m_receiver->report.ageMs = c.ageMs;
+        bool position = false, hdop = false;
+        gps.Poll(c.scanSpeed, &position, &hdop);
+        EXPECT_EQ(position, c.accepted) << "speed " << c.scanSpeed << ", age " << c.ageMs;
+        gps.Release();
+    }
+}
+
 TEST_F(CGpsSourceTest, WithoutABackendNothingIsAcceptedAndCurrentStaysZero)
 {
     SetGpsBackendFactory([] { return std::unique_ptr<IGpsBackend>(); });
