@@ -62,6 +62,67 @@ TEST(CLanguageStringsTest, SampleTextsOfEveryLanguage)
     }
 }
 
+// English is every language's fallback, so each of its texts is checked as the user is to read it.
+TEST(CLanguageStringsTest, EnglishTextsOfEverySlot)
+{
+    const char16_t* const english[CLanguageStrings::kLoadedSlots] = {
+        u"Scanner",
+        u"Options",
+        u"Exit",
+        u"Suspend",
+        u"Resume",
+        u"Show peers",
+        u"Hide peers",
+        u"Show secure",
+        u"Hide secure",
+        u"Open Net. sound on",
+        u"Open Net. sound off",
+        u"Use adapter",
+        u"List font size",
+        u"Scan speed",
+        u"Slowest",
+        u"Slow",
+        u"Normal",
+        u"Fast",
+        u"Fastest",
+        u"active",
+        u"Tap an AP",
+        u"Tap to restore",
+        u"Maximize",
+        u"Name",
+        u"Sig",
+        u"Ch",
+        u"Type",
+        u"Sec",
+        u"MAC",
+        u"Best sig",
+        u"Worst sig",
+        u"First seen",
+        u"Last seen",
+        u"Peer",
+        u"AP",
+        u"WEP",
+        u"Open",
+        u"Shared",
+        u"Auto",
+        u"WPA",
+        u"WPAPSK",
+        u"WPANone",
+        u"History",
+        u"Connect",
+        u"Disconnect",
+        u"GPS on",
+        u"GPS off",
+        u"GPS Sat.",
+        u"Best GPS Lat.",
+        u"Best GPS Lon.",
+        u"Logs",
+    };
+    CLanguageStrings strings = Loaded(kEnglish);
+    for (int slot = 0; slot < CLanguageStrings::kLoadedSlots; ++slot)
+        EXPECT_EQ(strings.GetText(slot), english[slot]) << "slot " << slot;
+}
+
 TEST(CLanguageStringsTest, RussianFallsBackToEnglishForTheGpsTextsAndLogs)
 {
     CLanguageStrings strings = Loaded(kRussian);
