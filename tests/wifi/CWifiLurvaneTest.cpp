@@ -67,6 +67,19 @@ WString AdapterList(CWifiLurvane& adapter, DWORD capacity, DWORD* size, bool* ok
     return WString(buffer.data());
 }
 
+void QueryAccessPoint(CWifiLurvane& adapter)
+{
+    BYTE mac[6];
+    adapter.GetPreferredMACAddress(u"wlan0", mac);
+}
+
+void QueryList(CWifiLurvane& adapter)
+{
+    ScanEntry entries[4];
+    DWORD count = 0;
+    adapter.GetBSSIDs(u"wlan0", entries, sizeof entries, &count);
+}
+
 } // namespace
 
 TEST_F(CWifiLurvaneTest, AdapterListKeepsWirelessAdaptersInDriverOrder)
@@ -208,23 +221,109 @@ TEST_F(CWifiLurvaneTest, GetBSSIDsFillsNoMoreThanTheCapacity)
     EXPECT_EQ(0u, count);
 }
 
-TEST_F(CWifiLurvaneTest, TraceNamesTheOperationAndTheAdapter)
+// Each operation's trace lines, in order, from a fresh adapter object over the case's scenario; the
+// lines of the open in the constructor are left out unless the case is about the open.
+TEST_F(CWifiLurvaneTest, EveryOperationTracesItsSteps)
 {
-    tracedLines.clear();
-    SetTraceListener(CollectTrace);
-    CWifiLurvane& adapter = Run("adapter wlan0 wireless\nadapter eth0 wired\n");
-    WCHAR buffer[64];
-    DWORD size = sizeof buffer;
-    adapter.GetAdapters(buffer, &size);
-    adapter.RefreshBSSIDs(u"eth0");
-    auto traced = [](const std::string& line) {
-        return std::find(tracedLines.begin(), tracedLines.end(), line) != tracedLines.end();
+    struct Case {
+        const char* what;
+        const char* scenario;
+        void (*operation)(CWifiLurvane& adapter);
+        std::vector<std::string> lines;
     };
-    EXPECT_TRUE(traced("CWifiLurvane::OpenDriver: opened NDISUIO driver ok."));
-    EXPECT_TRUE(traced("CWifiLurvane::GetAdapters: found adapter eth0..."));
-    EXPECT_TRUE(traced("CWifiLurvane::IsWireless: adapter wlan0 is wireless."));
-    EXPECT_TRUE(traced("CWifiLurvane::IsWireless: adapter eth0 is not wireless."));
-    EXPECT_TRUE(traced("CWifiLurvane::RefreshBSSIDs: failed. Err: 50"));
+    const Case cases[] = {
+        {"open failing",
+         "driver missing\n",
+         [](CWifiLurvane&) {},
+         {"CWifiLurvane::OpenDriver: failed to open NDISUIO driver. Err: 2"}},
+        {"open twice",
+         "",
+         [](CWifiLurvane& a) { a.OpenDriver(); },
+         {"CWifiLurvane::OpenDriver: opened NDISUIO driver ok.", "CWifiLurvane::OpenDriver: driver already opened!"}},
+        {"close, then close again",
+         "",
+         [](CWifiLurvane& a) {
+             a.CloseDriver();
+             a.CloseDriver();
+         },
+         {"CWifiLurvane::CloseDriver: closing driver."}},
+        {"adapter list",
+         "adapter Tiacxwln1 wired\nadapter ASYNCMAC1 wireless\nadapter bad medium-fails\n"
+         "adapter wlan0 wireless\nadapter eth0 wired\n",
+         [](CWifiLurvane& a) {
+             WCHAR buffer[64];
+             DWORD size = sizeof buffer;
+             a.GetAdapters(buffer, &size);
+         },
+         {"CWifiLurvane::GetAdapters starting...", "CWifiLurvane::GetAdapters: found adapter Tiacxwln1...",
+          "CWifiLurvane::IsWireless starting...", "adapter Tiacxwln1 is hardcoded to be wireless",
+          "CWifiLurvane::GetAdapters: adapter ok: Tiacxwln1...",
+          "CWifiLurvane::GetAdapters: found adapter ASYNCMAC1...", "CWifiLurvane::GetAdapters: found adapter bad...",
+          "CWifiLurvane::IsWireless starting...",
+          "CWifiLurvane::IsWireless: cannot query adapter bad phys medium. Err: 50",
+          "CWifiLurvane::GetAdapters: found adapter wlan0...", "CWifiLurvane::IsWireless starting...",
+          "CWifiLurvane::IsWireless: adapter wlan0 is wireless.", "CWifiLurvane::GetAdapters: adapter ok: wlan0...",
+          "CWifiLurvane::GetAdapters: found adapter eth0...", "CWifiLurvane::IsWireless starting...",
+          "CWifiLurvane::IsWireless: adapter eth0 is not wireless.", "CWifiLurvane::GetAdapters finished."}},
+        {"adapter list with too small a buffer",
+         "adapter wlan0 wireless\n",
+         [](CWifiLurvane& a) {
+             WCHAR buffer[1];
+             DWORD size = sizeof buffer - 1;
+             a.GetAdapters(buffer, &size);
+         },
+         {}},
+        {"associated access point",
+         "adapter wlan0 wireless\nassociate wlan0 00:1c:f0:a1:00:01\n",
+         QueryAccessPoint,
+         {"CWifiLurvane::GetPreferredMACAddress starting...", "CWifiLurvane::GetPreferredMACAddress succeeded."}},
+        {"no associated access point",
+         "adapter wlan0 wireless\n",
+         QueryAccessPoint,
+         {"CWifiLurvane::GetPreferredMACAddress starting...",
+          "DeviceIoControl returned zero bytes of data in CWifiLurvane::GetPreferredMACAddress",
+          "CWifiLurvane::GetPreferredMACAddress succeeded."}},
+        {"access point query failing",
+         "adapter wlan0 wireless\nfail bssid\n",
+         QueryAccessPoint,
+         {"CWifiLurvane::GetPreferredMACAddress starting...",
+          "CWifiLurvane::GetPreferredMACAddress finished: DeviceIoControl returned zero value. Err: 31"}},
+        {"scan request",
+         "adapter wlan0 wireless\n",
+         [](CWifiLurvane& a) { a.RefreshBSSIDs(u"wlan0"); },
+         {"CWifiLurvane::RefreshBSSIDs: succeeded."}},
+        {"scan request on a wired adapter",
+         "adapter eth0 wired\n",
+         [](CWifiLurvane& a) { a.RefreshBSSIDs(u"eth0"); },
+         {"CWifiLurvane::RefreshBSSIDs: failed. Err: 50"}},
+        {"list of two",
+         "adapter wlan0 wireless\nnetwork 00:00:00:00:00:01 ssid=\"a\" channel=1 signal=-60\n"
+         "network 00:00:00:00:00:02 ssid=\"b\" channel=1 signal=-60\n",
+         QueryList,
+         {"CWifiLurvane::GetBSSIDs: received 2 entries.", "CWifiLurvane::GetBSSIDs: processed one entry.",
+          "CWifiLurvane::GetBSSIDs: processed one entry.", "CWifiLurvane::GetBSSIDs: returning."}},
+        {"list without an array",
+         "adapter wlan0 wireless\n",
+         [](CWifiLurvane& a) {
+             DWORD count = 0;
+             a.GetBSSIDs(u"wlan0", nullptr, 0, &count);
+         },
+         {"CWifiLurvane::GetBSSIDs: null pointer."}},
+        {"list query failing",
+         "adapter wlan0 wireless\nfail list\n",
+         QueryList,
+         {"CWifiLurvane::GetBSSIDs: failed to get list. Err: 31"}},
+    };
+    SetTraceListener(CollectTrace);
+    for (const Case& c : cases) {
+        tracedLines.clear();
+        CWifiLurvane& adapter = Run(c.scenario);
+        bool aboutTheOpen = std::string(c.what).starts_with("open");
+        if (!aboutTheOpen)
+            tracedLines.clear();
+        c.operation(adapter);
+        EXPECT_EQ(tracedLines, c.lines) << c.what;
+    }
 }
 
 TEST_F(CWifiLurvaneTest, DemoScenarioPlaysTheDrive)
