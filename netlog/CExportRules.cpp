@@ -2,6 +2,7 @@
 
 #include "netlog/CPositionCounter.h"
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -9,6 +10,13 @@ namespace {
 bool HasPosition(const CNetworkRecord& record)
 {
     return record.latitude != 0.0 && record.longitude != 0.0;
+}
+
+// Exact equality as the comparison decides it: a NaN coordinate equals nothing, itself included, so a
+// record with one shares its spot with no record and is counted at no other record's spot.
+bool HasComparablePosition(const CNetworkRecord& record)
+{
+    return HasPosition(record) && !std::isnan(record.latitude) && !std::isnan(record.longitude);
 }
 
 bool IsHighSurrogate(WCHAR unit)
@@ -67,7 +75,7 @@ void CExportRules::ForEachExported(const std::function<void(const CNetworkRecord
     if (m_options.shiftIdentical) {
         spots.emplace(m_log.RecordCount());
         m_log.ForEachRecord([&](const CNetworkRecord& r) {
-            if (HasPosition(r))
+            if (HasComparablePosition(r))
                 spots->Count(r.latitude, r.longitude);
         });
     }
@@ -76,7 +84,8 @@ void CExportRules::ForEachExported(const std::function<void(const CNetworkRecord
         if (spots && HasPosition(r)) {
             uint32_t sameSpot = 0;
             uint32_t before = 0;
-            spots->Take(r.latitude, r.longitude, &sameSpot, &before);
+            if (HasComparablePosition(r))
+                spots->Take(r.latitude, r.longitude, &sameSpot, &before);
             latitude = ShiftedLatitude(r.latitude, m_shiftStep, sameSpot, before);
         }
         if (PassesExportFilter(r, m_options))

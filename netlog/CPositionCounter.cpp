@@ -12,8 +12,8 @@ CPositionCounter::CPositionCounter(size_t positions)
     m_shift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
 }
 
-// Exact equality of two positions is equality of their bits, except for NaN, which equals nothing and
-// gives a NaN latitude however it is counted, and for signed zeros, which never pass the export filter.
+// Exact equality of two positions is equality of their bits for every position it is given: NaN, which
+// equals nothing, is kept out by the caller, and signed zeros never pass the export filter.
 CPositionCounter::Entry& CPositionCounter::Find(double latitude, double longitude)
 {
     const uint64_t lat = std::bit_cast<uint64_t>(latitude);

@@ -1,6 +1,7 @@
 #include "netlog/CExportRules.h"
 #include "NetworkLogFixture.h"
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -51,9 +52,11 @@ TEST_F(CExportRulesTest, ShortNameIsTheFirstCharacter)
 // the whole log share its exact position and k of them come before it in walk order.
 TEST_F(CExportRulesTest, OnePassSpreadMatchesTheDefinition)
 {
-    const double spots[][2] = {{47.5, 19.0}, {47.5, 19.5}, {48.0, 19.0}, {0.0, 19.0}, {47.5, 0.0}};
+    // A NaN longitude (a damaged file) equals nothing, not even itself: such a record has no company.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double spots[][2] = {{47.5, 19.0}, {47.5, 19.5}, {48.0, 19.0}, {0.0, 19.0}, {47.5, 0.0}, {47.5, nan}};
     for (int i = 0; i < 400; ++i) {
-        const double* spot = spots[(i * 7 + i / 5) % 5];
+        const double* spot = spots[(i * 7 + i / 3) % 6];
         uint32_t security = (i % 3 == 0) ? 1 : 0; // the WEP ones are filtered out but still counted
         ASSERT_TRUE(m_log.InsertRecord(Record(i, 0x10000 + i, u"n", security, -60, spot[0], spot[1])));
     }
