@@ -4,6 +4,7 @@
 #include "netlog/CNetworkLog.h"
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/IdleTimer.h"
 #include "platform/sys/Trace.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/wlan/CScenarioParser.h"
@@ -21,6 +22,12 @@
 namespace {
 
 int g_refreshRequests = 0;
+int g_idleResets = 0;
+
+void CountIdleResets()
+{
+    ++g_idleResets;
+}
 
 void CountRefreshRequests(const std::string& line)
 {
@@ -205,6 +212,21 @@ TEST_F(CScanCycleTest, BlinkHookGetsTheAdapterNameOfItsOwnTick)
     ASSERT_EQ(blinkNames.size(), 3u);
     EXPECT_EQ(blinkNames[0], u"wlan0");
     EXPECT_EQ(blinkNames[2], u"wlan1");
+}
+
+TEST_F(CScanCycleTest, EachBlinkResetsTheIdleTimerBeforeItsHookUntilSuspended)
+{
+    g_idleResets = 0;
+    SetIdleResetHandler(CountIdleResets);
+    std::vector<int> resetsAtBlink;
+    m_cycle.SetBlinkHook([&](const WString&) { resetsAtBlink.push_back(g_idleResets); });
+    m_cycle.StartTimers();
+    RunUntil(1200);
+    m_cycle.Suspend();
+    RunUntil(5000);
+    SetIdleResetHandler(nullptr);
+    EXPECT_EQ(resetsAtBlink, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(g_idleResets, 3) << "no resets while suspended, so the device may sleep";
 }
 
 TEST_F(CScanCycleTest, SuspendStopsScanAndBlinkButNotTheMinute)
