@@ -71,6 +71,25 @@ TEST_F(CMapExportTest, KmlWithShortNamesKeepsTheWholeNameInTheDescription)
                   kKmlTail);
 }
 
+TEST_F(CMapExportTest, KmlNamesEverySecurityClass)
+{
+    struct Case {
+        uint32_t security;
+        const char* line;
+        const char* color;
+    };
+    for (Case c : {Case{0, "Open", "ff00ff00"}, Case{3, "WPA", "ff0000ff"}, Case{6, "WPA2", "ff0000ff"},
+                   Case{1, "WEP", "ffff0000"}, Case{2, "WEP", "ffff0000"}, Case{7, "WEP", "ffff0000"}}) {
+        m_log.Clear();
+        ASSERT_TRUE(m_log.InsertRecord(Record(0, 0x0a0b0c0d0e0f, u"n", c.security, -50, 1.5, 2.5)));
+        EXPECT_EQ(Kml(ExportOptions()),
+                  kKmlHead +
+                      Placemark("n", "-50dB\r\n"s + c.line + "\r\n0a-0b-0c-0d-0e-0f", c.color, "2.500000,1.500000") +
+                      kKmlTail)
+            << "security " << c.security;
+    }
+}
+
 TEST_F(CMapExportTest, KmlWithNothingToExportIsTheDocumentFrame)
 {
     FillFixture();

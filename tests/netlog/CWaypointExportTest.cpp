@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kOziHead = "OziExplorer CE Waypoint File Version 1.0\r\nWGS 84\r\nReserved 2\r\nReserved 3\r\n";
 const std::string kOziTail = ",0,0,0,-777,8,0,17,0,10.0,2,,,\r\n";
 const std::string kKismetHead =
@@ -76,6 +78,30 @@ TEST_F(CWaypointExportTest, KismetCsvHasItsExactBytes)
                   "2;infrastructure;Home;00:11:22:33:44:55;;1;No;WEP,WPA,PSK,AES-CCM;No;0;0;0;0;0;0;0;0;;;"
                   "Sun Mar 01 14:05:09 2009;Sun Mar 01 15:00:00 2009;0;-55;0;47.497900;19.040200;0;2.000000;"
                   "47.497900;19.040200;0;2.000000;47.497900;19.040200;0;0;None;0.0.0.0;\r\n");
+}
+
+TEST_F(CWaypointExportTest, EverySecurityClassIsNamedPerFormat)
+{
+    struct Case {
+        uint32_t security;
+        const char* ozi;
+        const char* kismet;
+    };
+    for (Case c :
+         {Case{0, "65280,-50dB/Open/", ";7;No;None;No;"}, Case{3, "255,-50dB/WPA/", ";7;No;WEP,TKIP,WPA,PSK;No;"},
+          Case{6, "255,-50dB/WPA2/", ";7;No;WEP,WPA,PSK,AES-CCM;No;"}, Case{1, "16711680,-50dB/WEP/", ";7;No;WEP;No;"},
+          Case{2, "16711680,-50dB/WEP/", ";7;No;WEP;No;"}, Case{7, "16711680,-50dB/WEP/", ";7;No;WEP;No;"}}) {
+        m_log.Clear();
+        ASSERT_TRUE(m_log.InsertRecord(Record(6, 0x0a0b0c0d0e0f, u"n", c.security, -50, 1.5, 2.5)));
+        EXPECT_EQ(Lines(CWaypointExport::WriteOziWaypoints, ExportOptions(), 4),
+                  std::vector<std::string>{"-1,n,1.500000,2.500000,0.0,0,1,0,16777215,"s + c.ozi +
+                                           "0a-0b-0c-0d-0e-0f,0,0,0,-777,8,0,17,0,10.0,2,,,"})
+            << "security " << c.security;
+        const std::string kismetStart = "1;infrastructure;n;0a:0b:0c:0d:0e:0f;"s + c.kismet + "0;0;";
+        EXPECT_EQ(Lines(CWaypointExport::WriteKismetCsv, ExportOptions(), 1).at(0).substr(0, kismetStart.size()),
+                  kismetStart)
+            << "security " << c.security;
+    }
 }
 
 TEST_F(CWaypointExportTest, HeadersAreWrittenEvenWhenNothingPasses)
