@@ -121,7 +121,10 @@ void CMapExport::WriteKml(const CNetworkLog& log, std::ostream& out, WStringView
 
 void CMapExport::WriteOv2(const CNetworkLog& log, std::ostream& out, const ExportOptions& options)
 {
-    CExportRules(log, options, 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
+    // OV2 positions are never spread, so the positions need no counting.
+    ExportOptions unshifted = options;
+    unshifted.shiftIdentical = false;
+    CExportRules(log, unshifted, 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
         std::string name = WideToMultiByte(CP_ACP, CExportRules::ExportName(r, options));
         if (name.size() > kOv2NameLimit)
             name.resize(kOv2NameLimit);

@@ -168,6 +168,14 @@ TEST_F(CMapExportTest, Ov2FollowsTheFilterAndTheShortNames)
     EXPECT_EQ(bytes, "\x02\x0f\0\0\0"s + "\x98\xce\x94\xff"s + "\x10\xe2\xcc\xff"s + "A\0"s);
 }
 
+TEST_F(CMapExportTest, Ov2KeepsIdenticalPositionsWhenTheOthersAreShifted)
+{
+    for (int32_t id = 0; id < 2; ++id)
+        ASSERT_TRUE(m_log.InsertRecord(Record(id, 0x100 + id, u"n", 0, -50, 47.0, 19.0)));
+    const std::string one = "\x02\x0f\0\0\0"s + "\xe0\xfd\x1c\0"s + "\x60\xb7\x47\0"s + "n\0"s;
+    EXPECT_EQ(Ov2(ExportOptions{true, true, true, true, true}), one + one);
+}
+
 class CMapExportReaders : public CMapExportTest {
 protected:
     void SetUp() override
