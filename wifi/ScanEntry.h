@@ -15,9 +15,9 @@ constexpr size_t SCAN_SSID_CHARS = 32;
 
 struct ScanEntry {
     BYTE bssid[6];
-    // Zero-filled; a name of 32 characters fills the field and has no terminator, so readers bound
-    // every walk by SCAN_SSID_CHARS.
-    WCHAR ssid[SCAN_SSID_CHARS];
+    // Up to SCAN_SSID_CHARS characters, zero-filled behind them; the extra unit keeps even a name of
+    // 32 characters zero-terminated.
+    WCHAR ssid[SCAN_SSID_CHARS + 1];
     int32_t rssi; // dBm
     uint32_t channel;
     uint32_t infrastructureMode; // 0 ad hoc, 1 infrastructure, 2 automatic

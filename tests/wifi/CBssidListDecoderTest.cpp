@@ -99,7 +99,13 @@ TEST(CBssidListDecoder, NamesFromTheNameBytesAndTheirLength)
     for (const Case& c : cases) {
         WlanBss bss = Network(c.bytes);
         bss.ssidLength = c.ssidLength;
-        EXPECT_EQ(c.expected, Name(DecodeOne(ListOf({bss})))) << c.what;
+        std::vector<BYTE> list = ListOf({bss});
+        // The scan tick reuses its array, so the slot still holds an earlier entry's bytes; the name
+        // must come out zero-terminated even when it has all 32 characters.
+        ScanEntry entry;
+        std::memset(&entry, 0xAB, sizeof entry);
+        ASSERT_EQ(1u, CBssidListDecoder::DecodeAll(list.data(), list.size(), &entry, 1)) << c.what;
+        EXPECT_EQ(c.expected, WString(entry.ssid)) << c.what;
     }
 }
 
