@@ -2,35 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool InRange(int32_t id, size_t size)
-{
-    return id >= 0 && static_cast<size_t>(id) < size;
-}
-
-uint64_t SparseKey(int32_t id)
-{
-    return static_cast<uint32_t>(id);
-}
-
-} // namespace
-
-uint32_t CIdIndex::Find(int32_t id) const
-{
-    if (InRange(id, m_dense.size()) && m_dense[static_cast<size_t>(id)] != kNoSlot)
-        return m_dense[static_cast<size_t>(id)];
-    return m_sparse.Size() == 0 ? kNoSlot : m_sparse.Find(SparseKey(id));
-}
-
-void CIdIndex::Prefetch(int32_t id) const
-{
-    if (InRange(id, m_dense.size()))
-        __builtin_prefetch(&m_dense[static_cast<size_t>(id)]);
-    else
-        m_sparse.Prefetch(SparseKey(id));
-}
-
 void CIdIndex::Reserve(int32_t id, size_t records)
 {
     if (InRange(id, m_dense.size()))
@@ -43,14 +14,6 @@ void CIdIndex::Reserve(int32_t id, size_t records)
         return;
     }
     m_sparse.Reserve(m_sparse.Size() + 1);
-}
-
-void CIdIndex::Insert(int32_t id, uint32_t slot)
-{
-    if (InRange(id, m_dense.size()))
-        m_dense[static_cast<size_t>(id)] = slot;
-    else
-        m_sparse.Insert(SparseKey(id), slot);
 }
 
 void CIdIndex::Clear()

@@ -12,17 +12,38 @@ class CIdIndex {
 public:
     static constexpr uint32_t kNoSlot = CSlotIndex::kNoSlot;
 
-    uint32_t Find(int32_t id) const;
-    void Prefetch(int32_t id) const;
+    uint32_t Find(int32_t id) const
+    {
+        if (InRange(id, m_dense.size()) && m_dense[static_cast<size_t>(id)] != kNoSlot)
+            return m_dense[static_cast<size_t>(id)];
+        return m_sparse.Size() == 0 ? kNoSlot : m_sparse.Find(SparseKey(id));
+    }
+
+    void Prefetch(int32_t id) const
+    {
+        if (InRange(id, m_dense.size()))
+            __builtin_prefetch(&m_dense[static_cast<size_t>(id)]);
+        else
+            m_sparse.Prefetch(SparseKey(id));
+    }
 
     // Makes room to insert id into an index of records entries; may throw std::bad_alloc, leaving the
     // index as it was. Insert itself never allocates.
     void Reserve(int32_t id, size_t records);
-    void Insert(int32_t id, uint32_t slot);
+    void Insert(int32_t id, uint32_t slot)
+    {
+        if (InRange(id, m_dense.size()))
+            m_dense[static_cast<size_t>(id)] = slot;
+        else
+            m_sparse.Insert(SparseKey(id), slot);
+    }
 
     void Clear();
 
 private:
+    static bool InRange(int32_t id, size_t size) { return id >= 0 && static_cast<size_t>(id) < size; }
+    static uint64_t SparseKey(int32_t id) { return static_cast<uint32_t>(id); }
+
     std::vector<uint32_t> m_dense; // slot by id for 0 <= id < size; kNoSlot where there is none
     CSlotIndex m_sparse;           // the ids outside the array, and ids the array grew over later
 };

@@ -64,7 +64,7 @@ bool CLogFileReader::IsComplete() const
 
 bool CLogFileReader::Next(CNetworkRecord* record)
 {
-    if (!m_file || m_recordsRead >= static_cast<uint32_t>(std::max(m_headerCount, 0)))
+    if (!m_file || RecordsLeft() == 0)
         return false;
     if (m_bufferEnd - m_bufferPos < LogFile::kRecordSize && !Fill())
         return false;
@@ -72,6 +72,26 @@ bool CLogFileReader::Next(CNetworkRecord* record)
     m_bufferPos += LogFile::kRecordSize;
     ++m_recordsRead;
     return true;
+}
+
+std::span<const uint8_t> CLogFileReader::NextRecords()
+{
+    if (!m_file || RecordsLeft() == 0)
+        return {};
+    if (m_bufferEnd - m_bufferPos < LogFile::kRecordSize && !Fill())
+        return {};
+    const size_t buffered = (m_bufferEnd - m_bufferPos) / LogFile::kRecordSize;
+    const uint32_t records = static_cast<uint32_t>(std::min<size_t>(buffered, RecordsLeft()));
+    const std::span<const uint8_t> bytes(m_buffer.data() + m_bufferPos, records * LogFile::kRecordSize);
+    m_bufferPos += bytes.size();
+    m_recordsRead += records;
+    return bytes;
+}
+
+// The records the header announces that have not been delivered yet.
+uint32_t CLogFileReader::RecordsLeft() const
+{
+    return static_cast<uint32_t>(std::max(m_headerCount, 0)) - m_recordsRead;
 }
 
 // Moves the unread bytes to the front and reads up to a block more; false when no complete record is
@@ -84,8 +104,7 @@ bool CLogFileReader::Fill()
     std::memmove(m_buffer.data(), m_buffer.data() + m_bufferPos, left);
     m_bufferPos = 0;
     m_bufferEnd = left;
-    uint32_t wanted = static_cast<uint32_t>(std::max(m_headerCount, 0)) - m_recordsRead;
-    size_t bytes = std::min<uint64_t>(m_buffer.size(), uint64_t(wanted) * LogFile::kRecordSize);
+    size_t bytes = std::min<uint64_t>(m_buffer.size(), uint64_t(RecordsLeft()) * LogFile::kRecordSize);
     while (m_bufferEnd < bytes) {
         size_t got = std::fread(m_buffer.data() + m_bufferEnd, 1, bytes - m_bufferEnd, m_file);
         if (got == 0)

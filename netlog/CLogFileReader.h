@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
 
     // The next record as stored, nothing pending; false after the last one.
     bool Next(CNetworkRecord* record);
+    // The next complete records as stored, a whole number of kRecordSize bytes and at most a block of
+    // them, counted as read; empty after the last one. The bytes stay valid until the next call.
+    std::span<const uint8_t> NextRecords();
     uint32_t RecordsRead() const { return m_recordsRead; }
 
     // Why Open answered CannotOpen, as an errno value (EISDIR or EINVAL for what is no regular file).
@@ -41,6 +45,7 @@ public:
 
 private:
     bool Fill();
+    uint32_t RecordsLeft() const;
 
     std::FILE* m_file = nullptr;
     uint64_t m_fileSize = 0;

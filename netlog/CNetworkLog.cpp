@@ -4,6 +4,7 @@
 #include "netlog/CLogFileReader.h"
 #include "netlog/CMapExport.h"
 #include "netlog/CWaypointExport.h"
+#include "netlog/LittleEndian.h"
 #include "netlog/LogFileFormat.h"
 #include "netlog/NumberConversion.h"
 #include "platform/base/InitOrder.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <span>
 
 CNetworkLog theNetworkLog QUENDAL_INIT_ORDER(QUENDAL_INIT_NETWORK_LOG);
 
@@ -43,6 +45,26 @@ uint64_t MacKey(const BYTE* bssid)
     for (int i = 0; i < 6; ++i)
         key = key << 8 | bssid[i];
     return key;
+}
+
+// Reserves with doubling, so that growing by small steps costs linear time in all.
+template <typename Vector> void ReserveGrowing(Vector* vector, size_t size)
+{
+    if (size > vector->capacity())
+        vector->reserve(std::max({size, 2 * vector->capacity(), size_t(16)}));
+}
+
+// A record as a file stores it, out of the latest scan.
+CNetworkRecord FileRecord(const uint8_t* stored)
+{
+    CNetworkRecord record = LogFile::DecodeRecord(stored);
+    record.active = false;
+    return record;
+}
+
+void CountInsert(bool added, LogReadReport* report)
+{
+    ++(added ? report->recordsAdded : report->recordsSkipped);
 }
 
 size_t IdBucket(int32_t id)
@@ -272,10 +294,7 @@ void CNetworkLog::ApplyPositionRule(uint32_t slot)
 // allocation skips the record and leaves the log as it was.
 bool CNetworkLog::MakeRoomForOne(int32_t id)
 {
-    auto grow = [](auto& vector) {
-        if (vector.size() == vector.capacity())
-            vector.reserve(std::max<size_t>(16, vector.capacity() * 2));
-    };
+    auto grow = [](auto& vector) { ReserveGrowing(&vector, vector.size() + 1); };
     try {
         grow(m_records);
         grow(m_displayFlags);
@@ -291,15 +310,56 @@ bool CNetworkLog::MakeRoomForOne(int32_t id)
     return true;
 }
 
+// Room for count more records in the storage, the display flags, every id chain and the MAC index, made
+// before anything changes; the id index grows record by record, as only the ids tell how.
+bool CNetworkLog::MakeRoomFor(size_t count)
+{
+    const size_t records = m_records.size() + count;
+    try {
+        ReserveGrowing(&m_records, records);
+        ReserveGrowing(&m_displayFlags, records);
+        for (std::vector<uint32_t>& chain : m_idChains)
+            ReserveGrowing(&chain, chain.size() + count);
+        m_byMac.Reserve(records);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool CNetworkLog::ReserveId(int32_t id)
+{
+    try {
+        m_byId.Reserve(id, m_records.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 uint32_t CNetworkLog::AppendRecord(const CNetworkRecord& record)
 {
-    uint32_t slot = static_cast<uint32_t>(m_records.size());
+    const uint32_t slot = static_cast<uint32_t>(m_records.size());
+    m_byMac.Insert(MacKey(record.bssid), slot);
+    StoreRecord(record);
+    return slot;
+}
+
+// Appends a record whose MAC address already leads to the next slot.
+void CNetworkLog::StoreRecord(const CNetworkRecord& record)
+{
+    const uint32_t slot = static_cast<uint32_t>(m_records.size());
     m_records.push_back(record);
     m_displayFlags.push_back(DisplayFlagsOf(record));
     m_idChains[IdBucket(record.id)].push_back(slot);
     m_byId.Insert(record.id, slot);
-    m_byMac.Insert(MacKey(record.bssid), slot);
-    return slot;
+}
+
+void CNetworkLog::RaiseNextId(int32_t id)
+{
+    // New ids stay above every id in the log, whatever ids a file brought.
+    if (id >= m_nextId)
+        m_nextId = id == std::numeric_limits<int32_t>::max() ? id : id + 1;
 }
 
 void CNetworkLog::SyncDisplayFlags(uint32_t slot)
@@ -325,9 +385,7 @@ bool CNetworkLog::InsertLocked(const CNetworkRecord& record)
         m_pendingPositions.push_back(slot);
     if (record.hdopAgeAtBest != 0)
         m_pendingHdops.push_back(slot);
-    // New ids stay above every id in the log, whatever ids a file brought.
-    if (record.id >= m_nextId)
-        m_nextId = record.id == std::numeric_limits<int32_t>::max() ? record.id : record.id + 1;
+    RaiseNextId(record.id);
     return true;
 }
 
@@ -489,32 +547,64 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
     } catch (const std::bad_alloc&) {
         // Records are then added one by one as far as memory allows.
     }
-    // Records go in by batches whose index entries are fetched first: the lookups of a large file then
-    // wait for memory together instead of one after another.
-    constexpr size_t kBatch = 32;
-    CNetworkRecord batch[kBatch];
-    size_t count;
-    do {
-        for (count = 0; count < kBatch && reader.Next(&batch[count]); ++count) {
-            m_byId.Prefetch(batch[count].id);
-            m_byMac.Prefetch(MacKey(batch[count].bssid));
-        }
-        for (size_t i = 0; i < count; ++i) {
-            CNetworkRecord& record = batch[i];
-            record.active = false; // records read from a file are not in the latest scan
-            if (merge) {
-                MergeFileRecord(record, &report);
-            } else if (InsertLocked(record)) {
-                ++report.recordsAdded;
-            } else {
-                ++report.recordsSkipped;
-            }
-        }
-    } while (count == kBatch);
+    ReadRecords(&reader, merge, &report);
     report.recordsRead = reader.RecordsRead();
     if (reader.RecordsRead() < static_cast<uint32_t>(std::max(reader.HeaderCount(), 0)))
         report.status = LogReadStatus::Truncated;
     return report;
+}
+
+// Records go in block by block as they lie in the reader's buffer. A load makes room for a whole block
+// at once and takes each record straight from its bytes; when that room cannot be had, records go in
+// one by one as far as memory allows.
+void CNetworkLog::ReadRecords(CLogFileReader* reader, bool merge, LogReadReport* report)
+{
+    for (std::span<const uint8_t> bytes = reader->NextRecords(); !bytes.empty(); bytes = reader->NextRecords()) {
+        const bool room = !merge && MakeRoomFor(bytes.size() / LogFile::kRecordSize);
+        ForEachStored(bytes, [&](const uint8_t* stored) {
+            if (merge)
+                MergeFileRecord(FileRecord(stored), report);
+            else
+                CountInsert(room ? LoadRecord(stored) : InsertLocked(FileRecord(stored)), report);
+        });
+    }
+}
+
+// Calls visit(stored) for each record of a block. The index entries of the record kPrefetchAhead places
+// further on are fetched meanwhile, so that the lookups of a large file wait for memory together
+// instead of one after another.
+template <typename Visit> void CNetworkLog::ForEachStored(std::span<const uint8_t> bytes, Visit&& visit) const
+{
+    constexpr size_t kPrefetchAhead = 16;
+    const size_t count = bytes.size() / LogFile::kRecordSize;
+    for (size_t i = 0; i < std::min(kPrefetchAhead, count); ++i)
+        PrefetchIndexes(bytes.data() + i * LogFile::kRecordSize);
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count)
+            PrefetchIndexes(bytes.data() + (i + kPrefetchAhead) * LogFile::kRecordSize);
+        visit(bytes.data() + i * LogFile::kRecordSize);
+    }
+}
+
+void CNetworkLog::PrefetchIndexes(const uint8_t* stored) const
+{
+    m_byId.Prefetch(GetI32LE(stored + LogFile::kIdOffset));
+    m_byMac.Prefetch(MacKey(stored + LogFile::kBssidOffset));
+}
+
+// Adds a stored record under its own id unless its id or MAC address is taken; MakeRoomFor made room for
+// it everywhere but in the id index.
+bool CNetworkLog::LoadRecord(const uint8_t* stored)
+{
+    const int32_t id = GetI32LE(stored + LogFile::kIdOffset);
+    if (m_byId.Find(id) != CIdIndex::kNoSlot || !ReserveId(id))
+        return false;
+    const uint32_t slot = static_cast<uint32_t>(m_records.size());
+    if (m_byMac.FindOrInsert(MacKey(stored + LogFile::kBssidOffset), slot) != CSlotIndex::kNoSlot)
+        return false;
+    StoreRecord(FileRecord(stored));
+    RaiseNextId(id);
+    return true;
 }
 
 void CNetworkLog::MergeFileRecord(const CNetworkRecord& record, LogReadReport* report)

@@ -16,9 +16,13 @@
 #include "wifi/ScanEntry.h"
 
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <ostream>
+#include <span>
 #include <vector>
+
+class CLogFileReader;
 
 class CNetworkLog {
 public:
@@ -98,9 +102,17 @@ private:
     void AddRecord(const ScanEntry& entry, bool hidePeer, bool soundOff);
     void ApplyPositionRule(uint32_t slot);
     bool MakeRoomForOne(int32_t id);
+    bool MakeRoomFor(size_t count);
+    bool ReserveId(int32_t id);
     uint32_t AppendRecord(const CNetworkRecord& record);
+    void StoreRecord(const CNetworkRecord& record);
+    void RaiseNextId(int32_t id);
     void SyncDisplayFlags(uint32_t slot);
     bool InsertLocked(const CNetworkRecord& record);
+    void ReadRecords(CLogFileReader* reader, bool merge, LogReadReport* report);
+    template <typename Visit> void ForEachStored(std::span<const uint8_t> bytes, Visit&& visit) const;
+    void PrefetchIndexes(const uint8_t* stored) const;
+    bool LoadRecord(const uint8_t* stored);
     void MergeFileRecord(const CNetworkRecord& record, LogReadReport* report);
     LogReadReport ReadFile(WStringView path, bool merge);
 

@@ -12,42 +12,6 @@ bool Overfull(size_t count, size_t capacity)
 
 } // namespace
 
-size_t CSlotIndex::Bucket(uint64_t key) const
-{
-    // Fibonacci hashing spreads sequential ids and MAC addresses of one vendor over the whole table.
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
-}
-
-void CSlotIndex::Prefetch(uint64_t key) const
-{
-    if (!m_entries.empty())
-        __builtin_prefetch(&m_entries[Bucket(key)]);
-}
-
-uint32_t CSlotIndex::Find(uint64_t key) const
-{
-    if (m_entries.empty())
-        return kNoSlot;
-    const size_t mask = m_entries.size() - 1;
-    for (size_t i = Bucket(key);; i = (i + 1) & mask) {
-        const Entry& entry = m_entries[i];
-        if (entry.slot == kNoSlot)
-            return kNoSlot;
-        if (entry.key == key)
-            return entry.slot;
-    }
-}
-
-void CSlotIndex::Insert(uint64_t key, uint32_t slot)
-{
-    const size_t mask = m_entries.size() - 1;
-    size_t i = Bucket(key);
-    while (m_entries[i].slot != kNoSlot)
-        i = (i + 1) & mask;
-    m_entries[i] = Entry{key, slot};
-    ++m_size;
-}
-
 void CSlotIndex::Reserve(size_t count)
 {
     size_t capacity = m_entries.empty() ? 16 : m_entries.size();

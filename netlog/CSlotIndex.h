@@ -15,15 +15,50 @@ public:
     static constexpr uint32_t kNoSlot = UINT32_MAX;
 
     // The slot stored under key, or kNoSlot.
-    uint32_t Find(uint64_t key) const;
+    uint32_t Find(uint64_t key) const
+    {
+        if (m_entries.empty())
+            return kNoSlot;
+        for (size_t i = Bucket(key);; i = Next(i)) {
+            const Entry& entry = m_entries[i];
+            if (entry.slot == kNoSlot)
+                return kNoSlot;
+            if (entry.key == key)
+                return entry.slot;
+        }
+    }
 
     // Starts loading the entry where key's search begins, so that a batch of lookups overlaps its
     // memory waits.
-    void Prefetch(uint64_t key) const;
+    void Prefetch(uint64_t key) const
+    {
+        if (!m_entries.empty())
+            __builtin_prefetch(&m_entries[Bucket(key)]);
+    }
 
     // Stores slot under a key that is not in the index yet. Reserve first for one more entry: Insert
     // itself never allocates.
-    void Insert(uint64_t key, uint32_t slot);
+    void Insert(uint64_t key, uint32_t slot)
+    {
+        size_t i = Bucket(key);
+        while (m_entries[i].slot != kNoSlot)
+            i = Next(i);
+        m_entries[i] = Entry{key, slot};
+        ++m_size;
+    }
+
+    // The slot stored under key; when there is none, stores slot under key and answers kNoSlot. Reserve
+    // first for one more entry.
+    uint32_t FindOrInsert(uint64_t key, uint32_t slot)
+    {
+        size_t i = Bucket(key);
+        for (; m_entries[i].slot != kNoSlot; i = Next(i))
+            if (m_entries[i].key == key)
+                return m_entries[i].slot;
+        m_entries[i] = Entry{key, slot};
+        ++m_size;
+        return kNoSlot;
+    }
 
     // Makes room for count entries in all; may throw std::bad_alloc, leaving the index as it was.
     void Reserve(size_t count);
@@ -37,7 +72,9 @@ private:
         uint32_t slot = kNoSlot; // kNoSlot marks an empty entry
     };
 
-    size_t Bucket(uint64_t key) const;
+    // Fibonacci hashing spreads sequential ids and MAC addresses of one vendor over the whole table.
+    size_t Bucket(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
+    size_t Next(size_t i) const { return (i + 1) & (m_entries.size() - 1); }
     void Rehash(size_t capacity);
 
     std::vector<Entry, HugePageAllocator<Entry>> m_entries;

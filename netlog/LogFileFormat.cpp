@@ -6,6 +6,20 @@
 
 namespace LogFile {
 
+namespace {
+
+// Units after the terminator carry no meaning in the file; the record keeps zeros there. All units are
+// taken first and the tail cleared after, which costs less than a test at every unit.
+void DecodeName(const uint8_t* in, WCHAR* name)
+{
+    for (size_t i = 0; i < kSsidUnits; ++i)
+        name[i] = GetU16LE(in + 2 * i);
+    const WCHAR* end = std::find(name, name + kSsidUnits, WCHAR(0));
+    std::fill(name + (end - name), name + kSsidUnits, WCHAR(0));
+}
+
+} // namespace
+
 void EncodeHeader(int32_t count, uint8_t* out)
 {
     std::copy(kMagic.begin(), kMagic.end(), out);
@@ -45,13 +59,7 @@ CNetworkRecord DecodeRecord(const uint8_t* in)
     record.longitude = GetF64LE(in + kLongitudeOffset);
     record.hdop = GetI32LE(in + kHdopOffset);
     std::copy(in + kBssidOffset, in + kBssidOffset + 6, record.bssid);
-    // Units after the terminator carry no meaning in the file; the record keeps zeros there.
-    for (size_t i = 0; i < kSsidUnits; ++i) {
-        WCHAR unit = GetU16LE(in + kSsidOffset + 2 * i);
-        if (unit == 0)
-            break;
-        record.ssid[i] = unit;
-    }
+    DecodeName(in + kSsidOffset, record.ssid);
     record.rssi = GetI32LE(in + kRssiOffset);
     record.channel = GetU32LE(in + kChannelOffset);
     record.infrastructureMode = GetU32LE(in + kModeOffset);
