@@ -139,10 +139,13 @@ TEST(CLanguageStringsTest, SlotsOutsideTheTableReadNotFound)
 }
 
 // Every language's slots 0..44 come from its own block, and 45..50 from English; no text holds a
-// control character and none is the block's separator.
+// control character and none is the block's separator, which is 36 hyphens.
 TEST(CLanguageStringsTest, EveryLanguageFillsEverySlotFromItsOwnBlock)
 {
     const CLanguageStrings english = Loaded(kEnglish);
+    std::vector<uint8_t> hyphens;
+    for (int i = 0; i < 36; ++i)
+        hyphens.insert(hyphens.end(), {'-', 0});
     for (int language = 0; language < CLanguageStrings::kLanguageCount; ++language) {
         CLanguageStrings strings = Loaded(language);
         for (int slot = 0; slot < CLanguageStrings::kLoadedSlots; ++slot) {
@@ -159,7 +162,8 @@ TEST(CLanguageStringsTest, EveryLanguageFillsEverySlotFromItsOwnBlock)
             for (char16_t unit : text)
                 EXPECT_GE(unit, 0x20) << "language " << language << " slot " << slot;
         }
-        EXPECT_EQ(FindResourceBytes(ResourceType::StringTable, IdOf(language, 100)).size(), 36u * 2)
+        std::span<const uint8_t> separator = FindResourceBytes(ResourceType::StringTable, IdOf(language, 100));
+        EXPECT_EQ(std::vector<uint8_t>(separator.begin(), separator.end()), hyphens)
             << "separator of language " << language;
     }
 }
