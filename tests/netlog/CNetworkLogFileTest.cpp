@@ -235,6 +235,59 @@ TEST_F(CNetworkLogFileTest, RepeatedIdOrMacInAFileKeepsTheFirstRecord)
     EXPECT_EQ(saved.size(), 9u + 3 * 135);
 }
 
+// The ids of a log file's records in file order.
+std::vector<int32_t> StoredIds(const std::string& file)
+{
+    std::vector<int32_t> ids;
+    for (size_t at = LogFile::kHeaderSize; at + LogFile::kRecordSize <= file.size(); at += LogFile::kRecordSize)
+        ids.push_back(GetI32LE(reinterpret_cast<const uint8_t*>(file.data()) + at + LogFile::kIdOffset));
+    return ids;
+}
+
+// Thousands of records: more than the reader holds at once, so records, repeats and the cut fall in
+// different reads of the file.
+TEST_F(CNetworkLogFileTest, LargeFileLoadsWholeKeepsTheFirstOfRepeatsAndStopsAtItsCut)
+{
+    constexpr int32_t kRecords = 10000;
+    auto mac = [](int32_t id) { return 0x100000 + static_cast<uint64_t>(id) * 7; };
+    for (int32_t id = 0; id < kRecords; ++id)
+        ASSERT_TRUE(m_log.InsertRecord(
+            Record(id, mac(id), u"net " + Utf8ToWide(std::to_string(id)), id % 7, -40 - id % 50, 1.0 + id, -2.0 - id)));
+    const std::string saved = SaveToString(m_log);
+    const std::vector<int32_t> fileOrder = StoredIds(saved);
+    auto expectStoredFields = [&](const CNetworkLog& loaded, size_t records, const char* file) {
+        ASSERT_EQ(loaded.RecordCount(), records) << file;
+        for (size_t i = 0; i < records; ++i) {
+            CNetworkRecord after;
+            ASSERT_TRUE(loaded.GetById(fileOrder[i], &after)) << file << ": id " << fileOrder[i];
+            EXPECT_TRUE(SameStoredFields(after, ById(fileOrder[i]))) << file << ": id " << fileOrder[i];
+        }
+    };
+
+    WriteBytes(m_dir / "large.qdl", saved);
+    CNetworkLog whole;
+    EXPECT_EQ(whole.LoadFile(PathOf("large.qdl")).status, LogReadStatus::Read);
+    expectStoredFields(whole, kRecords, "large.qdl");
+
+    WriteBytes(m_dir / "repeats.qdl", Header(kRecords + 2) + saved.substr(LogFile::kHeaderSize) +
+                                          Encoded(Record(3, 0xABC, u"same id", 0, -10, 5.0, 5.0)) +
+                                          Encoded(Record(kRecords + 5, mac(0), u"same mac", 0, -10, 5.0, 5.0)));
+    CNetworkLog repeats;
+    LogReadReport report = repeats.LoadFile(PathOf("repeats.qdl"));
+    EXPECT_EQ(report.recordsRead, uint32_t(kRecords + 2));
+    EXPECT_EQ(report.recordsSkipped, 2u);
+    expectStoredFields(repeats, kRecords, "repeats.qdl");
+    EXPECT_EQ(repeats.NextId(), kRecords);
+
+    const size_t kept = 7000;
+    WriteBytes(m_dir / "cut.qdl", saved.substr(0, LogFile::kHeaderSize + kept * LogFile::kRecordSize + 50));
+    CNetworkLog cut;
+    EXPECT_EQ(cut.LoadFile(PathOf("cut.qdl")).status, LogReadStatus::Truncated);
+    expectStoredFields(cut, kept, "cut.qdl");
+    CNetworkRecord missing;
+    EXPECT_FALSE(cut.GetById(fileOrder[kept], &missing));
+}
+
 TEST_F(CNetworkLogFileTest, IdsFarOutsideTheLogAreFoundAndNewIdsStayAboveThem)
 {
     WriteBytes(m_dir / "far.qdl", Header(3) + Encoded(Record(-5, 0xA, u"negative", 0, -60, 1.0, 1.0)) +
