@@ -156,9 +156,8 @@ bool CAppSettings::Load()
     return true;
 }
 
-// Only a key that cannot be created or opened fails the save. The writes after it, including the
-// registry file's store when the key is closed, are ignored when they fail: the run is over by then
-// and there is nobody to tell.
+// Single writes that fail are ignored; closing the key is what stores the file, so a failure there
+// is reported rather than taken for a save.
 bool CAppSettings::Save()
 {
     HKEY key = 0;
@@ -168,6 +167,5 @@ bool CAppSettings::Save()
     for (const IntEntry& entry : m_ints)
         WriteDword(key, entry.valueName, entry.value);
     WriteText(key, kAdapterValueName, m_adapter);
-    RegCloseKey(key);
-    return true;
+    return RegCloseKey(key) == ERROR_SUCCESS;
 }

@@ -182,16 +182,14 @@ TEST_F(CAppSettingsTest, ScanPeriodFollowsTheSpeedStep)
     }
 }
 
-// A registry file whose folder is a plain file can never be written, even by root. The key itself
-// opens, and the writes that then fail are ignored like any single write.
-TEST_F(CAppSettingsTest, SaveIgnoresWritesThatFail)
+// A registry file whose folder is a plain file can never be written, even by root.
+TEST_F(CAppSettingsTest, SaveReportsAFileThatCannotBeWritten)
 {
     std::filesystem::path notAFolder = std::filesystem::path(::testing::TempDir()) / "quendal-settings-not-a-folder";
     std::ofstream(notAFolder).put('x');
     ASSERT_TRUE(PlatformRegistry().Open((notAFolder / "registry.reg").string()));
     m_settings.Load();
-    EXPECT_TRUE(m_settings.Save());
-    EXPECT_FALSE(std::filesystem::exists(notAFolder / "registry.reg"));
+    EXPECT_FALSE(m_settings.Save());
     std::filesystem::remove(notAFolder);
 }
 
