@@ -24,13 +24,13 @@ void CSdlSound::Play(std::span<const uint8_t> waveFile)
         m_audioInitialised = true;
     }
     // SDL checks the WAVE file's chunks itself; a file it cannot read plays nothing.
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
     SDL_RWops* source = SDL_RWFromConstMem(waveFile.data(), static_cast<int>(waveFile.size()));
-    if (source == nullptr || SDL_LoadWAV_RW(source, 1, &spec, &samples, &length) == nullptr)
+    if (source == nullptr || SDL_LoadWAV_RW(source, 1, &format, &samples, &length) == nullptr)
         return;
-    if (OpenFor(spec.freq, spec.format, spec.channels)) {
+    if (OpenFor(format.freq, format.format, format.channels)) {
         SDL_ClearQueuedAudio(m_device);
         SDL_QueueAudio(m_device, samples, length);
         SDL_PauseAudioDevice(m_device, 0);
