@@ -24,6 +24,7 @@
 #include <span>
 
 CNetworkLog theNetworkLog QUENDAL_INIT_ORDER(QUENDAL_INIT_NETWORK_LOG);
+uint32_t lastAutosaveTick = 0;
 
 namespace {
 
@@ -651,8 +652,8 @@ bool CNetworkLog::AutosaveOnExit() const
 void CNetworkLog::AutosaveTimedIfDue()
 {
     // The elapsed time survives the 32-bit wrap of the tick count, where a sum would not.
-    if (GetTickCount() - m_lastAutosaveTick > 60000) {
+    if (GetTickCount() - lastAutosaveTick > 60000) {
         AutosaveTimed();
-        m_lastAutosaveTick = GetTickCount();
+        lastAutosaveTick = GetTickCount();
     }
 }

@@ -136,7 +136,10 @@ private:
     int32_t m_nextId = 0;
     uint32_t m_positionAge = 0;
     uint32_t m_hdopAge = 0;
-    uint32_t m_lastAutosaveTick = 0;
 };
 
 extern CNetworkLog theNetworkLog;
+
+// The tick count at the end of the last timed autosave; 0 at start, so the first refresh after the
+// machine has run for a minute saves at once.
+extern uint32_t lastAutosaveTick;

@@ -395,6 +395,8 @@ TEST_F(CNetworkLogFileTest, EmptyLogLeavesAnEarlierAutosaveUntouched)
 
 class CTimedAutosave : public CNetworkLogFileTest {
 protected:
+    CTimedAutosave() { lastAutosaveTick = 0; }
+
     // Runs the trigger at the clock's current tick; true when it wrote the file.
     bool TickSaves(CNetworkLog& log)
     {
@@ -419,6 +421,7 @@ TEST_F(CTimedAutosave, SavesAtMostOnceAMinuteEvenAcrossTheTickWrap)
         SetDataDirOverride(m_dir.string());
         CNetworkLog log;
         ASSERT_TRUE(log.InsertRecord(Record(0, 1, u"a", 0, -60, 1.0, 1.0)));
+        lastAutosaveTick = 0;
 
         std::vector<bool> saves;
         for (uint32_t step : {0u, 10000u, 20000u, 30000u, 1000u, 30000u, 31000u}) {
