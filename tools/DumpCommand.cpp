@@ -2,9 +2,8 @@
 // firstSeen, lastSeen, bestRssi, worstRssi, latitude, longitude, hdop, bssid, ssid, rssi, channel,
 // infrastructureMode, security. Doubles are printed so that they read back to the same value.
 
-#include "netlog/CLogFileReader.h"
-#include "tools/CCliArgs.h"
 #include "tools/CliCommand.h"
+#include "tools/CliLogFile.h"
 #include "tools/CliText.h"
 
 #include <algorithm>
@@ -22,20 +21,16 @@ void PrintRecord(const CNetworkRecord& r)
 
 int RunDump(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
-    std::vector<std::string> files = args.Positional(1, 1);
-    if (args.HasError())
-        return CliFail(kExitUsage, args.Error());
     CLogFileReader reader;
-    LogReadStatus status = reader.Open(files[0]);
-    if (status != LogReadStatus::Read)
-        return CliFail(kExitFile, files[0] + ": " + ReadFailureText(status, reader.OpenError()));
+    std::string path;
+    if (int failed = OpenLogArgument(arguments, &reader, &path); failed != kExitOk)
+        return failed;
     CNetworkRecord record;
     while (reader.Next(&record))
         PrintRecord(record);
     if (reader.RecordsRead() < static_cast<uint32_t>(std::max(reader.HeaderCount(), 0)))
         std::fprintf(stderr, "quendal-cli: warning: %s: ends after %u of the %d records its header announces\n",
-                     files[0].c_str(), reader.RecordsRead(), reader.HeaderCount());
+                     path.c_str(), reader.RecordsRead(), reader.HeaderCount());
     return kExitOk;
 }
 

@@ -1,9 +1,8 @@
 // quendal-cli info: what a log file holds, read without loading it: the header's record count, the
 // complete records present, the file size, and whether the file is complete.
 
-#include "netlog/CLogFileReader.h"
-#include "tools/CCliArgs.h"
 #include "tools/CliCommand.h"
+#include "tools/CliLogFile.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -12,15 +11,11 @@ namespace {
 
 int RunInfo(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
-    std::vector<std::string> files = args.Positional(1, 1);
-    if (args.HasError())
-        return CliFail(kExitUsage, args.Error());
     CLogFileReader reader;
-    LogReadStatus status = reader.Open(files[0]);
-    if (status != LogReadStatus::Read)
-        return CliFail(kExitFile, files[0] + ": " + ReadFailureText(status, reader.OpenError()));
-    std::printf("file: %s\n", files[0].c_str());
+    std::string path;
+    if (int failed = OpenLogArgument(arguments, &reader, &path); failed != kExitOk)
+        return failed;
+    std::printf("file: %s\n", path.c_str());
     std::printf("size: %" PRIu64 " bytes\n", reader.FileSize());
     std::printf("header count: %" PRId32 "\n", reader.HeaderCount());
     std::printf("records present: %" PRIu64 "\n", reader.RecordsPresent());
