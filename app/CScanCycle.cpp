@@ -14,9 +14,7 @@ constexpr size_t kScanEntries = 128;
 
 void CScanCycle::StartTimers()
 {
-    const UINT period = theSettings.ScanPeriod();
-    SetTimer(m_window, TIMER_SCAN, period, nullptr);
-    SetTimer(m_window, TIMER_BLINK, period / 2, nullptr);
+    Resume();
     SetTimer(m_window, TIMER_MINUTE, kMinutePeriod, nullptr);
 }
 

@@ -276,22 +276,26 @@ std::optional<CRegistryStore::Value> CRegistryStore::Query(WStringView key, WStr
     return std::nullopt;
 }
 
+bool CRegistryStore::Key::Put(WStringView valueName, Value value)
+{
+    std::string folded = Fold(valueName);
+    for (auto& [existingName, existing] : values) {
+        if (Fold(existingName) == folded) {
+            if (existing == value)
+                return false;
+            existing = std::move(value);
+            return true;
+        }
+    }
+    values.emplace_back(WString(valueName), std::move(value));
+    return true;
+}
+
 void CRegistryStore::Set(WStringView key, WStringView name, Value value)
 {
     CreateKey(key);
-    Key* k = Find(key);
-    std::string folded = Fold(name);
-    for (auto& [valueName, existing] : k->values) {
-        if (Fold(valueName) == folded) {
-            if (existing != value) {
-                existing = std::move(value);
-                m_dirty = true;
-            }
-            return;
-        }
-    }
-    k->values.emplace_back(WString(name), std::move(value));
-    m_dirty = true;
+    if (Find(key)->Put(name, std::move(value)))
+        m_dirty = true;
 }
 
 bool CRegistryStore::Save()
@@ -374,16 +378,7 @@ bool CRegistryStore::Parse(std::string_view text, std::string* error)
         Value value;
         if (!ParseValueData(Trim(l.substr(p + 1)), &value))
             return fail("the value's data cannot be read");
-        WString wideName = Utf8ToWide(name);
-        std::string folded = Fold(wideName);
-        bool replaced = false;
-        for (auto& [existingName, existing] : current->values)
-            if (Fold(existingName) == folded) {
-                existing = value;
-                replaced = true;
-            }
-        if (!replaced)
-            current->values.emplace_back(std::move(wideName), std::move(value));
+        current->Put(Utf8ToWide(name), std::move(value));
     }
     m_keys = std::move(keys);
     m_dirty = false;

@@ -63,6 +63,9 @@ private:
     struct Key {
         WString name;
         std::vector<std::pair<WString, Value>> values; // in the order they were first set
+
+        // Replaces the value of that name or adds it; false when it was there already, unchanged.
+        bool Put(WStringView valueName, Value value);
     };
 
     static std::string Fold(WStringView text);
