@@ -2,7 +2,6 @@
 
 #include "platform/framework/CWnd.h"
 #include "platform/win/Desktop.h"
-#include "platform/win/MessageLoop.h"
 #include "platform/win/controls/BuiltInControls.h"
 
 namespace {
@@ -18,12 +17,6 @@ CWinApp::~CWinApp()
 {
     if (g_app == this)
         g_app = nullptr;
-}
-
-int CWinApp::Run()
-{
-    RunMessageLoop();
-    return ExitInstance();
 }
 
 CWinApp* AfxGetApp()
@@ -47,7 +40,9 @@ int RunApplication()
         CWnd* main = AfxGetMainWnd();
         return main ? main->m_hWnd : nullptr;
     });
-    int exitCode = app->InitInstance() ? app->Run() : 0;
+    const BOOL ran = app->InitInstance();
+    app->m_pMainWnd = nullptr;
+    const int exitCode = app->ExitInstance();
     SetMainWindowLookup(nullptr);
-    return exitCode;
+    return ran ? exitCode : 1;
 }

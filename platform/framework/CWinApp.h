@@ -5,8 +5,9 @@
 class CWnd;
 
 // The application: one object per program, constructed before main runs. RunApplication calls its
-// InitInstance; when that returns TRUE, the message loop runs until the quit message, then
-// ExitInstance. The main window is where the user's close request goes (WM_CLOSE).
+// InitInstance, which performs the whole run (its main window runs modally inside it), then
+// ExitInstance; no second message loop follows. The main window is where the user's close request goes
+// (WM_CLOSE); the pointer is cleared when that window or its object is destroyed.
 class CWinApp : public CObject {
 public:
     CWinApp();
@@ -14,8 +15,6 @@ public:
 
     virtual BOOL InitInstance() { return FALSE; }
     virtual int ExitInstance() { return 0; }
-    // The message loop; returns ExitInstance's result.
-    virtual int Run();
 
     CWnd* m_pMainWnd = nullptr;
 };
@@ -23,6 +22,6 @@ public:
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 
-// Runs the application object: the program's main calls it after the platform is set up. Returns the
-// exit code (0 when InitInstance returned FALSE and did the whole run itself).
+// Runs the application object: the program's main calls it after the platform is set up. Returns
+// ExitInstance's result when InitInstance succeeded, 1 when it failed or there is no application.
 int RunApplication();
