@@ -2,8 +2,8 @@
 // code as the Logs page.
 
 #include "netlog/CNetworkLog.h"
+#include "platform/base/COptionParser.h"
 #include "platform/sys/CodePage.h"
-#include "tools/CCliArgs.h"
 #include "tools/CliCommand.h"
 
 #include <cstdio>
@@ -39,7 +39,7 @@ bool Large(const std::string& path)
 
 int RunExport(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     std::optional<long long> type = args.Number("--type", 1, 6);
     const bool shortNames = args.Flag("--short-names");
     const bool shift = args.Flag("--shift");
