@@ -2,12 +2,12 @@
 
 #include "platform/base/HexDigit.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/RegularFile.h"
 #include "platform/wlan/NdisLayout.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -218,17 +218,10 @@ bool CScenarioParser::Refuse(const std::string& reason)
 
 bool CScenarioParser::ParseFile(const std::string& path, CScenario* scenario, std::string* error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = path + ": cannot be read";
-        return false;
-    }
     std::string text;
-    text.resize(kMaxFileBytes + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(file.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        *error = path + ": larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    FileReadStatus status = ReadRegularFile(path, kMaxFileBytes, &text);
+    if (status != FileReadStatus::Read) {
+        *error = path + ": " + FileReadProblem(status, kMaxFileBytes, errno);
         return false;
     }
     return Parse(text, path, scenario, error);

@@ -51,7 +51,7 @@ TEST_F(GpsBackendsTest, NoneAndUnreadableTracksOpenNothing)
     EXPECT_EQ(CreateGpsBackend(Options("sim:/nonexistent/drive.trk")), nullptr);
     EXPECT_EQ(CreateGpsBackend(Options("gpsd:host:notaport")), nullptr);
     std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_NE(messages.find("GPS track /nonexistent/drive.trk: cannot open"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("GPS track /nonexistent/drive.trk: No such file"), std::string::npos) << messages;
     EXPECT_NE(messages.find("--gps gpsd:host:notaport"), std::string::npos) << messages;
 }
 

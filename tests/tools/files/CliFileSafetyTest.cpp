@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,6 +124,39 @@ TEST_F(CliFileSafetyTest, AMergedPrivateLogStaysPrivate)
     ASSERT_EQ(Cli({{"merge", out, out, in}}).status, 0);
     EXPECT_EQ(fs::status(out).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::file_size(out), 9u + 2 * 135);
+}
+
+// Each of these once hung (a FIFO waits for a writer) or read without end (/dev/zero); each is now
+// refused at once with the file named.
+TEST_F(CliFileSafetyTest, FilesThatAreNoRegularFilesAreRefusedWithAMessage)
+{
+    const std::string fifo = PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string registry = PathOf("registry.reg");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case{{"--registry", fifo, "settings"}, 0, fifo + ": not a regular file"},
+             Case{{"--registry", "/dev/zero", "settings"}, 0, "/dev/zero: not a regular file"},
+             Case{{"--registry", registry, "info", fifo}, 2, fifo + ": cannot be read"},
+             Case{{"--registry", registry, "--wlan", "sim:" + fifo, "scan", "--ticks", "1"},
+                  2,
+                  fifo + ": not a regular file"},
+             Case{{"--registry", registry, "--wlan", "sim:/dev/zero", "scan", "--ticks", "1"},
+                  2,
+                  "/dev/zero: not a regular file"},
+             Case{{"--registry", registry, "--demo", "--gps", "sim:" + fifo, "scan", "--ticks", "1"},
+                  0,
+                  "GPS track " + fifo + ": not a regular file"},
+         }) {
+        CliRun run = Cli({c.args});
+        EXPECT_EQ(run.status, c.status) << c.args.back() << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo)) << "the FIFO was never moved aside or replaced";
 }
 
 } // namespace
