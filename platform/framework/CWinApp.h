@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/framework/CObject.h"
+#include "platform/win/WinDefs.h"
 
 class CWnd;
 
@@ -21,6 +22,8 @@ public:
 };
 
 CWinApp* AfxGetApp();
+// The program's module, for the calls that take an instance (window classes, cursors).
+HINSTANCE AfxGetInstanceHandle();
 CWnd* AfxGetMainWnd();
 
 // Runs the application object: the program's main calls it after the platform is set up. Returns the
