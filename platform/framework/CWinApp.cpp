@@ -8,7 +8,7 @@ namespace {
 CWinApp* g_app = nullptr;
 } // namespace
 
-CWinApp::CWinApp()
+CWinApp::CWinApp(const WCHAR* appName) : m_pszAppName(appName ? appName : u"")
 {
     g_app = this;
 }
@@ -27,6 +27,13 @@ CWinApp* AfxGetApp()
 CWnd* AfxGetMainWnd()
 {
     return g_app ? g_app->m_pMainWnd : nullptr;
+}
+
+int AfxMessageBox(WStringView text, UINT type)
+{
+    CWnd* main = AfxGetMainWnd();
+    WString message(text);
+    return MessageBoxW(main ? main->m_hWnd : nullptr, message.c_str(), g_app ? g_app->m_pszAppName : u"", type);
 }
 
 int RunApplication()

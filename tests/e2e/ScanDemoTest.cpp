@@ -30,12 +30,13 @@ std::string ReadFile(const fs::path& path)
     return all.str();
 }
 
-int NetworksInDemoScenario()
+// The demo scenario's networks whose lines contain what (all of them for an empty what).
+int NetworksInDemoScenario(const std::string& what = "")
 {
     std::istringstream lines(ReadFile(fs::path(QUENDAL_SOURCE_DIR) / "res/scenario/demo.scn"));
     int count = 0;
     for (std::string line; std::getline(lines, line);)
-        count += line.starts_with("network ");
+        count += line.starts_with("network ") && line.find(what) != std::string::npos;
     return count;
 }
 
@@ -81,7 +82,9 @@ TEST_F(ScanDemo, TenMinutesOfTheDemoDriveEndInACompleteLogAndBothAutosaves)
     EXPECT_EQ(static_cast<int>(logged.RecordCount()), NetworksInDemoScenario());
 
     int placed = 0;
+    int wpa = 0;
     logged.ForEachRecord([&](const CNetworkRecord& r) {
+        wpa += r.security == 3 || r.security == 6;
         EXPECT_GE(r.bestRssi, r.worstRssi);
         EXPECT_LE(r.bestRssi, -45);
         EXPECT_GE(r.worstRssi, -95);
@@ -96,6 +99,8 @@ TEST_F(ScanDemo, TenMinutesOfTheDemoDriveEndInACompleteLogAndBothAutosaves)
         EXPECT_LE(r.longitude, 19.094560 + 1e-9);
     });
     EXPECT_GE(placed, NetworksInDemoScenario() - 2) << "networks seen before the first fix may have no place";
+    // The scenario is read while the program's globals are built: its WPA and RSN elements must exist then.
+    EXPECT_EQ(wpa, NetworksInDemoScenario(" ie=")) << "every network with a WPA or RSN element is logged as WPA";
 
     EXPECT_EQ(ReadFile(dir / "autosave-onexit.qdl"), ReadFile(log)) << "the exit autosave is the whole log";
     CNetworkLog timed;
