@@ -42,8 +42,10 @@ TEST_F(CWindowDumpTest, EachWindowIsOneJsonLineAfterItsParent)
 
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 4u);
-    for (const std::string& line : lines)
-        EXPECT_TRUE(IsWellFormedJson(line)) << line;
+    for (const std::string& line : lines) {
+        std::vector<JsonMember> members;
+        EXPECT_TRUE(ReadJsonObject(line, &members)) << line;
+    }
     EXPECT_EQ(lines[0], "{\"hwnd\":" + Handle(m_parent) +
                             ",\"parent\":0,\"class\":\"ControlTestParent\",\"id\":0,\"template\":null,\"text\":\"\","
                             "\"rect\":[0,20,240,300],\"client\":[0,20,240,300],\"visible\":true}");
