@@ -41,6 +41,26 @@ int64_t SignalSteps(int32_t bestRssi)
     return std::max<int64_t>(0, -50 - static_cast<int64_t>(bestRssi));
 }
 
+bool IsUtf8Continuation(char byte)
+{
+    return (static_cast<uint8_t>(byte) & 0xC0) == 0x80;
+}
+
+// The name in the system code page, cut to the record's limit; in UTF-8 the cut goes back to the start of
+// a character, so that no reader meets half of one.
+std::string Ov2Name(WStringView name)
+{
+    std::string bytes = WideToMultiByte(CP_ACP, name);
+    if (bytes.size() <= kOv2NameLimit)
+        return bytes;
+    size_t cut = kOv2NameLimit;
+    if (GetACP() == CP_UTF8)
+        while (cut > 0 && IsUtf8Continuation(bytes[cut]))
+            --cut;
+    bytes.resize(cut);
+    return bytes;
+}
+
 void AppendPlacemark(std::string& text, const CNetworkRecord& r, double latitude, const ExportOptions& options)
 {
     const std::string color = CMapExport::KmlColor(r);
@@ -125,9 +145,7 @@ void CMapExport::WriteOv2(const CNetworkLog& log, std::ostream& out, const Expor
     ExportOptions unshifted = options;
     unshifted.shiftIdentical = false;
     CExportRules(log, unshifted, 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
-        std::string name = WideToMultiByte(CP_ACP, CExportRules::ExportName(r, options));
-        if (name.size() > kOv2NameLimit)
-            name.resize(kOv2NameLimit);
+        const std::string name = Ov2Name(CExportRules::ExportName(r, options));
         // type, length, longitude, latitude, the name and its terminating zero
         uint8_t record[13 + kOv2NameLimit + 1] = {};
         const size_t length = 13 + name.size() + 1;

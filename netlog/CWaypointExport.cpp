@@ -158,7 +158,8 @@ void CWaypointExport::WriteKismetCsv(const CNetworkLog& log, std::ostream& out, 
     uint16_t number = 1;
     std::string line;
     CExportRules(log, unshifted, 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
-        const std::string name = ReplaceSeparators(Ansi(CExportRules::ExportName(r, options)), ";,", '-');
+        // A quote would open a quoted field in CSV readers and swallow the records that follow.
+        const std::string name = ReplaceSeparators(Ansi(CExportRules::ExportName(r, options)), ";,\"", '-');
         const BYTE* m = r.bssid;
         line.clear();
         AppendFormat(line, "%u;infrastructure;%s;%02x:%02x:%02x:%02x:%02x:%02x;", unsigned(number), name.c_str(), m[0],
