@@ -67,16 +67,16 @@ void AppendPlacemark(std::string& text, const CNetworkRecord& r, double latitude
     text += "\t<Placemark>\r\n\t<name>";
     text += CMapExport::KmlText(CExportRules::ExportName(r, options));
     text += "</name>\r\n";
-    if (options.fullName) {
-        AppendFormat(text, "\t<description>%ddB\r\n", r.bestRssi);
-    } else {
-        text += "\t<description>";
+    text += "\t<description>";
+    if (!options.fullName) {
         text += CMapExport::KmlText(CExportRules::Ssid(r));
-        AppendFormat(text, "\r\n%ddB\r\n", r.bestRssi);
+        text += "\r\n";
     }
+    AppendDecimal(text, r.bestRssi);
+    text += "dB\r\n";
     text += SecurityLine(r.security);
-    const BYTE* m = r.bssid;
-    AppendFormat(text, "%02x-%02x-%02x-%02x-%02x-%02x</description>\r\n", m[0], m[1], m[2], m[3], m[4], m[5]);
+    AppendMac(text, r.bssid, '-');
+    text += "</description>\r\n";
     text += "\t<Style>\r\n\t<IconStyle>\r\n";
     text += "\t\t<color>" + color + "</color>\r\n";
     text += "\t\t<scale>1.0</scale>\r\n";
@@ -84,7 +84,11 @@ void AppendPlacemark(std::string& text, const CNetworkRecord& r, double latitude
     text += "\t</IconStyle>\r\n";
     text += "\t<LabelStyle><color>" + color + "</color></LabelStyle>\r\n";
     text += "\t</Style>\r\n";
-    AppendFormat(text, "\t<Point><coordinates>%f,%f</coordinates></Point>\r\n", r.longitude, latitude);
+    text += "\t<Point><coordinates>";
+    AppendFixed6(text, r.longitude);
+    text += ',';
+    AppendFixed6(text, latitude);
+    text += "</coordinates></Point>\r\n";
     text += "\t</Placemark>\r\n\r\n";
 }
 
@@ -120,7 +124,8 @@ std::string CMapExport::KmlColor(const CNetworkRecord& record)
     else
         blue = 0xff;
     std::string color;
-    AppendFormat(color, "%02x%02x%02x%02x", alpha, blue, green, red);
+    for (unsigned component : {alpha, blue, green, red})
+        AppendHexByte(color, static_cast<uint8_t>(component));
     return color;
 }
 
