@@ -19,6 +19,8 @@
 #include "settings/CAppSettings.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <new>
@@ -141,12 +143,16 @@ bool WriteWhole(const std::string& target, const std::function<void(std::ostream
     return file.Commit();
 }
 
+// A failed autosave is the one loss the user would not notice otherwise: it gets one line on stderr.
 bool Autosave(const CNetworkLog& log, WStringView fileName)
 {
     WString folder;
-    if (!AutosaveFolder(&folder))
-        return false;
-    return log.SaveOrExport(folder + u"/" + WString(fileName), 1, true, false, true, true, true);
+    const bool saved = AutosaveFolder(&folder) &&
+                       log.SaveOrExport(folder + u"/" + WString(fileName), 1, true, false, true, true, true);
+    if (!saved)
+        std::fprintf(stderr, "%s: the autosave %s cannot be written\n", program_invocation_short_name,
+                     WideToUtf8(folder + u"/" + WString(fileName)).c_str());
+    return saved;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/sys/Registry.h"
 #include "platform/sys/Trace.h"
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -172,6 +173,9 @@ void SetPlatformOptions(const PlatformOptions& options)
 
 void ApplySystemOptions(const PlatformOptions& options)
 {
+    // Past a file-size limit a write then fails with EFBIG, and the saving code's own failure path runs
+    // (the temporary file removed, the failure reported) instead of the process being killed mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
     EnableTraceFromEnvironment();
     if (options.trace)
         SetTraceEnabled(true);

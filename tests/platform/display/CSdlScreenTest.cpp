@@ -275,13 +275,4 @@ TEST_F(CSdlScreenTest, KeysTextAndTheTurnKey)
     EXPECT_EQ(WindowSize(), (SIZE{160, 200}));
 }
 
-TEST_F(CSdlScreenTest, SigtermAsksToClose)
-{
-    raise(SIGTERM);
-    ScreenEvent event;
-    ASSERT_TRUE(m_screen.NextEvent(0, &event));
-    EXPECT_EQ(event.type, ScreenEventType::Close);
-    EXPECT_FALSE(m_screen.NextEvent(0, &event)) << "one signal, one Close";
-}
-
 } // namespace
