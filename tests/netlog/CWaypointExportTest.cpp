@@ -147,7 +147,7 @@ TEST_F(CWaypointExportTest, SeparatorsAndLineBreaksInNamesAreReplacedPerFormat)
 
     std::vector<std::string> kismet = Lines(CWaypointExport::WriteKismetCsv, full, 1);
     ASSERT_EQ(kismet.size(), 2u);
-    EXPECT_EQ(kismet[0].substr(0, 35), "1;infrastructure;x-y---1-\"q\";00:00:");
+    EXPECT_EQ(kismet[0].substr(0, 35), "1;infrastructure;x-y---1--q-;00:00:") << "a quote would open a field";
     EXPECT_EQ(kismet[1].substr(0, 22), "2;infrastructure;a-b;0");
 }
 
