@@ -299,7 +299,6 @@ TEST_F(CNetworkLogFileTest, IdsFarOutsideTheLogAreFoundAndNewIdsStayAboveThem)
         EXPECT_EQ(ById(id).id, id);
     Merge({Entry(0xD, u"new", -60)});
     EXPECT_EQ(WString(ById(2000000001).ssid), u"new");
-
 }
 
 TEST_F(CNetworkLogFileTest, IdsAtTheTopAreRenumberedInWalkOrderSoNewNetworksAreLogged)
