@@ -193,12 +193,18 @@ void CNetworkLog::InterpolatePositions()
 {
     const GPS_POSITION& before = theGps.previous;
     const GPS_POSITION& after = theGps.current;
+    // A latitude of 0.0 is no fix (the GPS was switched off and on meanwhile): the pending records are
+    // then placed at the new fix, never on a line towards (0, 0).
+    const bool fromFix = before.dblLatitude != 0.0;
+    auto place = [&](double from, double to, uint32_t age) {
+        return fromFix ? Interpolate(from, to, age, m_positionAge) : to;
+    };
     for (uint32_t slot : m_pendingPositions) {
         CNetworkRecord& x = m_records[slot];
         if (x.positionAgeAtBest == 0)
             continue;
-        x.latitude = Interpolate(before.dblLatitude, after.dblLatitude, x.positionAgeAtBest, m_positionAge);
-        x.longitude = Interpolate(before.dblLongitude, after.dblLongitude, x.positionAgeAtBest, m_positionAge);
+        x.latitude = place(before.dblLatitude, after.dblLatitude, x.positionAgeAtBest);
+        x.longitude = place(before.dblLongitude, after.dblLongitude, x.positionAgeAtBest);
         x.positionAgeAtBest = 0;
     }
     m_pendingPositions.clear();
