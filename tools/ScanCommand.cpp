@@ -42,7 +42,7 @@ WString FirstWirelessAdapter()
     if (!theAdapter.GetAdapters(list, &size) || size == 0)
         return {};
     std::vector<WString> names;
-    WString all(list, size / sizeof(WCHAR));
+    WString all = WStrFromBuffer(list, std::size(list));
     for (size_t start = 0; start <= all.size();) {
         size_t comma = std::min(all.find(u',', start), all.size());
         if (comma > start)
