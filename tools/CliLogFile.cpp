@@ -1,13 +1,13 @@
 #include "tools/CliLogFile.h"
 
-#include "tools/CCliArgs.h"
+#include "platform/base/COptionParser.h"
 #include "tools/CliCommand.h"
 
 #include <cstdio>
 
 int OpenLogArgument(const std::vector<std::string>& arguments, CLogFileReader* reader, std::string* path)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     std::vector<std::string> files = args.Positional(1, 1);
     if (args.HasError())
         return CliFail(kExitUsage, args.Error());

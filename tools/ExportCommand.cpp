@@ -3,8 +3,8 @@
 
 #include "netlog/CNetworkLog.h"
 #include "netlog/ExportFormat.h"
+#include "platform/base/COptionParser.h"
 #include "platform/sys/CodePage.h"
-#include "tools/CCliArgs.h"
 #include "tools/CliCommand.h"
 #include "tools/CliLogFile.h"
 
@@ -75,7 +75,7 @@ bool Large(const std::string& path)
 
 int RunExport(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     const std::optional<std::string> formatName = args.Value("--format");
     const std::optional<long long> type = args.Number("--type", 1, 6);
     const bool shortNames = args.Flag("--short-names");

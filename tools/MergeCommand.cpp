@@ -2,8 +2,8 @@
 // saves the result.
 
 #include "netlog/CNetworkLog.h"
+#include "platform/base/COptionParser.h"
 #include "platform/sys/CodePage.h"
-#include "tools/CCliArgs.h"
 #include "tools/CliCommand.h"
 #include "tools/CliLogFile.h"
 
@@ -28,7 +28,7 @@ uintmax_t TotalSize(const std::vector<std::string>& paths)
 
 int RunMerge(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     std::vector<std::string> files = args.Positional(2, 100000);
     if (args.HasError())
         return CliFail(kExitUsage, args.Error());

@@ -9,12 +9,12 @@
 #include "app/CTimerWindow.h"
 #include "gps/CGpsSource.h"
 #include "netlog/CNetworkLog.h"
+#include "platform/base/COptionParser.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/CodePage.h"
 #include "platform/win/CQuitSignals.h"
 #include "platform/win/MessageLoop.h"
 #include "settings/CAppSettings.h"
-#include "tools/CCliArgs.h"
 #include "tools/CliCommand.h"
 #include "wifi/CWifiLurvane.h"
 
@@ -114,7 +114,7 @@ private:
 
 int RunScan(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     ScanLimits limits;
     limits.ticks = args.Number("--ticks", 1, 100000000);
     limits.seconds = args.Number("--seconds", 1, 365LL * 24 * 3600);

@@ -130,6 +130,10 @@ public:
             return ParseScreen(rest);
         if (command == "screenshot")
             return ParseScreenshot(rest);
+        if (command == "windows")
+            return ParseReport(ScriptStep::Kind::Windows, command, rest);
+        if (command == "sounds")
+            return ParseReport(ScriptStep::Kind::Sounds, command, rest);
         if (command == "close")
             return ParseClose(rest);
         return Fail("unknown command '" + std::string(command) + "'");
@@ -234,6 +238,16 @@ private:
             !EqualsIgnoringCase(path.substr(path.size() - kExtension.size()), kExtension))
             return Fail("screenshot takes the name of a .png file");
         m_step->kind = ScriptStep::Kind::Screenshot;
+        m_step->path = std::string(path);
+        return true;
+    }
+
+    bool ParseReport(ScriptStep::Kind kind, std::string_view command, std::string_view rest)
+    {
+        std::string_view path = TrimRight(TrimLeft(rest));
+        if (path.empty())
+            return Fail(std::string(command) + " takes the name of the file to write");
+        m_step->kind = kind;
         m_step->path = std::string(path);
         return true;
     }

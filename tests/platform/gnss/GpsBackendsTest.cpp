@@ -3,6 +3,7 @@
 #include "platform/gnss/CGpsdBackend.h"
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/Clock.h"
+#include "res/track/TrackResources.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,9 @@ TEST_F(GpsBackendsTest, SimReplaysTheTrackFile)
 
 TEST_F(GpsBackendsTest, DemoDriveKeepsItsTimeline)
 {
+    RegisterTrackResources();
     std::unique_ptr<IGpsBackend> backend = CreateGpsBackend(Options("gpsd", true));
-    ASSERT_NE(backend, nullptr) << "the demo track is linked into this test";
+    ASSERT_NE(backend, nullptr);
     auto reports = Drive(backend.get());
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.front().first, 4000u) << "first fix";

@@ -149,8 +149,8 @@ TEST_F(CliFileSafetyTest, FilesThatAreNoRegularFilesAreRefusedWithAMessage)
                   2,
                   "/dev/zero: not a regular file"},
              Case{{"--registry", registry, "--demo", "--gps", "sim:" + fifo, "scan", "--ticks", "1"},
-                  0,
-                  "GPS track " + fifo + ": not a regular file"},
+                  2,
+                  fifo + ": not a regular file"},
          }) {
         CliRun run = Cli({c.args});
         EXPECT_EQ(run.status, c.status) << c.args.back() << "\n" << run.err;
