@@ -151,7 +151,7 @@ bool Autosave(const CNetworkLog& log, WStringView fileName)
                        log.SaveOrExport(folder + u"/" + WString(fileName), 1, true, false, true, true, true);
     if (!saved)
         std::fprintf(stderr, "%s: the autosave %s cannot be written\n", program_invocation_short_name,
-                     WideToUtf8(folder + u"/" + WString(fileName)).c_str());
+                     WideToFileName(folder + u"/" + WString(fileName)).c_str());
     return saved;
 }
 
@@ -510,7 +510,7 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
 {
     if (m_records.empty())
         return false;
-    const std::string target = WideToUtf8(path);
+    const std::string target = WideToFileName(path);
     switch (format) {
     case ExportFormat::Log:
         return WriteWhole(target, [&](std::ostream& out) { WriteLogFile(out); });
@@ -576,7 +576,7 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
     }
     std::lock_guard guard(m_lock);
     CLogFileReader reader;
-    report.status = reader.Open(WideToUtf8(path));
+    report.status = reader.Open(WideToFileName(path));
     report.systemError = reader.OpenError();
     if (report.status != LogReadStatus::Read)
         return report;

@@ -6,12 +6,28 @@
 #include "platform/sys/Registry.h"
 #include "platform/sys/Trace.h"
 
+#include <arpa/inet.h>
+#include <charconv>
 #include <csignal>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
 namespace {
+
+bool IsPort(std::string_view text)
+{
+    int port = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+    return !text.empty() && text[0] != '+' && error == std::errc() && end == text.data() + text.size() && port >= 1 &&
+           port <= 65535;
+}
+
+bool IsIpv6Literal(std::string_view text)
+{
+    in6_addr address;
+    return ::inet_pton(AF_INET6, std::string(text).c_str(), &address) == 1;
+}
 
 std::optional<PlatformOptions> g_options;
 
@@ -61,6 +77,38 @@ std::vector<std::string> ReadOwnCommandLine()
 
 } // namespace
 
+bool ParseGpsdAddress(std::string_view option, std::string* host, std::string* port)
+{
+    *host = "localhost";
+    *port = "2947";
+    if (option == "gpsd")
+        return true;
+    if (!option.starts_with("gpsd:"))
+        return false;
+    std::string_view rest = option.substr(5);
+    std::string_view hostText;
+    if (rest.starts_with('[')) {
+        size_t close = rest.find(']');
+        if (close == std::string_view::npos)
+            return false;
+        hostText = rest.substr(1, close - 1);
+        rest = rest.substr(close + 1);
+        if (!IsIpv6Literal(hostText) || (!rest.empty() && rest[0] != ':'))
+            return false;
+    } else {
+        hostText = rest.substr(0, rest.find(':'));
+        rest = rest.substr(hostText.size());
+        if (hostText.find_first_of("[]") != std::string_view::npos)
+            return false;
+    }
+    if (hostText.empty() || (!rest.empty() && !IsPort(rest.substr(1))))
+        return false;
+    *host = std::string(hostText);
+    if (!rest.empty())
+        *port = std::string(rest.substr(1));
+    return true;
+}
+
 bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions* options,
                           std::vector<std::string>* rest, std::string* error)
 {
@@ -72,7 +120,8 @@ bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions*
         options->wlanGiven = true;
     }
     if (auto gps = parser.Value("--gps")) {
-        if (*gps != "none" && *gps != "gpsd" && !gps->starts_with("gpsd:") && !IsSimFile(*gps))
+        std::string host, port;
+        if (*gps != "none" && !ParseGpsdAddress(*gps, &host, &port) && !IsSimFile(*gps))
             parser.Fail("--gps takes gpsd[:HOST[:PORT]], sim:FILE or none, not '" + *gps + "'");
         options->gps = *gps;
         options->gpsGiven = true;
