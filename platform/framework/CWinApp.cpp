@@ -2,14 +2,13 @@
 
 #include "platform/framework/CWnd.h"
 #include "platform/win/Desktop.h"
-#include "platform/win/MessageLoop.h"
 #include "platform/win/controls/BuiltInControls.h"
 
 namespace {
 CWinApp* g_app = nullptr;
 } // namespace
 
-CWinApp::CWinApp()
+CWinApp::CWinApp(const WCHAR* appName) : m_pszAppName(appName ? appName : u"")
 {
     g_app = this;
 }
@@ -18,12 +17,6 @@ CWinApp::~CWinApp()
 {
     if (g_app == this)
         g_app = nullptr;
-}
-
-int CWinApp::Run()
-{
-    RunMessageLoop();
-    return ExitInstance();
 }
 
 CWinApp* AfxGetApp()
@@ -43,6 +36,13 @@ CWnd* AfxGetMainWnd()
     return g_app ? g_app->m_pMainWnd : nullptr;
 }
 
+int AfxMessageBox(WStringView text, UINT type)
+{
+    CWnd* main = AfxGetMainWnd();
+    WString message(text);
+    return MessageBoxW(main ? main->m_hWnd : nullptr, message.c_str(), g_app ? g_app->m_pszAppName : u"", type);
+}
+
 int RunApplication()
 {
     CWinApp* app = AfxGetApp();
@@ -54,7 +54,9 @@ int RunApplication()
         CWnd* main = AfxGetMainWnd();
         return main ? main->m_hWnd : nullptr;
     });
-    int exitCode = app->InitInstance() ? app->Run() : 0;
+    const BOOL ran = app->InitInstance();
+    app->m_pMainWnd = nullptr;
+    const int exitCode = app->ExitInstance();
     SetMainWindowLookup(nullptr);
-    return exitCode;
+    return ran ? exitCode : 1;
 }

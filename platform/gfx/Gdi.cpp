@@ -15,7 +15,7 @@
 namespace {
 
 using Handle = CGdiHandleTable::Handle;
-using Kind = CGdiObject::Kind;
+using Kind = CGdiDrawingObject::Kind;
 
 CGdiHandleTable& Table()
 {
@@ -95,7 +95,7 @@ BOOL DeleteDC(HDC hdc)
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
 {
     CDeviceContext* dc = Context(hdc);
-    std::shared_ptr<CGdiObject> found = Table().FindObject(ToHandle(object));
+    std::shared_ptr<CGdiDrawingObject> found = Table().FindObject(ToHandle(object));
     if (dc == nullptr || found == nullptr)
         return nullptr;
     const Handle handle = ToHandle(object);
@@ -129,7 +129,7 @@ HGDIOBJ GetStockObject(int index)
 
 int GetObjectW(HGDIOBJ object, int size, void* buffer)
 {
-    std::shared_ptr<CGdiObject> found = Table().FindObject(ToHandle(object));
+    std::shared_ptr<CGdiDrawingObject> found = Table().FindObject(ToHandle(object));
     if (found == nullptr)
         return 0;
     if (found->GetKind() == Kind::Bitmap) {
