@@ -5,6 +5,7 @@
 #include "platform/sys/Registry.h"
 #include "platform/sys/Trace.h"
 
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -80,8 +81,9 @@ bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions*
         if (arg == "--wlan") {
             if (!takeValue())
                 return false;
-            if (value != "nl80211" && !(value.starts_with("sim:") && value.size() > 4)) {
-                *error = "--wlan takes nl80211 or sim:FILE, not '" + value + "'";
+            auto named = [&](std::string_view kind) { return value.starts_with(kind) && value.size() > kind.size(); };
+            if (value != "nl80211" && !named("sim:") && !named("pcap:") && !named("monitor:")) {
+                *error = "--wlan takes nl80211, sim:FILE, pcap:FILE or monitor:IFACE, not '" + value + "'";
                 return false;
             }
             options->wlan = value;
@@ -140,6 +142,16 @@ bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions*
                 return false;
             }
             options->clock = value;
+        } else if (arg == "--hop") {
+            if (!takeValue())
+                return false;
+            int ms = 0;
+            auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), ms);
+            if (failure != std::errc() || end != value.data() + value.size() || ms < 10 || ms > 60000) {
+                *error = "--hop takes milliseconds from 10 to 60000, not '" + value + "'";
+                return false;
+            }
+            options->hopMs = ms;
         } else if (arg == "--demo" && !hasInlineValue) {
             options->demo = true;
         } else if (arg == "--trace" && !hasInlineValue) {

@@ -1,6 +1,7 @@
 #include "platform/wlan/WlanBackends.h"
 
 #include "platform/wlan/CNl80211Backend.h"
+#include "platform/wlan/CPcapBackend.h"
 #include "platform/wlan/CScenarioParser.h"
 #include "platform/wlan/CSimBackend.h"
 
@@ -38,9 +39,11 @@ std::shared_ptr<IWlanBackend> CreateWlanBackend(const PlatformOptions& options, 
             return nullptr;
         return std::make_shared<CSimBackend>(std::move(scenario));
     }
+    if (options.wlan.starts_with("pcap:"))
+        return CPcapBackend::Open(options.wlan.substr(5), error);
     if (options.wlan == "nl80211")
         return std::make_shared<CNl80211Backend>();
-    *error = "--wlan " + options.wlan + ": expected nl80211 or sim:FILE";
+    *error = "--wlan " + options.wlan + ": expected nl80211, sim:FILE, pcap:FILE or monitor:IFACE";
     return nullptr;
 }
 

@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-// nl80211, sim:FILE, or the embedded demo scenario with --demo and no --wlan. nullptr with a message
-// "FILE:LINE: reason" for a scenario that cannot be read or is not valid.
+// nl80211, sim:FILE, pcap:FILE, monitor:IFACE, or the embedded demo scenario with --demo and no --wlan.
+// nullptr with a message for a backend that cannot start: "FILE:LINE: reason" for a scenario,
+// "FILE: reason" for a capture, "IFACE: reason" for a monitor interface.
 std::shared_ptr<IWlanBackend> CreateWlanBackend(const PlatformOptions& options, std::string* error);
 
 // The backend every later device open uses, created from the options on first use. A scenario that is
