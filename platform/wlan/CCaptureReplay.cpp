@@ -56,7 +56,7 @@ void CCaptureReplay::ReadNext()
 
 void CCaptureReplay::ReplayUntil(uint64_t offsetUs, const BeaconSink& sink)
 {
-    const uint64_t limit = m_counts.firstUs + offsetUs;
+    const uint64_t limit = offsetUs > UINT64_MAX - m_counts.firstUs ? UINT64_MAX : m_counts.firstUs + offsetUs;
     while (m_hasPending && m_pendingUs <= limit) {
         m_counts.lastUs = m_pendingUs;
         CapturedBeacon beacon;

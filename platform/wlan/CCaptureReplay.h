@@ -40,6 +40,7 @@ public:
     // stamped earlier than the one before it counts as heard at the same time.
     void ReplayUntil(uint64_t offsetUs, const BeaconSink& sink);
 
+    int LinkType() const { return m_linkType; }
     bool Ended() const { return !m_hasPending; }
     // Why the capture ended early ("truncated dump file ..."); empty when it ended whole.
     const std::string& CutReason() const { return m_cutReason; }
