@@ -6,8 +6,6 @@
 #include "settings/CAppSettings.h"
 #include "wifi/CWifiLurvane.h"
 
-bool ticksHeld = false;
-
 namespace {
 constexpr size_t kScanEntries = 128;
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/base/WString.h"
 #include "platform/win/WinDefs.h"
+#include "ui/scanner/TicksHeld.h"
 
 #include <functional>
 
@@ -15,10 +16,6 @@ constexpr UINT_PTR TIMER_SCAN = 291;
 constexpr UINT_PTR TIMER_BLINK = 292;
 constexpr UINT_PTR TIMER_MINUTE = 293;
 constexpr UINT kMinutePeriod = 60000;
-
-// Set while the Scanner page's pop-up menu is open: every tick is then ignored (neither killed nor
-// re-armed, so it comes again after its period).
-extern bool ticksHeld;
 
 class CScanCycle {
 public:

@@ -7,16 +7,13 @@
 
 namespace {
 
+// A latitude or longitude of 0.0 means no position. So does a coordinate that is no number on the earth,
+// which only a damaged log file holds: NaN, an infinity, or beyond 90 or 180 degrees would reach the
+// exports as text that their readers reject, or as hundreds of digits.
 bool HasPosition(const CNetworkRecord& record)
 {
-    return record.latitude != 0.0 && record.longitude != 0.0;
-}
-
-// Exact equality as the comparison decides it: a NaN coordinate equals nothing, itself included, so a
-// record with one shares its spot with no record and is counted at no other record's spot.
-bool HasComparablePosition(const CNetworkRecord& record)
-{
-    return HasPosition(record) && !std::isnan(record.latitude) && !std::isnan(record.longitude);
+    return record.latitude != 0.0 && record.longitude != 0.0 && std::fabs(record.latitude) <= 90.0 &&
+           std::fabs(record.longitude) <= 180.0;
 }
 
 bool IsHighSurrogate(WCHAR unit)
@@ -75,7 +72,7 @@ void CExportRules::ForEachExported(const std::function<void(const CNetworkRecord
     if (m_options.shiftIdentical) {
         spots.emplace(m_log.RecordCount());
         m_log.ForEachRecord([&](const CNetworkRecord& r) {
-            if (HasComparablePosition(r))
+            if (HasPosition(r))
                 spots->Count(r.latitude, r.longitude);
         });
     }
@@ -84,8 +81,7 @@ void CExportRules::ForEachExported(const std::function<void(const CNetworkRecord
         if (spots && HasPosition(r)) {
             uint32_t sameSpot = 0;
             uint32_t before = 0;
-            if (HasComparablePosition(r))
-                spots->Take(r.latitude, r.longitude, &sameSpot, &before);
+            spots->Take(r.latitude, r.longitude, &sameSpot, &before);
             latitude = ShiftedLatitude(r.latitude, m_shiftStep, sameSpot, before);
         }
         if (PassesExportFilter(r, m_options))

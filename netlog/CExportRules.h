@@ -17,7 +17,8 @@ public:
     // shiftStep applies only when options.shiftIdentical is set.
     CExportRules(const CNetworkLog& log, const ExportOptions& options, double shiftStep);
 
-    // Chosen by the security options, and only with a non-zero latitude and longitude.
+    // Chosen by the security options, and only with a position: a latitude and a longitude that are not
+    // 0.0, and numbers within 90 and 180 degrees.
     static bool PassesExportFilter(const CNetworkRecord& record, const ExportOptions& options);
 
     // The record's whole name.

@@ -41,22 +41,42 @@ int64_t SignalSteps(int32_t bestRssi)
     return std::max<int64_t>(0, -50 - static_cast<int64_t>(bestRssi));
 }
 
+bool IsUtf8Continuation(char byte)
+{
+    return (static_cast<uint8_t>(byte) & 0xC0) == 0x80;
+}
+
+// The name in the system code page, cut to the record's limit; in UTF-8 the cut goes back to the start of
+// a character, so that no reader meets half of one.
+std::string Ov2Name(WStringView name)
+{
+    std::string bytes = WideToMultiByte(CP_ACP, name);
+    if (bytes.size() <= kOv2NameLimit)
+        return bytes;
+    size_t cut = kOv2NameLimit;
+    if (GetACP() == CP_UTF8)
+        while (cut > 0 && IsUtf8Continuation(bytes[cut]))
+            --cut;
+    bytes.resize(cut);
+    return bytes;
+}
+
 void AppendPlacemark(std::string& text, const CNetworkRecord& r, double latitude, const ExportOptions& options)
 {
     const std::string color = CMapExport::KmlColor(r);
     text += "\t<Placemark>\r\n\t<name>";
     text += CMapExport::KmlText(CExportRules::ExportName(r, options));
     text += "</name>\r\n";
-    if (options.fullName) {
-        AppendFormat(text, "\t<description>%ddB\r\n", r.bestRssi);
-    } else {
-        text += "\t<description>";
+    text += "\t<description>";
+    if (!options.fullName) {
         text += CMapExport::KmlText(CExportRules::Ssid(r));
-        AppendFormat(text, "\r\n%ddB\r\n", r.bestRssi);
+        text += "\r\n";
     }
+    AppendDecimal(text, r.bestRssi);
+    text += "dB\r\n";
     text += SecurityLine(r.security);
-    const BYTE* m = r.bssid;
-    AppendFormat(text, "%02x-%02x-%02x-%02x-%02x-%02x</description>\r\n", m[0], m[1], m[2], m[3], m[4], m[5]);
+    AppendMac(text, r.bssid, '-');
+    text += "</description>\r\n";
     text += "\t<Style>\r\n\t<IconStyle>\r\n";
     text += "\t\t<color>" + color + "</color>\r\n";
     text += "\t\t<scale>1.0</scale>\r\n";
@@ -64,7 +84,11 @@ void AppendPlacemark(std::string& text, const CNetworkRecord& r, double latitude
     text += "\t</IconStyle>\r\n";
     text += "\t<LabelStyle><color>" + color + "</color></LabelStyle>\r\n";
     text += "\t</Style>\r\n";
-    AppendFormat(text, "\t<Point><coordinates>%f,%f</coordinates></Point>\r\n", r.longitude, latitude);
+    text += "\t<Point><coordinates>";
+    AppendFixed6(text, r.longitude);
+    text += ',';
+    AppendFixed6(text, latitude);
+    text += "</coordinates></Point>\r\n";
     text += "\t</Placemark>\r\n\r\n";
 }
 
@@ -100,7 +124,8 @@ std::string CMapExport::KmlColor(const CNetworkRecord& record)
     else
         blue = 0xff;
     std::string color;
-    AppendFormat(color, "%02x%02x%02x%02x", alpha, blue, green, red);
+    for (unsigned component : {alpha, blue, green, red})
+        AppendHexByte(color, static_cast<uint8_t>(component));
     return color;
 }
 
@@ -125,9 +150,7 @@ void CMapExport::WriteOv2(const CNetworkLog& log, std::ostream& out, const Expor
     ExportOptions unshifted = options;
     unshifted.shiftIdentical = false;
     CExportRules(log, unshifted, 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
-        std::string name = WideToMultiByte(CP_ACP, CExportRules::ExportName(r, options));
-        if (name.size() > kOv2NameLimit)
-            name.resize(kOv2NameLimit);
+        const std::string name = Ov2Name(CExportRules::ExportName(r, options));
         // type, length, longitude, latitude, the name and its terminating zero
         uint8_t record[13 + kOv2NameLimit + 1] = {};
         const size_t length = 13 + name.size() + 1;

@@ -4,6 +4,7 @@
 #include "netlog/CLogFileReader.h"
 #include "netlog/CMapExport.h"
 #include "netlog/CWaypointExport.h"
+#include "netlog/ExportFormat.h"
 #include "netlog/LittleEndian.h"
 #include "netlog/LogFileFormat.h"
 #include "netlog/NumberConversion.h"
@@ -18,9 +19,12 @@
 #include "settings/CAppSettings.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <new>
+#include <optional>
 #include <span>
 
 CNetworkLog theNetworkLog QUENDAL_INIT_ORDER(QUENDAL_INIT_NETWORK_LOG);
@@ -139,12 +143,16 @@ bool WriteWhole(const std::string& target, const std::function<void(std::ostream
     return file.Commit();
 }
 
+// A failed autosave is the one loss the user would not notice otherwise: it gets one line on stderr.
 bool Autosave(const CNetworkLog& log, WStringView fileName)
 {
     WString folder;
-    if (!AutosaveFolder(&folder))
-        return false;
-    return log.SaveOrExport(folder + u"/" + WString(fileName), 1, true, false, true, true, true);
+    const bool saved = AutosaveFolder(&folder) &&
+                       log.SaveOrExport(folder + u"/" + WString(fileName), 1, true, false, true, true, true);
+    if (!saved)
+        std::fprintf(stderr, "%s: the autosave %s cannot be written\n", program_invocation_short_name,
+                     WideToUtf8(folder + u"/" + WString(fileName)).c_str());
+    return saved;
 }
 
 } // namespace
@@ -458,33 +466,32 @@ void CNetworkLog::Clear()
 bool CNetworkLog::SaveOrExport(WStringView path, int filterIndex, bool fullName, bool shiftIdentical, bool exportOpen,
                                bool exportWep, bool exportWpa) const
 {
+    const std::optional<ExportFormat> format = SaveDialogFormat(path, filterIndex);
+    if (!format)
+        return false;
+    return ExportAs(path, *format, ExportOptions{fullName, shiftIdentical, exportOpen, exportWep, exportWpa});
+}
+
+bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOptions& options) const
+{
     if (m_records.empty())
         return false;
-    const ExportOptions options{fullName, shiftIdentical, exportOpen, exportWep, exportWpa};
     const std::string target = WideToUtf8(path);
-    const bool csv = ContainsText(path, u".csv");
-    // Every format whose extension the path contains is written in turn; the last one decides the file.
-    const struct {
-        bool applies;
-        std::function<void(std::ostream&)> write;
-    } steps[] = {
-        {ContainsText(path, u".wpt"),
-         [&](std::ostream& out) { CWaypointExport::WriteOziWaypoints(*this, out, options); }},
-        {csv && filterIndex == 4, [&](std::ostream& out) { CWaypointExport::WriteGarminCsv(*this, out, options); }},
-        {csv && filterIndex == 5, [&](std::ostream& out) { CWaypointExport::WriteKismetCsv(*this, out, options); }},
-        {ContainsText(path, u".ov2"), [&](std::ostream& out) { CMapExport::WriteOv2(*this, out, options); }},
-        {ContainsText(path, u".kml"), [&](std::ostream& out) { CMapExport::WriteKml(*this, out, path, options); }},
-        {ContainsText(path, u".qdl"), [&](std::ostream& out) { WriteLogFile(out); }},
-    };
-    bool tried = false;
-    bool allWritten = true;
-    for (const auto& step : steps) {
-        if (!step.applies)
-            continue;
-        tried = true;
-        allWritten = WriteWhole(target, step.write) && allWritten;
+    switch (format) {
+    case ExportFormat::Log:
+        return WriteWhole(target, [&](std::ostream& out) { WriteLogFile(out); });
+    case ExportFormat::Kml:
+        return WriteWhole(target, [&](std::ostream& out) { CMapExport::WriteKml(*this, out, path, options); });
+    case ExportFormat::OziWaypoints:
+        return WriteWhole(target, [&](std::ostream& out) { CWaypointExport::WriteOziWaypoints(*this, out, options); });
+    case ExportFormat::GarminCsv:
+        return WriteWhole(target, [&](std::ostream& out) { CWaypointExport::WriteGarminCsv(*this, out, options); });
+    case ExportFormat::KismetCsv:
+        return WriteWhole(target, [&](std::ostream& out) { CWaypointExport::WriteKismetCsv(*this, out, options); });
+    case ExportFormat::Ov2:
+        return WriteWhole(target, [&](std::ostream& out) { CMapExport::WriteOv2(*this, out, options); });
     }
-    return tried && allWritten;
+    return false;
 }
 
 void CNetworkLog::WriteLogFile(std::ostream& out) const

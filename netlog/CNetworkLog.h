@@ -10,6 +10,8 @@
 #include "netlog/CIdIndex.h"
 #include "netlog/CNetworkRecord.h"
 #include "netlog/CSlotIndex.h"
+#include "netlog/ExportFormat.h"
+#include "netlog/ExportOptions.h"
 #include "netlog/HugePageAllocator.h"
 #include "netlog/LogReadReport.h"
 #include "platform/base/WString.h"
@@ -46,12 +48,15 @@ public:
     // Deletes every record; the next new one gets id 0. The GPS weights are kept.
     void Clear();
 
-    // Writes the log to path as the file types that the path's extensions and filterIndex choose (1 log,
-    // 2 KML, 3 OziExplorer, 4 Garmin CSV, 5 Kismet CSV, 6 OV2). Every file is written to a temporary
-    // file and renamed over the target only when complete. An empty log writes nothing. True when at
-    // least one file was written and every one that was tried succeeded.
+    // Writes the log to path as the file type that the file name's final extension and filterIndex choose
+    // (1 log, 2 KML, 3 OziExplorer, 4 Garmin CSV, 5 Kismet CSV, 6 OV2): one path, one file. False when
+    // they choose no type, the log is empty, or the file could not be written.
     bool SaveOrExport(WStringView path, int filterIndex, bool fullName, bool shiftIdentical, bool exportOpen,
                       bool exportWep, bool exportWpa) const;
+
+    // Writes the log to path as format, through a temporary file that replaces the target only when
+    // complete. An empty log writes nothing. True when the file was written.
+    bool ExportAs(WStringView path, ExportFormat format, const ExportOptions& options) const;
 
     // Replace (after the caller's Clear) and merge with a log file whose path contains ".qdl".
     LogReadReport LoadFile(WStringView path);

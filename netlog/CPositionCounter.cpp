@@ -1,5 +1,7 @@
 #include "netlog/CPositionCounter.h"
 
+#include "netlog/KeyedHash.h"
+
 #include <bit>
 
 CPositionCounter::CPositionCounter(size_t positions)
@@ -19,7 +21,9 @@ CPositionCounter::Entry& CPositionCounter::Find(double latitude, double longitud
     const uint64_t lat = std::bit_cast<uint64_t>(latitude);
     const uint64_t lon = std::bit_cast<uint64_t>(longitude);
     const size_t mask = m_entries.size() - 1;
-    size_t i = static_cast<size_t>(((lat ^ std::rotl(lon, 29)) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    // Hashing the latitude before the longitude joins it keeps chosen pairs from cancelling each other.
+    const uint64_t seed = ProcessHashSeed();
+    size_t i = static_cast<size_t>(KeyedHash(KeyedHash(lat, seed) ^ lon, seed) >> m_shift);
     for (;; i = (i + 1) & mask) {
         Entry& entry = m_entries[i];
         if (entry.count == 0) {

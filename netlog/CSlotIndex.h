@@ -5,6 +5,7 @@
 // it. Entries are never removed one by one.
 
 #include "netlog/HugePageAllocator.h"
+#include "netlog/KeyedHash.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -72,12 +73,13 @@ private:
         uint32_t slot = kNoSlot; // kNoSlot marks an empty entry
     };
 
-    // Fibonacci hashing spreads sequential ids and MAC addresses of one vendor over the whole table.
-    size_t Bucket(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
+    // The keyed hash's top bits choose the bucket.
+    size_t Bucket(uint64_t key) const { return static_cast<size_t>(KeyedHash(key, m_seed) >> m_shift); }
     size_t Next(size_t i) const { return (i + 1) & (m_entries.size() - 1); }
     void Rehash(size_t capacity);
 
     std::vector<Entry, HugePageAllocator<Entry>> m_entries;
     size_t m_size = 0;
     unsigned m_shift = 64;
+    uint64_t m_seed = ProcessHashSeed();
 };

@@ -108,9 +108,20 @@ std::string CWaypointExport::KismetTime(double oleDate)
     SYSTEMTIME t;
     if (!VariantTimeToSystemTime(oleDate, &t) || t.wDayOfWeek > 6 || t.wMonth < 1 || t.wMonth > 12)
         return ";";
-    std::string text;
-    AppendFormat(text, "%s %s %02d %02d:%02d:%02d %04d;", kWeekdays[t.wDayOfWeek], kMonths[t.wMonth - 1], t.wDay,
-                 t.wHour, t.wMinute, t.wSecond, t.wYear);
+    std::string text = kWeekdays[t.wDayOfWeek];
+    text += ' ';
+    text += kMonths[t.wMonth - 1];
+    text += ' ';
+    AppendPadded(text, t.wDay, 2);
+    text += ' ';
+    AppendPadded(text, t.wHour, 2);
+    text += ':';
+    AppendPadded(text, t.wMinute, 2);
+    text += ':';
+    AppendPadded(text, t.wSecond, 2);
+    text += ' ';
+    AppendPadded(text, t.wYear, 4);
+    text += ';';
     return text;
 }
 
@@ -122,18 +133,25 @@ void CWaypointExport::WriteOziWaypoints(const CNetworkLog& log, std::ostream& ou
            "Reserved 3\r\n";
     std::string line;
     CExportRules(log, options, kWaypointShiftStep).ForEachExported([&](const CNetworkRecord& r, double latitude) {
-        line.clear();
-        AppendFormat(line, "-1,%s,%f,%f,0.0,0,1,0,16777215,", OziText(CExportRules::ExportName(r, options)).c_str(),
-                     latitude, r.longitude);
-        AppendFormat(line, "%d,", OziBackground(r));
-        if (options.fullName)
-            AppendFormat(line, "%ddB", r.bestRssi);
-        else
-            AppendFormat(line, "%s/%ddB", OziText(CExportRules::Ssid(r)).c_str(), r.bestRssi);
+        line = "-1,";
+        line += OziText(CExportRules::ExportName(r, options));
+        line += ',';
+        AppendFixed6(line, latitude);
+        line += ',';
+        AppendFixed6(line, r.longitude);
+        line += ",0.0,0,1,0,16777215,";
+        AppendDecimal(line, OziBackground(r));
+        line += ',';
+        if (!options.fullName) {
+            line += OziText(CExportRules::Ssid(r));
+            line += '/';
+        }
+        AppendDecimal(line, r.bestRssi);
+        line += "dB";
         line += OziSecurity(r.security);
-        const BYTE* m = r.bssid;
-        AppendFormat(line, "/%02x-%02x-%02x-%02x-%02x-%02x,", m[0], m[1], m[2], m[3], m[4], m[5]);
-        line += "0,0,0,-777,8,0,17,0,10.0,2,,,\r\n";
+        line += '/';
+        AppendMac(line, r.bssid, '-');
+        line += ",0,0,0,-777,8,0,17,0,10.0,2,,,\r\n";
         out << line;
     });
 }
@@ -143,7 +161,10 @@ void CWaypointExport::WriteGarminCsv(const CNetworkLog& log, std::ostream& out, 
     std::string line;
     CExportRules(log, options, kWaypointShiftStep).ForEachExported([&](const CNetworkRecord& r, double latitude) {
         line.clear();
-        AppendFormat(line, "%f, %f, ", r.longitude, latitude);
+        AppendFixed6(line, r.longitude);
+        line += ", ";
+        AppendFixed6(line, latitude);
+        line += ", ";
         line += QuotedCsvField(Ansi(CExportRules::ExportName(r, options)));
         line += "\r\n";
         out << line;
@@ -158,19 +179,36 @@ void CWaypointExport::WriteKismetCsv(const CNetworkLog& log, std::ostream& out, 
     uint16_t number = 1;
     std::string line;
     CExportRules(log, unshifted, 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
-        const std::string name = ReplaceSeparators(Ansi(CExportRules::ExportName(r, options)), ";,", '-');
-        const BYTE* m = r.bssid;
+        // A quote would open a quoted field in CSV readers and swallow the records that follow.
+        const std::string name = ReplaceSeparators(Ansi(CExportRules::ExportName(r, options)), ";,\"", '-');
         line.clear();
-        AppendFormat(line, "%u;infrastructure;%s;%02x:%02x:%02x:%02x:%02x:%02x;", unsigned(number), name.c_str(), m[0],
-                     m[1], m[2], m[3], m[4], m[5]);
-        AppendFormat(line, ";%u;No;", r.channel);
+        AppendDecimal(line, number);
+        line += ";infrastructure;";
+        line += name;
+        line += ';';
+        AppendMac(line, r.bssid, ':');
+        line += ";;";
+        AppendDecimal(line, r.channel);
+        line += ";No;";
         line += KismetEncryption(r.security);
         line += "No;0;0;0;0;0;0;0;0;;;";
         line += KismetTime(r.firstSeen);
         line += KismetTime(r.lastSeen);
-        AppendFormat(line, "0;%d;0;%f;%f;0;%f;", r.bestRssi, r.latitude, r.longitude, double(r.hdop));
-        AppendFormat(line, "%f;%f;0;%f;", r.latitude, r.longitude, double(r.hdop));
-        AppendFormat(line, "%f;%f;0;0;None;0.0.0.0;\r\n", r.latitude, r.longitude);
+        line += "0;";
+        AppendDecimal(line, r.bestRssi);
+        line += ";0;";
+        // Lowest, highest and best position are all the one stored; the speed columns carry the HDOP.
+        for (int column = 0; column < 3; ++column) {
+            AppendFixed6(line, r.latitude);
+            line += ';';
+            AppendFixed6(line, r.longitude);
+            line += ";0;";
+            if (column < 2) {
+                AppendFixed6(line, r.hdop);
+                line += ';';
+            }
+        }
+        line += "0;None;0.0.0.0;\r\n";
         out << line;
         ++number; // after 65535 it wraps to 0, as the format's 16-bit counter does
     });

@@ -1,25 +1,54 @@
 #include "netlog/TextFormat.h"
 
-#include <cstdarg>
-#include <cstdio>
+#include <charconv>
 
-void AppendFormat(std::string& out, const char* format, ...)
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Wide enough for the largest double with six decimals: 309 digits, the sign, the point and the decimals.
+constexpr size_t kFixedChars = 320;
+
+} // namespace
+
+void AppendFixed6(std::string& out, double value)
 {
-    char buffer[256];
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int length = std::vsnprintf(buffer, sizeof(buffer), format, args);
-    va_end(args);
-    if (length >= 0 && static_cast<size_t>(length) < sizeof(buffer)) {
-        out.append(buffer, static_cast<size_t>(length));
-    } else if (length > 0) {
-        // A double of extreme size printed with %f runs to hundreds of digits.
-        size_t start = out.size();
-        out.resize(start + static_cast<size_t>(length) + 1);
-        std::vsnprintf(out.data() + start, static_cast<size_t>(length) + 1, format, again);
-        out.resize(start + static_cast<size_t>(length));
+    char text[kFixedChars];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed, 6);
+    out.append(text, end.ptr);
+}
+
+void AppendDecimal(std::string& out, int64_t value)
+{
+    char text[24];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof(text), value);
+    out.append(text, end.ptr);
+}
+
+void AppendPadded(std::string& out, uint32_t value, int width)
+{
+    char text[16];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof(text), value);
+    const int digits = static_cast<int>(end.ptr - text);
+    if (digits < width)
+        out.append(static_cast<size_t>(width - digits), '0');
+    out.append(text, end.ptr);
+}
+
+void AppendHexByte(std::string& out, uint8_t byte)
+{
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 0xF];
+}
+
+void AppendMac(std::string& out, const uint8_t* mac, char separator)
+{
+    char text[17];
+    for (int i = 0; i < 6; ++i) {
+        text[3 * i] = kHexDigits[mac[i] >> 4];
+        text[3 * i + 1] = kHexDigits[mac[i] & 0xF];
+        if (i < 5)
+            text[3 * i + 2] = separator;
     }
-    va_end(again);
+    out.append(text, sizeof(text));
 }

@@ -1,8 +1,8 @@
 // quendal-cli capture-info: what an 802.11 capture holds, as the pcap:FILE backend replays it: frames
 // read and skipped, beacons and probe responses, the networks heard, and the capture's time span.
 
+#include "platform/base/COptionParser.h"
 #include "platform/wlan/CCaptureReplay.h"
-#include "tools/CCliArgs.h"
 #include "tools/CliCommand.h"
 
 #include <cinttypes>
@@ -33,7 +33,7 @@ uint64_t BssidKey(const BYTE* mac)
 
 int RunCaptureInfo(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     std::vector<std::string> files = args.Positional(1, 1);
     if (args.HasError())
         return CliFail(kExitUsage, args.Error());

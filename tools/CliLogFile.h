@@ -2,6 +2,7 @@
 // The start of the commands that read one log file without loading it (info, dump).
 
 #include "netlog/CLogFileReader.h"
+#include "netlog/LogReadReport.h"
 
 #include <string>
 #include <vector>
@@ -9,3 +10,7 @@
 // Takes the command's single LOG.qdl argument and opens it in reader. Returns kExitOk, or the exit code
 // after the usage or file error has been reported.
 int OpenLogArgument(const std::vector<std::string>& arguments, CLogFileReader* reader, std::string* path);
+
+// Warns on stderr of what a load or merge of path left out: the records after a cut, and repeats of an
+// id or MAC address. used says what became of the records that were read ("exported", "merged").
+void WarnOfLeftOutRecords(const std::string& path, const LogReadReport& report, const char* used);

@@ -2,7 +2,7 @@
 // prints one line per network: bssid, then TAB-separated ssid, rssi, channel, infrastructure mode and
 // security.
 
-#include "tools/CCliArgs.h"
+#include "platform/base/COptionParser.h"
 #include "tools/CliCommand.h"
 #include "tools/CliText.h"
 #include "wifi/CBssidListDecoder.h"
@@ -35,7 +35,7 @@ bool ReadList(const std::string& path, std::vector<BYTE>* bytes, std::string* er
 
 int RunDecode(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     std::optional<long long> capacity = args.Number("--capacity", 0, 100000);
     std::vector<std::string> files = args.Positional(1, 1);
     if (args.HasError())

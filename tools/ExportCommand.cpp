@@ -2,9 +2,11 @@
 // code as the Logs page.
 
 #include "netlog/CNetworkLog.h"
+#include "netlog/ExportFormat.h"
+#include "platform/base/COptionParser.h"
 #include "platform/sys/CodePage.h"
-#include "tools/CCliArgs.h"
 #include "tools/CliCommand.h"
+#include "tools/CliLogFile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -14,20 +16,54 @@ namespace {
 // Log files larger than this take seconds to read and write, so the steps are announced.
 constexpr uintmax_t kAnnouncedBytes = 64u << 20;
 
-struct FileType {
-    int index;
-    const char* extension; // what the output path must contain for the type to be written
-};
+const char* const kTypeHelp = "say --format NAME (log, kml, ozi, garmin, kismet, ov2) or --type N (1 log, 2 KML, "
+                              "3 OziExplorer, 4 Garmin CSV, 5 Kismet CSV, 6 OV2); a .csv needs --format garmin or "
+                              "kismet (or --type 4 or 5)";
 
-const FileType kFileTypes[] = {{1, ".qdl"}, {2, ".kml"}, {3, ".wpt"}, {4, ".csv"}, {5, ".csv"}, {6, ".ov2"}};
-
-int TypeFromExtension(const std::string& path)
+std::optional<ExportFormat> FormatNamed(const std::string& name)
 {
-    const std::string extension = std::filesystem::path(path).extension().string();
-    for (const FileType& type : kFileTypes)
-        if (extension == type.extension && type.index != 4 && type.index != 5)
-            return type.index;
-    return 0;
+    for (const ExportFormatInfo& info : kExportFormats)
+        if (info.name == name)
+            return info.format;
+    return std::nullopt;
+}
+
+std::optional<ExportFormat> FormatOfType(long long filterIndex)
+{
+    for (const ExportFormatInfo& info : kExportFormats)
+        if (info.filterIndex == filterIndex)
+            return info.format;
+    return std::nullopt;
+}
+
+// The one type whose extension the file name ends in; none when no type or several (.csv) do.
+std::optional<ExportFormat> FormatOfExtension(WStringView path)
+{
+    std::optional<ExportFormat> found;
+    for (const ExportFormatInfo& info : kExportFormats) {
+        if (info.extension != FinalExtension(path))
+            continue;
+        if (found)
+            return std::nullopt;
+        found = info.format;
+    }
+    return found;
+}
+
+// The type that --format, --type or the output's extension chooses; an error message when none is chosen.
+std::optional<ExportFormat> ChooseFormat(const std::optional<std::string>& name, std::optional<long long> type,
+                                         WStringView output, std::string* error)
+{
+    if (name && type) {
+        *error = "give --format or --type, not both";
+        return std::nullopt;
+    }
+    std::optional<ExportFormat> format = name   ? FormatNamed(*name)
+                                         : type ? FormatOfType(*type)
+                                                : FormatOfExtension(output);
+    if (!format)
+        *error = (name ? "unknown format '" + *name + "'" : WideToUtf8(output)) + ": " + kTypeHelp;
+    return format;
 }
 
 bool Large(const std::string& path)
@@ -39,8 +75,9 @@ bool Large(const std::string& path)
 
 int RunExport(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
-    std::optional<long long> type = args.Number("--type", 1, 6);
+    COptionParser args(arguments);
+    const std::optional<std::string> formatName = args.Value("--format");
+    const std::optional<long long> type = args.Number("--type", 1, 6);
     const bool shortNames = args.Flag("--short-names");
     const bool shift = args.Flag("--shift");
     const bool noOpen = args.Flag("--no-open");
@@ -51,14 +88,15 @@ int RunExport(const std::vector<std::string>& arguments)
         return CliFail(kExitUsage, args.Error());
     const std::string& input = files[0];
     const std::string& output = files[1];
-    const int index = type ? static_cast<int>(*type) : TypeFromExtension(output);
-    if (index == 0)
-        return CliFail(kExitUsage, output + ": say --type N (1 log, 2 KML, 3 OziExplorer, 4 Garmin CSV, 5 Kismet "
-                                            "CSV, 6 OV2); a .csv needs --type 4 or 5");
-    const char* extension = kFileTypes[index - 1].extension;
-    if (output.find(extension) == std::string::npos)
-        return CliFail(kExitUsage, output + ": type " + std::to_string(index) +
-                                       " is written only to a path containing " + extension);
+    const WString outputPath = Utf8ToWide(output);
+    std::string error;
+    const std::optional<ExportFormat> format = ChooseFormat(formatName, type, outputPath, &error);
+    if (!format)
+        return CliFail(kExitUsage, error);
+    const WStringView extension = InfoOf(*format).extension;
+    if (FinalExtension(outputPath) != extension)
+        return CliFail(kExitUsage, output + ": " + std::string(InfoOf(*format).name) +
+                                       " is written only to a file name ending in " + WideToUtf8(extension));
     if (input.find(".qdl") == std::string::npos)
         return CliFail(kExitUsage, input + ": the log to export must be a .qdl file");
 
@@ -69,23 +107,22 @@ int RunExport(const std::vector<std::string>& arguments)
     LogReadReport report = theNetworkLog.LoadFile(Utf8ToWide(input));
     if (report.status != LogReadStatus::Read && report.status != LogReadStatus::Truncated)
         return CliFail(kExitFile, input + ": " + ReadFailureText(report.status, report.systemError));
-    if (report.status == LogReadStatus::Truncated)
-        std::fprintf(stderr, "quendal-cli: warning: %s %s; its %u complete records are exported\n", input.c_str(),
-                     LogReadStatusText(report.status), report.recordsRead);
+    WarnOfLeftOutRecords(input, report, "exported");
     if (theNetworkLog.RecordCount() == 0) {
         std::fprintf(stderr, "quendal-cli: %s holds no records: nothing written\n", input.c_str());
         return kExitOk;
     }
     if (announce)
         std::fprintf(stderr, "quendal-cli: writing %s\n", output.c_str());
-    if (!theNetworkLog.SaveOrExport(Utf8ToWide(output), index, !shortNames, shift, !noOpen, !noWep, !noWpa))
+    const ExportOptions options{!shortNames, shift, !noOpen, !noWep, !noWpa};
+    if (!theNetworkLog.ExportAs(outputPath, *format, options))
         return CliFail(kExitFile, output + ": cannot be written (missing folder, no permission, or disk full)");
     return kExitOk;
 }
 
 const CliCommand kExportCommand("export",
-                                "LOG.qdl OUT [--type N] [--short-names] [--shift] [--no-open] [--no-wep] "
-                                "[--no-wpa]",
-                                "write a log as .qdl, .kml, .wpt, .ov2 or .csv (--type 4 Garmin, 5 Kismet)", RunExport);
+                                "LOG.qdl OUT [--format NAME | --type N] [--short-names] [--shift] [--no-open] "
+                                "[--no-wep] [--no-wpa]",
+                                "write a log as .qdl, .kml, .wpt, .ov2 or .csv (--format garmin or kismet)", RunExport);
 
 } // namespace

@@ -1,6 +1,9 @@
-// quendal-cli info: what a log file holds, read without loading it: the header's record count, the
-// complete records present, the file size, and whether the file is complete.
+// quendal-cli info: what a log file holds: the header's record count, the complete records present, how
+// many of them a load keeps (the first of repeated ids or MAC addresses), the file size, and whether the
+// file is complete.
 
+#include "netlog/CNetworkLog.h"
+#include "platform/sys/CodePage.h"
 #include "tools/CliCommand.h"
 #include "tools/CliLogFile.h"
 
@@ -19,7 +22,11 @@ int RunInfo(const std::vector<std::string>& arguments)
     std::printf("size: %" PRIu64 " bytes\n", reader.FileSize());
     std::printf("header count: %" PRId32 "\n", reader.HeaderCount());
     std::printf("records present: %" PRIu64 "\n", reader.RecordsPresent());
-    std::printf("records loaded: %" PRIu32 "\n", reader.RecordsToRead());
+    // What a load keeps is known only by loading: the same load the Logs page runs decides the repeats.
+    theNetworkLog.Clear();
+    const LogReadReport load = theNetworkLog.LoadFile(Utf8ToWide(path));
+    std::printf("records loaded: %" PRIu32 "\n", load.recordsAdded);
+    std::printf("repeats skipped: %" PRIu32 "\n", load.recordsSkipped);
     std::printf("complete: %s\n", reader.IsComplete() ? "yes" : "no");
     return kExitOk;
 }

@@ -2,9 +2,10 @@
 // saves the result.
 
 #include "netlog/CNetworkLog.h"
+#include "platform/base/COptionParser.h"
 #include "platform/sys/CodePage.h"
-#include "tools/CCliArgs.h"
 #include "tools/CliCommand.h"
+#include "tools/CliLogFile.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -27,7 +28,7 @@ uintmax_t TotalSize(const std::vector<std::string>& paths)
 
 int RunMerge(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     std::vector<std::string> files = args.Positional(2, 100000);
     if (args.HasError())
         return CliFail(kExitUsage, args.Error());
@@ -46,12 +47,7 @@ int RunMerge(const std::vector<std::string>& arguments)
         LogReadReport report = i == 0 ? theNetworkLog.LoadFile(path) : theNetworkLog.MergeFile(path);
         if (report.status != LogReadStatus::Read && report.status != LogReadStatus::Truncated)
             return CliFail(kExitFile, inputs[i] + ": " + ReadFailureText(report.status, report.systemError));
-        if (report.status == LogReadStatus::Truncated)
-            std::fprintf(stderr, "quendal-cli: warning: %s %s; its %u complete records are merged\n", inputs[i].c_str(),
-                         LogReadStatusText(report.status), report.recordsRead);
-        if (report.recordsSkipped > 0)
-            std::fprintf(stderr, "quendal-cli: warning: %s: %u records skipped (a repeated id or MAC address)\n",
-                         inputs[i].c_str(), report.recordsSkipped);
+        WarnOfLeftOutRecords(inputs[i], report, "merged");
     }
     if (theNetworkLog.RecordCount() == 0) {
         std::fprintf(stderr, "quendal-cli: the logs hold no records: nothing written\n");

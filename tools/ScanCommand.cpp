@@ -1,22 +1,23 @@
 // quendal-cli scan: the program's scan cycle without a screen. The settings load as at start-up, the
 // alphabetically first wireless adapter is scanned, the log starts empty, and the three timers run on a
-// hidden window until the ticks are done, the time is up, or SIGINT/SIGTERM arrives. Then, as at the
-// end of a run, the timers stop, the settings are saved, the log is autosaved, and saved to --log.
+// hidden window until the ticks are done, the time is up, or SIGINT, SIGTERM or SIGHUP arrives. Then, as
+// at the end of a run, the timers stop, the settings are saved, the log is autosaved, and saved to --log;
+// the signals are handled until all of that is done.
 
+#include "app/CRunSequence.h"
 #include "app/CScanCycle.h"
 #include "app/CTimerWindow.h"
 #include "gps/CGpsSource.h"
 #include "netlog/CNetworkLog.h"
+#include "platform/base/COptionParser.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/CodePage.h"
+#include "platform/win/CQuitSignals.h"
 #include "platform/win/MessageLoop.h"
 #include "settings/CAppSettings.h"
-#include "tools/CCliArgs.h"
 #include "tools/CliCommand.h"
 #include "wifi/CWifiLurvane.h"
 
-#include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -26,33 +27,6 @@ struct ScanLimits {
     std::optional<long long> ticks;
     std::optional<long long> seconds;
 };
-
-bool LessIgnoringCase(const WString& a, const WString& b)
-{
-    auto fold = [](WCHAR c) { return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c - u'A' + u'a') : c; };
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [&](WCHAR x, WCHAR y) { return fold(x) < fold(y); });
-}
-
-// The adapter the main window would choose: the alphabetically first of the wireless adapters, or none.
-WString FirstWirelessAdapter()
-{
-    WCHAR list[1024];
-    DWORD size = sizeof list;
-    if (!theAdapter.GetAdapters(list, &size) || size == 0)
-        return {};
-    std::vector<WString> names;
-    WString all(list, size / sizeof(WCHAR));
-    for (size_t start = 0; start <= all.size();) {
-        size_t comma = std::min(all.find(u',', start), all.size());
-        if (comma > start)
-            names.push_back(all.substr(start, comma - start));
-        start = comma + 1;
-    }
-    if (names.empty())
-        return {};
-    return *std::min_element(names.begin(), names.end(), LessIgnoringCase);
-}
 
 std::string TimeOfDay()
 {
@@ -80,11 +54,6 @@ std::string GpsState()
     return text;
 }
 
-void RequestStop(int)
-{
-    RequestQuitFromSignal();
-}
-
 class CHeadlessScanner {
 public:
     explicit CHeadlessScanner(ScanLimits limits)
@@ -97,7 +66,7 @@ public:
     {
         if (!m_window.Handle())
             return false;
-        m_startTick = GetTickCount();
+        m_lastTick = GetTickCount();
         m_cycle.StartTimers();
         RunMessageLoop();
         m_cycle.StopTimers();
@@ -118,6 +87,11 @@ private:
         std::fflush(stdout);
         m_lastTotal = total;
         ++m_ticks;
+        // Summed a tick at a time, the elapsed time neither wraps with the 32-bit tick count nor at the
+        // 49.7 days that 32 bits of milliseconds hold.
+        const uint32_t now = GetTickCount();
+        m_elapsedMs += now - m_lastTick;
+        m_lastTick = now;
         if (LimitReached())
             PostQuitMessage(0);
     }
@@ -126,20 +100,21 @@ private:
     {
         if (m_limits.ticks && m_ticks >= *m_limits.ticks)
             return true;
-        return m_limits.seconds && GetTickCount() - m_startTick >= static_cast<uint32_t>(*m_limits.seconds * 1000);
+        return m_limits.seconds && m_elapsedMs >= static_cast<uint64_t>(*m_limits.seconds) * 1000;
     }
 
     ScanLimits m_limits;
     CTimerWindow m_window;
     CScanCycle m_cycle;
-    uint32_t m_startTick = 0;
+    uint32_t m_lastTick = 0;
+    uint64_t m_elapsedMs = 0;
     long long m_ticks = 0;
     size_t m_lastTotal = 0;
 };
 
 int RunScan(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     ScanLimits limits;
     limits.ticks = args.Number("--ticks", 1, 100000000);
     limits.seconds = args.Number("--seconds", 1, 365LL * 24 * 3600);
@@ -150,8 +125,8 @@ int RunScan(const std::vector<std::string>& arguments)
     if (limits.ticks && limits.seconds)
         return CliFail(kExitUsage, "give --ticks or --seconds, not both");
 
-    theSettings.Load();
-    WString adapter = FirstWirelessAdapter();
+    CRunSequence::LoadSettingsAndTexts();
+    const WString adapter = CRunSequence::FirstAdapter(CRunSequence::WirelessAdapters());
     theSettings.SetString(Adapter, adapter);
     if (adapter.empty())
         std::fprintf(stderr, "quendal-cli: no wireless adapter found; scanning nothing\n");
@@ -160,14 +135,11 @@ int RunScan(const std::vector<std::string>& arguments)
     theNetworkLog.Clear();
     theGps.Bind();
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
+    CQuitSignals signals;
     CHeadlessScanner scanner(limits);
     const bool ran = scanner.Run();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
 
-    theSettings.Save();
+    const bool settingsSaved = CRunSequence::SaveSettings();
     theNetworkLog.AutosaveOnExit();
     theGps.Release();
     if (!ran)
@@ -179,7 +151,7 @@ int RunScan(const std::vector<std::string>& arguments)
             return CliFail(kExitFile, *logPath + ": cannot be written");
         }
     }
-    return kExitOk;
+    return settingsSaved ? kExitOk : kExitFile;
 }
 
 const CliCommand kScanCommand("scan", "[--ticks N | --seconds S] [--log OUT.qdl]",

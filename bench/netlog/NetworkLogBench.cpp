@@ -1,6 +1,6 @@
 // The network log's hot paths at the size of a long drive: a scan merged into a million records and the
 // display order rebuilt after it, against one plain pass over the records; the log file's save and load;
-// the KML export with identical positions spread, at three sizes to show it grows linearly. The load is
+// every stream export, at three sizes to show it grows linearly. The load is
 // timed against cp of the same file in the same run.
 //
 // Files go to $QUENDAL_BENCH_DIR (default: the system's temporary folder). Each benchmark reports the
@@ -8,12 +8,15 @@
 
 #include "netlog/CMapExport.h"
 #include "netlog/CNetworkLog.h"
+#include "netlog/CWaypointExport.h"
+#include "netlog/TextFormat.h"
 #include "platform/sys/CodePage.h"
 #include "settings/CAppSettings.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -205,21 +208,100 @@ void BM_LoadLogFile(benchmark::State& state)
 }
 BENCHMARK(BM_LoadLogFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_KmlExportShifted(benchmark::State& state)
+// Logs of 10^4, 10^5 and 10^6 records, built once each.
+const CNetworkLog& LogOfSize(int count)
 {
-    CNetworkLog log;
-    const int count = static_cast<int>(state.range(0));
-    Fill(&log, count, static_cast<size_t>(count / 4));
+    static std::unique_ptr<CNetworkLog> logs[3];
+    const int slot = count == 10000 ? 0 : count == 100000 ? 1 : 2;
+    if (!logs[slot]) {
+        logs[slot] = std::make_unique<CNetworkLog>();
+        Fill(logs[slot].get(), count, static_cast<size_t>(count / 4));
+    }
+    return *logs[slot];
+}
+
+using StreamWriter = void (*)(const CNetworkLog&, std::ostream&, const ExportOptions&);
+
+// Each stream export of a log of state.range(0) records, identical positions spread where the format
+// spreads them, into a stream that only counts: items_per_second stays flat when the export is linear.
+void RunStreamExport(benchmark::State& state, StreamWriter write)
+{
+    const CNetworkLog& log = LogOfSize(static_cast<int>(state.range(0)));
     const ExportOptions options{true, true, true, true, true};
+    size_t bytes = 0;
     for (auto _ : state) {
         CCountingBuf sink;
         std::ostream out(&sink);
-        CMapExport::WriteKml(log, out, u"bench.kml", options);
-        benchmark::DoNotOptimize(sink.bytes);
+        write(log, out, options);
+        bytes = sink.bytes;
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_KmlExportShifted)->Arg(10000)->Arg(100000)->Arg(kMillion)->Unit(benchmark::kMillisecond);
+
+void BM_KmlExportShifted(benchmark::State& state)
+{
+    RunStreamExport(state, [](const CNetworkLog& log, std::ostream& out, const ExportOptions& options) {
+        CMapExport::WriteKml(log, out, u"bench.kml", options);
+    });
+}
+void BM_Ov2Export(benchmark::State& state)
+{
+    RunStreamExport(state, CMapExport::WriteOv2);
+}
+void BM_OziExportShifted(benchmark::State& state)
+{
+    RunStreamExport(state, CWaypointExport::WriteOziWaypoints);
+}
+void BM_GarminExportShifted(benchmark::State& state)
+{
+    RunStreamExport(state, CWaypointExport::WriteGarminCsv);
+}
+void BM_KismetExport(benchmark::State& state)
+{
+    RunStreamExport(state, CWaypointExport::WriteKismetCsv);
+}
+
+// The texts every export line is made of (two coordinates with %f, a MAC address with %02x), by printf
+// against the appenders the writers use, in one run.
+void BM_LineTextsPrintf(benchmark::State& state)
+{
+    const CNetworkRecord r = RecordOf(12345, 1000);
+    std::string line;
+    for (auto _ : state) {
+        char text[400];
+        const BYTE* m = r.bssid;
+        int n = std::snprintf(text, sizeof(text), "%f,%f,%02x-%02x-%02x-%02x-%02x-%02x", r.longitude, r.latitude, m[0],
+                              m[1], m[2], m[3], m[4], m[5]);
+        line.assign(text, static_cast<size_t>(n));
+        benchmark::DoNotOptimize(line.data());
+    }
+}
+BENCHMARK(BM_LineTextsPrintf);
+
+void BM_LineTextsAppend(benchmark::State& state)
+{
+    const CNetworkRecord r = RecordOf(12345, 1000);
+    std::string line;
+    for (auto _ : state) {
+        line.clear();
+        AppendFixed6(line, r.longitude);
+        line += ',';
+        AppendFixed6(line, r.latitude);
+        line += ',';
+        AppendMac(line, r.bssid, '-');
+        benchmark::DoNotOptimize(line.data());
+    }
+}
+BENCHMARK(BM_LineTextsAppend);
+
+#define QUENDAL_EXPORT_BENCHMARK(name)                                                                                 \
+    BENCHMARK(name)->Arg(10000)->Arg(100000)->Arg(kMillion)->Unit(benchmark::kMillisecond)
+QUENDAL_EXPORT_BENCHMARK(BM_KmlExportShifted);
+QUENDAL_EXPORT_BENCHMARK(BM_Ov2Export);
+QUENDAL_EXPORT_BENCHMARK(BM_OziExportShifted);
+QUENDAL_EXPORT_BENCHMARK(BM_GarminExportShifted);
+QUENDAL_EXPORT_BENCHMARK(BM_KismetExport);
 
 } // namespace
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -16,14 +15,6 @@ namespace {
 
 // The one open screen, for the idle-reset handler, which is a plain function.
 CSdlScreen* g_openScreen = nullptr;
-
-// Set by SIGINT and SIGTERM; the event loop turns it into a Close.
-volatile std::sig_atomic_t g_closeRequested = 0;
-
-extern "C" void RequestClose(int)
-{
-    g_closeRequested = 1;
-}
 
 struct KeyMapping {
     SDL_Keycode sdl;
@@ -77,7 +68,6 @@ CSdlScreen::~CSdlScreen()
         SetIdleResetHandler(nullptr);
         g_openScreen = nullptr;
     }
-    RestoreSignalHandlers();
     if (m_texture)
         SDL_DestroyTexture(m_texture);
     if (m_renderer)
@@ -96,7 +86,7 @@ bool CSdlScreen::Open(SIZE size, int scale, std::string* error)
     }
     m_size = size;
     m_scale = std::max(scale, 1);
-    // The program turns SIGINT and SIGTERM into a Close itself, and holds the screensaver off only while
+    // The program handles SIGINT, SIGTERM and SIGHUP itself (CQuitSignals), and holds the screensaver off only while
     // it resets the idle timer; one click on the close button is one Close. A tap that brings the window
     // to the front is a tap as well, as on the handheld, where no tap is spent on focus.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -129,10 +119,6 @@ bool CSdlScreen::Open(SIZE size, int scale, std::string* error)
     m_backBuffer.Resize(m_size.cx, m_size.cy);
     if (!CreateTexture(error))
         return false;
-    if (!InstallSignalHandlers()) {
-        *error = std::string("cannot catch SIGINT and SIGTERM: ") + std::strerror(errno);
-        return false;
-    }
     UpdateLayout();
     Render();
     SDL_StartTextInput();
@@ -190,12 +176,6 @@ bool CSdlScreen::NextEvent(uint32_t timeoutMs, ScreenEvent* event)
 {
     uint32_t start = SDL_GetTicks();
     for (;;) {
-        if (g_closeRequested) {
-            g_closeRequested = 0;
-            *event = ScreenEvent{};
-            event->type = ScreenEventType::Close;
-            return true;
-        }
         UpdateScreensaver();
         uint32_t elapsed = SDL_GetTicks() - start;
         SDL_Event sdl;
@@ -370,30 +350,4 @@ void CSdlScreen::UpdateScreensaver()
     else
         SDL_EnableScreenSaver();
     m_screensaverInhibited = inhibit;
-}
-
-bool CSdlScreen::InstallSignalHandlers()
-{
-    struct sigaction action {};
-    action.sa_handler = &RequestClose;
-    sigemptyset(&action.sa_mask);
-    // Restarted system calls keep a file write that a signal interrupts from failing half-way.
-    action.sa_flags = SA_RESTART;
-    if (sigaction(SIGINT, &action, &m_oldSigInt) != 0)
-        return false;
-    if (sigaction(SIGTERM, &action, &m_oldSigTerm) != 0) {
-        sigaction(SIGINT, &m_oldSigInt, nullptr);
-        return false;
-    }
-    m_signalsInstalled = true;
-    return true;
-}
-
-void CSdlScreen::RestoreSignalHandlers()
-{
-    if (!m_signalsInstalled)
-        return;
-    sigaction(SIGINT, &m_oldSigInt, nullptr);
-    sigaction(SIGTERM, &m_oldSigTerm, nullptr);
-    m_signalsInstalled = false;
 }

@@ -5,14 +5,13 @@
 //
 // Input: the left mouse button and the first finger on a touch panel are the pen; keys become
 // virtual-key codes and typed characters text; Ctrl+R turns the screen between portrait and landscape.
-// The window's close button, SIGINT and SIGTERM all ask the program to close. It runs on the real clock.
+// The window's close button asks the program to close. It runs on the real clock.
 
 #include "platform/display/CDoubleTapDetector.h"
 #include "platform/display/CIdleInhibitor.h"
 #include "platform/display/CSdlSound.h"
 #include "platform/win/IScreen.h"
 
-#include <csignal>
 #include <string>
 
 struct SDL_Window;
@@ -38,7 +37,7 @@ public:
     ISoundOutput& Sound() override { return m_sound; }
 
 private:
-    // How long a wait may last before the signal flag and the idle inhibition are looked at again.
+    // How long a wait may last before the idle inhibition is looked at again.
     static constexpr uint32_t kPollSliceMs = 50;
 
     static void OnIdleReset();
@@ -57,9 +56,6 @@ private:
     // Window pixels to screen pixels; false outside the drawn screen.
     bool ToScreen(int windowX, int windowY, int* x, int* y) const;
     void ClampToScreen(int* x, int* y) const;
-
-    bool InstallSignalHandlers();
-    void RestoreSignalHandlers();
 
     SIZE m_size;
     int m_scale = 1;
@@ -83,8 +79,4 @@ private:
 
     CIdleInhibitor m_idle;
     bool m_screensaverInhibited = false;
-
-    bool m_signalsInstalled = false;
-    struct sigaction m_oldSigInt {};
-    struct sigaction m_oldSigTerm {};
 };

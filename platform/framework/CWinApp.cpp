@@ -2,14 +2,13 @@
 
 #include "platform/framework/CWnd.h"
 #include "platform/win/Desktop.h"
-#include "platform/win/MessageLoop.h"
 #include "platform/win/controls/BuiltInControls.h"
 
 namespace {
 CWinApp* g_app = nullptr;
 } // namespace
 
-CWinApp::CWinApp()
+CWinApp::CWinApp(const WCHAR* appName) : m_pszAppName(appName ? appName : u"")
 {
     g_app = this;
 }
@@ -20,20 +19,28 @@ CWinApp::~CWinApp()
         g_app = nullptr;
 }
 
-int CWinApp::Run()
-{
-    RunMessageLoop();
-    return ExitInstance();
-}
-
 CWinApp* AfxGetApp()
 {
     return g_app;
 }
 
+HINSTANCE AfxGetInstanceHandle()
+{
+    // The program is one module; every call that takes an instance ignores it, so any fixed token does.
+    static int module;
+    return reinterpret_cast<HINSTANCE>(&module);
+}
+
 CWnd* AfxGetMainWnd()
 {
     return g_app ? g_app->m_pMainWnd : nullptr;
+}
+
+int AfxMessageBox(WStringView text, UINT type)
+{
+    CWnd* main = AfxGetMainWnd();
+    WString message(text);
+    return MessageBoxW(main ? main->m_hWnd : nullptr, message.c_str(), g_app ? g_app->m_pszAppName : u"", type);
 }
 
 int RunApplication()
@@ -47,7 +54,9 @@ int RunApplication()
         CWnd* main = AfxGetMainWnd();
         return main ? main->m_hWnd : nullptr;
     });
-    int exitCode = app->InitInstance() ? app->Run() : 0;
+    const BOOL ran = app->InitInstance();
+    app->m_pMainWnd = nullptr;
+    const int exitCode = app->ExitInstance();
     SetMainWindowLookup(nullptr);
-    return exitCode;
+    return ran ? exitCode : 1;
 }

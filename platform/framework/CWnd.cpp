@@ -2,6 +2,7 @@
 
 #include "platform/framework/CDataExchange.h"
 #include "platform/framework/CFont.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/win/CWindowSystem.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Painting.h"
@@ -26,6 +27,14 @@ std::unordered_map<HWND, std::unique_ptr<CWnd>>& Temporary()
 }
 
 CWnd* g_pendingWindow = nullptr;
+
+// The application's main window pointer never outlives the window or the object it names.
+void ForgetAsMainWindow(const CWnd* wnd)
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == wnd)
+        app->m_pMainWnd = nullptr;
+}
 
 // The framework follows every window's creation and destruction, once installed.
 void InstallHooks()
@@ -54,6 +63,7 @@ const CRuntimeClass* CWnd::ThisClass()
 
 CWnd::~CWnd()
 {
+    ForgetAsMainWindow(this);
     if (m_hWnd && ::IsWindow(m_hWnd) && FromHandlePermanent(m_hWnd) == this)
         ::DestroyWindow(m_hWnd);
     if (m_hWnd)
@@ -388,6 +398,7 @@ LRESULT FrameworkWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return wnd->WindowProc(message, wParam, lParam);
     LRESULT result = wnd->WindowProc(message, wParam, lParam);
     wnd->m_pfnSuper = nullptr;
+    ForgetAsMainWindow(wnd);
     wnd->Detach();
     wnd->PostNcDestroy();
     return result;

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/gfx/CGdiObject.h"
+#include "platform/gfx/CGdiDrawingObject.h"
 #include "platform/gfx/CSurface.h"
 
 class CDeviceContext;
 
 // A bitmap: its pixels are always kept as a 32-bit surface; bitsPerPixel is the depth it was made with
 // and reports. A monochrome bitmap (1 bit per pixel) holds only black (0 bits) and white (1 bits).
-class CGdiBitmap : public CGdiObject {
+class CGdiBitmap : public CGdiDrawingObject {
 public:
     CGdiBitmap(int width, int height, int bitsPerPixel)
-        : CGdiObject(Kind::Bitmap), m_pixels(width, height, 0), m_bitsPerPixel(bitsPerPixel)
+        : CGdiDrawingObject(Kind::Bitmap), m_pixels(width, height, 0), m_bitsPerPixel(bitsPerPixel)
     {
     }
 

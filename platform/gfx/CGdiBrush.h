@@ -1,16 +1,16 @@
 #pragma once
 
 #include "platform/base/Color.h"
-#include "platform/gfx/CGdiObject.h"
+#include "platform/gfx/CGdiDrawingObject.h"
 
 #include <memory>
 
 // A solid brush, the null brush, or a system-colour brush whose colour follows the system colour table.
-class CGdiBrush : public CGdiObject {
+class CGdiBrush : public CGdiDrawingObject {
 public:
     static constexpr int kNoSysColor = -1;
 
-    explicit CGdiBrush(COLORREF color) : CGdiObject(Kind::Brush), m_color(color) {}
+    explicit CGdiBrush(COLORREF color) : CGdiDrawingObject(Kind::Brush), m_color(color) {}
     static std::shared_ptr<CGdiBrush> MakeNull();
     static std::shared_ptr<CGdiBrush> MakeSysColor(int index);
 

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "platform/gfx/CFontFace.h"
-#include "platform/gfx/CGdiObject.h"
+#include "platform/gfx/CGdiDrawingObject.h"
 #include "platform/gfx/Gdi.h"
 
 #include <memory>
 
 // A logical font and the face it was realised as. Faces are shared between fonts of the same face, size
 // and style, so a font made anew for every paint keeps its warm glyph cache.
-class CGdiFont : public CGdiObject {
+class CGdiFont : public CGdiDrawingObject {
 public:
     CGdiFont(const LOGFONTW& logFont, std::shared_ptr<CFontFace> face)
-        : CGdiObject(Kind::Font), m_logFont(logFont), m_face(std::move(face))
+        : CGdiDrawingObject(Kind::Font), m_logFont(logFont), m_face(std::move(face))
     {
     }
 

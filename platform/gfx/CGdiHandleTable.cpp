@@ -45,27 +45,27 @@ CGdiHandleTable::CGdiHandleTable()
         m_sysColorBrushes[static_cast<size_t>(i)] = AddPermanent(CGdiBrush::MakeSysColor(i));
 
     const Handle defaultBitmap = AddPermanent(std::make_shared<CGdiBitmap>(1, 1, 1));
-    m_defaults.bitmap = {defaultBitmap, Find<CGdiBitmap>(defaultBitmap, CGdiObject::Kind::Bitmap)};
-    m_defaults.pen = {m_stock[BLACK_PEN], Find<CGdiPen>(m_stock[BLACK_PEN], CGdiObject::Kind::Pen)};
-    m_defaults.brush = {m_stock[WHITE_BRUSH], Find<CGdiBrush>(m_stock[WHITE_BRUSH], CGdiObject::Kind::Brush)};
-    m_defaults.font = {m_stock[SYSTEM_FONT], Find<CGdiFont>(m_stock[SYSTEM_FONT], CGdiObject::Kind::Font)};
+    m_defaults.bitmap = {defaultBitmap, Find<CGdiBitmap>(defaultBitmap, CGdiDrawingObject::Kind::Bitmap)};
+    m_defaults.pen = {m_stock[BLACK_PEN], Find<CGdiPen>(m_stock[BLACK_PEN], CGdiDrawingObject::Kind::Pen)};
+    m_defaults.brush = {m_stock[WHITE_BRUSH], Find<CGdiBrush>(m_stock[WHITE_BRUSH], CGdiDrawingObject::Kind::Brush)};
+    m_defaults.font = {m_stock[SYSTEM_FONT], Find<CGdiFont>(m_stock[SYSTEM_FONT], CGdiDrawingObject::Kind::Font)};
 }
 
-CGdiHandleTable::Handle CGdiHandleTable::AddPermanent(std::shared_ptr<CGdiObject> object)
+CGdiHandleTable::Handle CGdiHandleTable::AddPermanent(std::shared_ptr<CGdiDrawingObject> object)
 {
     const Handle handle = m_next++;
     m_objects.emplace(handle, Entry{std::move(object), true});
     return handle;
 }
 
-CGdiHandleTable::Handle CGdiHandleTable::AddObject(std::shared_ptr<CGdiObject> object)
+CGdiHandleTable::Handle CGdiHandleTable::AddObject(std::shared_ptr<CGdiDrawingObject> object)
 {
     const Handle handle = m_next++;
     m_objects.emplace(handle, Entry{std::move(object), false});
     return handle;
 }
 
-std::shared_ptr<CGdiObject> CGdiHandleTable::FindObject(Handle handle) const
+std::shared_ptr<CGdiDrawingObject> CGdiHandleTable::FindObject(Handle handle) const
 {
     auto found = m_objects.find(handle);
     return found == m_objects.end() ? nullptr : found->second.object;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gfx/CDeviceContext.h"
-#include "platform/gfx/CGdiObject.h"
+#include "platform/gfx/CGdiDrawingObject.h"
 #include "platform/gfx/Gdi.h"
 
 #include <array>
@@ -17,9 +17,9 @@ public:
 
     static CGdiHandleTable& Instance();
 
-    Handle AddObject(std::shared_ptr<CGdiObject> object);
-    template <class T> std::shared_ptr<T> Find(Handle handle, CGdiObject::Kind kind) const;
-    std::shared_ptr<CGdiObject> FindObject(Handle handle) const;
+    Handle AddObject(std::shared_ptr<CGdiDrawingObject> object);
+    template <class T> std::shared_ptr<T> Find(Handle handle, CGdiDrawingObject::Kind kind) const;
+    std::shared_ptr<CGdiDrawingObject> FindObject(Handle handle) const;
     // Stock objects and system-colour brushes stay; true for them, false for an unknown handle.
     bool RemoveObject(Handle handle);
 
@@ -34,13 +34,13 @@ public:
 
 private:
     CGdiHandleTable();
-    Handle AddPermanent(std::shared_ptr<CGdiObject> object);
+    Handle AddPermanent(std::shared_ptr<CGdiDrawingObject> object);
 
     static constexpr Handle kFirstHandle = 0x10000;
     static constexpr size_t kStockCount = 18;
 
     struct Entry {
-        std::shared_ptr<CGdiObject> object;
+        std::shared_ptr<CGdiDrawingObject> object;
         bool permanent = false;
     };
 
@@ -52,9 +52,9 @@ private:
     CDeviceContext::Defaults m_defaults;
 };
 
-template <class T> std::shared_ptr<T> CGdiHandleTable::Find(Handle handle, CGdiObject::Kind kind) const
+template <class T> std::shared_ptr<T> CGdiHandleTable::Find(Handle handle, CGdiDrawingObject::Kind kind) const
 {
-    std::shared_ptr<CGdiObject> object = FindObject(handle);
+    std::shared_ptr<CGdiDrawingObject> object = FindObject(handle);
     if (object == nullptr || object->GetKind() != kind)
         return nullptr;
     return std::static_pointer_cast<T>(object);

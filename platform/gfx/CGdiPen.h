@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/base/Color.h"
-#include "platform/gfx/CGdiObject.h"
+#include "platform/gfx/CGdiDrawingObject.h"
 
 // A cosmetic pen: solid, dashed or null, one or more pixels wide (width 0 draws one pixel).
-class CGdiPen : public CGdiObject {
+class CGdiPen : public CGdiDrawingObject {
 public:
     CGdiPen(int style, int width, COLORREF color)
-        : CGdiObject(Kind::Pen), m_style(style), m_width(width < 1 ? 1 : width), m_color(color)
+        : CGdiDrawingObject(Kind::Pen), m_style(style), m_width(width < 1 ? 1 : width), m_color(color)
     {
     }
 

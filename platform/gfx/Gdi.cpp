@@ -15,7 +15,7 @@
 namespace {
 
 using Handle = CGdiHandleTable::Handle;
-using Kind = CGdiObject::Kind;
+using Kind = CGdiDrawingObject::Kind;
 
 CGdiHandleTable& Table()
 {
@@ -95,7 +95,7 @@ BOOL DeleteDC(HDC hdc)
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
 {
     CDeviceContext* dc = Context(hdc);
-    std::shared_ptr<CGdiObject> found = Table().FindObject(ToHandle(object));
+    std::shared_ptr<CGdiDrawingObject> found = Table().FindObject(ToHandle(object));
     if (dc == nullptr || found == nullptr)
         return nullptr;
     const Handle handle = ToHandle(object);
@@ -129,7 +129,7 @@ HGDIOBJ GetStockObject(int index)
 
 int GetObjectW(HGDIOBJ object, int size, void* buffer)
 {
-    std::shared_ptr<CGdiObject> found = Table().FindObject(ToHandle(object));
+    std::shared_ptr<CGdiDrawingObject> found = Table().FindObject(ToHandle(object));
     if (found == nullptr)
         return 0;
     if (found->GetKind() == Kind::Bitmap) {
@@ -322,6 +322,17 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
         return 0;
     dc->FillRect(*rect, *found);
     return 1;
+}
+
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, POINT* previous)
+{
+    CDeviceContext* dc = Context(hdc);
+    if (dc == nullptr)
+        return FALSE;
+    POINT old = std::exchange(dc->GetState().brushOrigin, POINT{x, y});
+    if (previous != nullptr)
+        *previous = old;
+    return TRUE;
 }
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)

@@ -1,9 +1,11 @@
 #include "platform/gnss/CGpsTrack.h"
 
+#include "platform/sys/RegularFile.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -165,18 +167,10 @@ bool CGpsTrack::Parse(std::string_view text, std::string* error)
 bool CGpsTrack::LoadFile(const std::string& path, std::string* error)
 {
     m_points.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Fail(error, "cannot open " + path);
     std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxFileBytes)
-            return Fail(error, path + " is larger than a track may be");
-    }
-    if (in.bad())
-        return Fail(error, "cannot read " + path);
+    FileReadStatus status = ReadRegularFile(path, kMaxFileBytes, &text);
+    if (status != FileReadStatus::Read)
+        return Fail(error, FileReadProblem(status, kMaxFileBytes, errno));
     return Parse(std::string_view(text), error);
 }
 

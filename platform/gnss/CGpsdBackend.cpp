@@ -77,12 +77,11 @@ void CGpsdBackend::Shared::Run()
 }
 
 // True when told to stop, false when the connection ended. The socket is read here rather than through
-// libgps's own reader, so that every report passes CGpsdReceiverState::Unpack's checks, and is unpacked
-// outside the lock that the UI thread takes.
+// libgps, whose parser can loop forever on a short line; every line is read by ReadGpsdMessage outside
+// the lock that the UI thread takes.
 bool CGpsdBackend::Shared::ReadWhileConnected(int socket)
 {
-    auto report = std::make_unique<gps_data_t>();
-    std::memset(report.get(), 0, sizeof(gps_data_t));
+    GpsdMessage report;
     std::string pending;
     bool overlong = false; // the line being received is already too long to be a report
     char buffer[4096];
@@ -109,14 +108,14 @@ bool CGpsdBackend::Shared::ReadWhileConnected(int socket)
             std::string_view line(pending.data(), newline);
             if (line.ends_with('\r'))
                 line.remove_suffix(1);
-            if (!overlong && CGpsdReceiverState::Unpack(line, report.get())) {
+            if (!overlong && ReadGpsdMessage(line, &report)) {
                 std::lock_guard guard(lock);
-                state.Apply(*report, MonotonicMs());
+                state.Apply(report, MonotonicMs());
             }
             overlong = false;
             pending.erase(0, newline + 1);
         }
-        if (pending.size() > CGpsdReceiverState::kMaxMessageBytes) {
+        if (pending.size() > kMaxGpsdMessageBytes) {
             overlong = true;
             pending.clear();
         }

@@ -1,13 +1,9 @@
 #include "platform/gnss/CGpsdReceiverState.h"
 
-#include "platform/gnss/JsonSyntax.h"
-
 #include <gps.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <string>
 
 namespace {
 
@@ -32,57 +28,38 @@ GPS_FIX_QUALITY FixQuality(int status)
 
 } // namespace
 
-CGpsdReceiverState::CGpsdReceiverState() : m_scratch(std::make_unique<gps_data_t>())
+void CGpsdReceiverState::Apply(const GpsdMessage& message, uint32_t receivedMs)
 {
-    std::memset(m_scratch.get(), 0, sizeof(gps_data_t));
-}
-
-CGpsdReceiverState::~CGpsdReceiverState() = default;
-
-void CGpsdReceiverState::Apply(const gps_data_t& data, uint32_t receivedMs)
-{
-    bool fixReport = (data.set & MODE_SET) != 0;
-    bool skyReport = (data.set & SATELLITE_SET) != 0;
-    if (!fixReport && !skyReport)
+    if (message.kind == GpsdMessage::Kind::Other)
         return;
     m_heard = true;
     m_lastHeardMs = receivedMs;
-    if (fixReport) {
-        bool hasFix =
-            data.fix.mode >= MODE_2D && (data.set & LATLON_SET) && IsPosition(data.fix.latitude, data.fix.longitude);
+    if (message.kind == GpsdMessage::Kind::Fix) {
+        bool hasFix = message.mode >= MODE_2D && message.hasPosition && IsPosition(message.latitude, message.longitude);
         m_report.hasFix = hasFix;
-        m_report.quality = hasFix ? FixQuality(data.fix.status) : 0;
+        m_report.quality = hasFix ? FixQuality(message.status) : 0;
         if (hasFix) {
-            m_report.latitude = data.fix.latitude;
-            m_report.longitude = data.fix.longitude;
+            m_report.latitude = message.latitude;
+            m_report.longitude = message.longitude;
             m_fixMs = receivedMs;
         }
+        return;
     }
-    if (skyReport) {
+    if (message.hasSatellites) {
         m_report.satellitesKnown = true;
-        m_report.satellitesUsed = SatelliteCount(data.satellites_used);
-        m_report.satellitesInView = SatelliteCount(data.satellites_visible);
-        double hdop = data.dop.hdop;
-        m_report.hdop = std::isfinite(hdop) && hdop > 0.0 && hdop < 100.0 ? static_cast<float>(hdop) : 0.0f;
+        m_report.satellitesUsed = SatelliteCount(message.satellitesUsed);
+        m_report.satellitesInView = SatelliteCount(message.satellitesInView);
     }
-}
-
-bool CGpsdReceiverState::Unpack(std::string_view json, gps_data_t* data)
-{
-    if (json.empty() || json.size() > kMaxMessageBytes)
-        return false;
-    if (!IsWellFormedJson(json))
-        return false;
-    std::string text(json); // libgps reads a NUL-terminated, writable buffer
-    data->set = 0;
-    return gps_unpack(text.data(), data) == 0;
+    double hdop = message.hdop;
+    m_report.hdop = hdop > 0.0 && hdop < 100.0 ? static_cast<float>(hdop) : 0.0f;
 }
 
 bool CGpsdReceiverState::ApplyMessage(std::string_view json, uint32_t receivedMs)
 {
-    if (!Unpack(json, m_scratch.get()))
+    GpsdMessage message;
+    if (!ReadGpsdMessage(json, &message))
         return false;
-    Apply(*m_scratch, receivedMs);
+    Apply(message, receivedMs);
     return true;
 }
 

@@ -5,13 +5,20 @@
 namespace {
 
 // A recursive-descent reader that only moves forward; each function consumes one production or fails.
+// The members or elements of the outermost container go to the lists given, when given.
 class JsonReader {
 public:
-    explicit JsonReader(std::string_view text) : m_text(text) {}
+    JsonReader(std::string_view text, std::vector<JsonMember>* members, std::vector<std::string_view>* elements)
+        : m_text(text), m_members(members), m_elements(elements)
+    {
+    }
 
-    bool Document()
+    // A document whose outermost value starts with first ('{' or '[').
+    bool Document(char first)
     {
         SkipSpace();
+        if (Peek() != first)
+            return false;
         if (!Value(0))
             return false;
         SkipSpace();
@@ -69,14 +76,19 @@ private:
             return true;
         while (true) {
             SkipSpace();
+            size_t keyStart = m_pos;
             if (!String())
                 return false;
+            std::string_view key = m_text.substr(keyStart + 1, m_pos - keyStart - 2);
             SkipSpace();
             if (!Take(':'))
                 return false;
             SkipSpace();
+            size_t valueStart = m_pos;
             if (!Value(depth))
                 return false;
+            if (depth == 1 && m_members)
+                m_members->push_back({key, m_text.substr(valueStart, m_pos - valueStart)});
             SkipSpace();
             if (Take('}'))
                 return true;
@@ -93,8 +105,11 @@ private:
             return true;
         while (true) {
             SkipSpace();
+            size_t valueStart = m_pos;
             if (!Value(depth))
                 return false;
+            if (depth == 1 && m_elements)
+                m_elements->push_back(m_text.substr(valueStart, m_pos - valueStart));
             SkipSpace();
             if (Take(']'))
                 return true;
@@ -173,11 +188,20 @@ private:
 
     std::string_view m_text;
     size_t m_pos = 0;
+    std::vector<JsonMember>* m_members;
+    std::vector<std::string_view>* m_elements;
 };
 
 } // namespace
 
-bool IsWellFormedJson(std::string_view text)
+bool ReadJsonObject(std::string_view text, std::vector<JsonMember>* members)
 {
-    return JsonReader(text).Document();
+    members->clear();
+    return JsonReader(text, members, nullptr).Document('{');
+}
+
+bool ReadJsonArray(std::string_view text, std::vector<std::string_view>* elements)
+{
+    elements->clear();
+    return JsonReader(text, nullptr, elements).Document('[');
 }

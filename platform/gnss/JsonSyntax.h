@@ -1,10 +1,23 @@
 #pragma once
-// A strict check of JSON syntax, run before any text from gpsd reaches libgps's parser: that parser can
-// loop forever on malformed input, so only well-formed documents are handed to it.
+// A strict reader of JSON syntax for the text gpsd sends. It only moves forward, so any text costs no
+// more than its length; it checks a whole document and hands back the members of its outermost object
+// or the elements of its outermost array as they stand in the text, for the caller to read further.
 
 #include <string_view>
+#include <vector>
 
-// True when text is exactly one JSON value (with optional surrounding spaces), nested no deeper than
-// kMaxJsonDepth, with no control characters inside strings.
+// A document is well-formed when it is exactly one JSON value (with optional surrounding spaces),
+// nested no deeper than kMaxJsonDepth, with no control characters inside strings.
 constexpr int kMaxJsonDepth = 16;
-bool IsWellFormedJson(std::string_view text);
+
+// One member of an object: its key between the quotes, escapes left as written, and its value's text.
+struct JsonMember {
+    std::string_view key;
+    std::string_view value;
+};
+
+// True when text is one well-formed object; members receives its members in order, repeats included.
+bool ReadJsonObject(std::string_view text, std::vector<JsonMember>* members);
+
+// True when text is one well-formed array; elements receives the text of each element.
+bool ReadJsonArray(std::string_view text, std::vector<std::string_view>* elements);

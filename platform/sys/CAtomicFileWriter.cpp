@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <streambuf>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -75,17 +77,82 @@ private:
 };
 
 namespace {
+
 std::atomic<unsigned> g_tempCounter{0};
+
+// The kernel follows at most 40 links in one path; a longer chain is a loop.
+constexpr int kMaxLinkHops = 40;
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-CAtomicFileWriter::CAtomicFileWriter(std::string targetPath) : m_target(std::move(targetPath))
+// The file a save replaces: a symbolic link is followed to the file it names, so that the link stays
+// and the file behind it gets the new content. A dangling link names the file to create.
+std::string FollowLinks(std::string path)
 {
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        m_tempPath = m_target + "." + std::to_string(::getpid()) + "." + std::to_string(g_tempCounter++) + ".tmp";
-        fd = ::open(m_tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST)
-            break;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::vector<char> link(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
+        ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0 || static_cast<size_t>(length) >= link.size())
+            return path;
+        std::string named(link.data(), static_cast<size_t>(length));
+        path = named.starts_with('/') || path.find('/') == std::string::npos ? named : FolderOf(path) + "/" + named;
+    }
+    return path;
+}
+
+// The temporary file sits in the target's folder, so the rename stays on one file system, and has a
+// short name of its own, so that a target whose name is near the length limit can still be saved.
+int CreateTemporaryFile(const std::string& folder, std::string* path)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *path = folder + "/.quendal-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++) + ".tmp";
+        int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// A file that is replaced keeps its permissions (a log is a location history and may be private); a new
+// one gets the umask's, which the creation above applied.
+bool KeepModeOf(const std::string& target, int fd)
+{
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0)
+        return errno == ENOENT;
+    return ::fchmod(fd, info.st_mode & 07777) == 0;
+}
+
+// The rename is on the disk only once the folder is: without this a power cut can bring back the old
+// file after a save that reported success. File systems that cannot sync a folder say EINVAL.
+bool SyncFolder(const std::string& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace
+
+CAtomicFileWriter::CAtomicFileWriter(std::string targetPath) : m_target(FollowLinks(std::move(targetPath)))
+{
+    int fd = CreateTemporaryFile(FolderOf(m_target), &m_tempPath);
+    if (fd >= 0 && !KeepModeOf(m_target, fd)) {
+        ::close(fd);
+        ::unlink(m_tempPath.c_str());
+        fd = -1;
     }
     if (fd < 0) {
         m_tempPath.clear();
@@ -125,7 +192,7 @@ bool CAtomicFileWriter::Commit()
         return false;
     }
     m_committed = true;
-    return true;
+    return SyncFolder(FolderOf(m_target));
 }
 
 void CAtomicFileWriter::Discard()

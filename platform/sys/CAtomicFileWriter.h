@@ -6,8 +6,9 @@
 
 // Writes a file so that a failure never destroys what was there before: the bytes go to a temporary file
 // in the target's folder, and only Commit, after every byte has been written and flushed to the disk,
-// renames it over the target. A writer destroyed without a successful Commit removes its temporary
-// file and leaves the target untouched.
+// renames it over the target and syncs the folder. A writer destroyed without a successful Commit
+// removes its temporary file and leaves the target untouched. A target that is a symbolic link is
+// written through to the file it names, and a replaced file keeps its permissions.
 class CAtomicFileWriter {
 public:
     explicit CAtomicFileWriter(std::string targetPath);

@@ -4,16 +4,19 @@
 #include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/CodePage.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kRoot = "HKEY_LOCAL_MACHINE\\";
 constexpr size_t kMaxFileSize = 16 << 20;
+// Unreadable settings files kept aside at most: FILE.bad, then FILE.bad.1 and on.
+constexpr int kMaxBadFiles = 1000;
 
 bool EqualsFolded(std::string_view a, std::string_view b)
 {
@@ -228,26 +231,21 @@ bool CRegistryStore::Open(const std::string& path)
     m_path = path;
     m_keys.clear();
     m_dirty = false;
-    m_unreadableFile = false;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return true;
-    std::ifstream in(path, std::ios::binary);
+    m_fileState = FileState::Usable;
+    m_refusalReported = false;
     std::string text;
-    std::string error;
-    if (in) {
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
-    }
-    if (!in)
-        error = "cannot be read";
-    else if (text.size() > kMaxFileSize)
-        error = "is larger than 16 MiB";
-    if (error.empty() && Parse(text, &error))
+    FileReadStatus status = ReadRegularFile(path, kMaxFileSize, &text, &m_unparsedStamp);
+    if (status == FileReadStatus::Missing)
         return true;
-    std::fprintf(stderr, "quendal: settings file %s %s; starting with default settings\n", path.c_str(), error.c_str());
-    m_unreadableFile = true;
+    std::string error;
+    if (status == FileReadStatus::Read && Parse(text, &error))
+        return true;
+    if (status != FileReadStatus::Read)
+        error = FileReadProblem(status, kMaxFileSize, errno);
+    bool regular = status == FileReadStatus::Read || status == FileReadStatus::TooLarge;
+    m_fileState = regular ? FileState::Unparsed : FileState::Unusable;
+    std::fprintf(stderr, "quendal: settings file %s: %s; starting with default settings\n", path.c_str(),
+                 error.c_str());
     return false;
 }
 
@@ -308,14 +306,42 @@ bool CRegistryStore::Save()
     std::filesystem::path target(m_path);
     if (target.has_parent_path())
         std::filesystem::create_directories(target.parent_path(), ec);
-    if (m_unreadableFile) {
-        std::filesystem::rename(target, m_path + ".bad", ec);
-        m_unreadableFile = false;
-    }
+    if (m_fileState == FileState::Unusable)
+        return RefuseSave(m_path + " is not a settings file that can be replaced");
+    if (m_fileState == FileState::Unparsed && !MoveUnparsedFileAside())
+        return false;
+    m_fileState = FileState::Usable;
     if (!CAtomicFileWriter::WriteFile(m_path, Serialize()))
         return false;
     m_dirty = false;
     return true;
+}
+
+// Moves the file that failed to parse to the first free FILE.bad name, never over an earlier one. A file
+// that is no longer the one read (another instance saved in the meantime) is left where it is.
+bool CRegistryStore::MoveUnparsedFileAside()
+{
+    FileStamp now;
+    if (!StampFile(m_path, &now))
+        return errno == ENOENT || RefuseSave(m_path + ": " + std::strerror(errno));
+    if (now != m_unparsedStamp)
+        return true;
+    int error = EEXIST;
+    for (int number = 0; number < kMaxBadFiles && error == EEXIST; ++number) {
+        std::string aside = m_path + ".bad" + (number ? "." + std::to_string(number) : "");
+        if (::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        error = errno;
+    }
+    return RefuseSave("the unreadable " + m_path + " could not be moved aside (" + std::strerror(error) + ")");
+}
+
+bool CRegistryStore::RefuseSave(const std::string& reason)
+{
+    if (!m_refusalReported)
+        std::fprintf(stderr, "quendal: settings not saved: %s\n", reason.c_str());
+    m_refusalReported = true;
+    return false;
 }
 
 bool CRegistryStore::Parse(std::string_view text, std::string* error)

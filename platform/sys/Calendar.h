@@ -7,8 +7,17 @@
 
 namespace Calendar {
 
-// Days from 1970-01-01 to the given date (negative before it).
-int64_t DaysFromCivil(int64_t year, unsigned month, unsigned day);
+// Days from 1970-01-01 to the given date (negative before it), by Howard Hinnant's days-from-civil
+// algorithm, exact for every Gregorian date. Constant, so that dates computed from it need no constructor.
+constexpr int64_t DaysFromCivil(int64_t year, unsigned month, unsigned day)
+{
+    year -= month <= 2;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(year - era * 400);
+    const unsigned doy = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
 
 // The date of a day count from 1970-01-01.
 void CivilFromDays(int64_t days, int64_t* year, unsigned* month, unsigned* day);

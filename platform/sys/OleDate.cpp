@@ -8,10 +8,10 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
 // 1899-12-30 as a day count from 1970-01-01.
-const int64_t kOleEpochDays = Calendar::DaysFromCivil(1899, 12, 30);
+constexpr int64_t kOleEpochDays = Calendar::DaysFromCivil(1899, 12, 30);
 // 0100-01-01 and 9999-12-31 as OLE day numbers.
-const double kMinDate = static_cast<double>(Calendar::DaysFromCivil(100, 1, 1) - kOleEpochDays);
-const double kMaxDate = static_cast<double>(Calendar::DaysFromCivil(9999, 12, 31) - kOleEpochDays) + 1.0;
+constexpr double kMinDate = static_cast<double>(Calendar::DaysFromCivil(100, 1, 1) - kOleEpochDays);
+constexpr double kMaxDate = static_cast<double>(Calendar::DaysFromCivil(9999, 12, 31) - kOleEpochDays) + 1.0;
 
 } // namespace
 

@@ -1,11 +1,12 @@
 #include "platform/sys/PlatformOptions.h"
 
+#include "platform/base/COptionParser.h"
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/ProgramPath.h"
 #include "platform/sys/Registry.h"
 #include "platform/sys/Trace.h"
 
-#include <charconv>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -13,6 +14,17 @@
 namespace {
 
 std::optional<PlatformOptions> g_options;
+
+bool IsSimFile(const std::string& value)
+{
+    return value.starts_with("sim:") && value.size() > 4;
+}
+
+bool IsWlanSource(const std::string& value)
+{
+    auto named = [&](std::string_view kind) { return value.starts_with(kind) && value.size() > kind.size(); };
+    return value == "nl80211" || IsSimFile(value) || named("pcap:") || named("monitor:");
+}
 
 bool ParseScreen(const std::string& text, int* width, int* height)
 {
@@ -58,108 +70,52 @@ std::vector<std::string> ReadOwnCommandLine()
 bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions* options,
                           std::vector<std::string>* rest, std::string* error)
 {
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::string value;
-        bool hasInlineValue = false;
-        size_t eq = arg.find('=');
-        if (arg.starts_with("--") && eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-            hasInlineValue = true;
-        }
-        auto takeValue = [&]() -> bool {
-            if (hasInlineValue)
-                return true;
-            if (i + 1 >= args.size()) {
-                *error = "option " + arg + " needs a value";
-                return false;
-            }
-            value = args[++i];
-            return true;
-        };
-        if (arg == "--wlan") {
-            if (!takeValue())
-                return false;
-            auto named = [&](std::string_view kind) { return value.starts_with(kind) && value.size() > kind.size(); };
-            if (value != "nl80211" && !named("sim:") && !named("pcap:") && !named("monitor:")) {
-                *error = "--wlan takes nl80211, sim:FILE, pcap:FILE or monitor:IFACE, not '" + value + "'";
-                return false;
-            }
-            options->wlan = value;
-            options->wlanGiven = true;
-        } else if (arg == "--gps") {
-            if (!takeValue())
-                return false;
-            if (value != "none" && value != "gpsd" && !value.starts_with("gpsd:") &&
-                !(value.starts_with("sim:") && value.size() > 4)) {
-                *error = "--gps takes gpsd[:HOST[:PORT]], sim:FILE or none, not '" + value + "'";
-                return false;
-            }
-            options->gps = value;
-            options->gpsGiven = true;
-        } else if (arg == "--display") {
-            if (!takeValue())
-                return false;
-            if (value != "sdl" && value != "headless") {
-                *error = "--display takes sdl or headless, not '" + value + "'";
-                return false;
-            }
-            options->display = value;
-        } else if (arg == "--screen") {
-            if (!takeValue())
-                return false;
-            if (!ParseScreen(value, &options->screenWidth, &options->screenHeight)) {
-                *error = "--screen takes WIDTHxHEIGHT (64 to 4096 each), not '" + value + "'";
-                return false;
-            }
-        } else if (arg == "--scale") {
-            if (!takeValue())
-                return false;
-            if (value.size() != 1 || value[0] < '1' || value[0] > '8') {
-                *error = "--scale takes a whole number from 1 to 8, not '" + value + "'";
-                return false;
-            }
-            options->scale = value[0] - '0';
-        } else if (arg == "--registry") {
-            if (!takeValue())
-                return false;
-            options->registry = value;
-        } else if (arg == "--data-dir") {
-            if (!takeValue())
-                return false;
-            options->dataDir = value;
-        } else if (arg == "--script") {
-            if (!takeValue())
-                return false;
-            options->script = value;
-        } else if (arg == "--clock") {
-            if (!takeValue())
-                return false;
-            SYSTEMTIME start;
-            if (!CVirtualClock::ParseStart(value, &start)) {
-                *error = "--clock takes a local time \"YYYY-MM-DD HH:MM:SS\" from 1601 on, not '" + value + "'";
-                return false;
-            }
-            options->clock = value;
-        } else if (arg == "--hop") {
-            if (!takeValue())
-                return false;
-            int ms = 0;
-            auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), ms);
-            if (failure != std::errc() || end != value.data() + value.size() || ms < 10 || ms > 60000) {
-                *error = "--hop takes milliseconds from 10 to 60000, not '" + value + "'";
-                return false;
-            }
-            options->hopMs = ms;
-        } else if (arg == "--demo" && !hasInlineValue) {
-            options->demo = true;
-        } else if (arg == "--trace" && !hasInlineValue) {
-            options->trace = true;
-        } else {
-            rest->push_back(args[i]);
-        }
+    COptionParser parser(args);
+    if (auto wlan = parser.Value("--wlan")) {
+        if (!IsWlanSource(*wlan))
+            parser.Fail("--wlan takes nl80211, sim:FILE, pcap:FILE or monitor:IFACE, not '" + *wlan + "'");
+        options->wlan = *wlan;
+        options->wlanGiven = true;
     }
+    if (auto gps = parser.Value("--gps")) {
+        if (*gps != "none" && *gps != "gpsd" && !gps->starts_with("gpsd:") && !IsSimFile(*gps))
+            parser.Fail("--gps takes gpsd[:HOST[:PORT]], sim:FILE or none, not '" + *gps + "'");
+        options->gps = *gps;
+        options->gpsGiven = true;
+    }
+    if (auto display = parser.Value("--display")) {
+        if (*display != "sdl" && *display != "headless")
+            parser.Fail("--display takes sdl or headless, not '" + *display + "'");
+        options->display = *display;
+    }
+    if (auto screen = parser.Value("--screen")) {
+        if (!ParseScreen(*screen, &options->screenWidth, &options->screenHeight))
+            parser.Fail("--screen takes WIDTHxHEIGHT (64 to 4096 each), not '" + *screen + "'");
+    }
+    if (auto scale = parser.Value("--scale")) {
+        if (scale->size() != 1 || (*scale)[0] < '1' || (*scale)[0] > '8')
+            parser.Fail("--scale takes a whole number from 1 to 8, not '" + *scale + "'");
+        else
+            options->scale = (*scale)[0] - '0';
+    }
+    if (auto clock = parser.Value("--clock")) {
+        SYSTEMTIME start;
+        if (!CVirtualClock::ParseStart(*clock, &start))
+            parser.Fail("--clock takes a local time \"YYYY-MM-DD HH:MM:SS\" from 1601 on, not '" + *clock + "'");
+        options->clock = *clock;
+    }
+    if (auto hop = parser.Number("--hop", 10, 60000))
+        options->hopMs = static_cast<int>(*hop);
+    options->registry = parser.Value("--registry").value_or(options->registry);
+    options->dataDir = parser.Value("--data-dir").value_or(options->dataDir);
+    options->script = parser.Value("--script").value_or(options->script);
+    options->demo = parser.Flag("--demo") || options->demo;
+    options->trace = parser.Flag("--trace") || options->trace;
+    if (parser.HasError()) {
+        *error = parser.Error();
+        return false;
+    }
+    *rest = parser.Rest();
     return true;
 }
 
@@ -184,6 +140,9 @@ void SetPlatformOptions(const PlatformOptions& options)
 
 void ApplySystemOptions(const PlatformOptions& options)
 {
+    // Past a file-size limit a write then fails with EFBIG, and the saving code's own failure path runs
+    // (the temporary file removed, the failure reported) instead of the process being killed mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
     EnableTraceFromEnvironment();
     if (options.trace)
         SetTraceEnabled(true);

@@ -33,5 +33,6 @@ bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions*
 const PlatformOptions& GetPlatformOptions();
 void SetPlatformOptions(const PlatformOptions& options);
 
-// Applies the options the system services themselves use: trace, data folder, registry file.
+// Applies the options the system services themselves use: trace, data folder, registry file; and
+// ignores SIGXFSZ, so that a save past a file-size limit fails as a save rather than killing the process.
 void ApplySystemOptions(const PlatformOptions& options);

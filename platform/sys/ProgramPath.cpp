@@ -9,7 +9,12 @@
 
 namespace {
 
-std::string g_dataDirOverride;
+// Built on first use: the autosave folder may be asked for while the globals are being constructed.
+std::string& DataDirOverride()
+{
+    static std::string folder;
+    return folder;
+}
 
 std::string FromEnvironment(const char* variable, const char* fallbackBelowHome)
 {
@@ -31,12 +36,12 @@ std::string ExecutablePath()
 
 void SetDataDirOverride(const std::string& folder)
 {
-    g_dataDirOverride = folder;
+    DataDirOverride() = folder;
 }
 
 std::string DataDirectory()
 {
-    std::string folder = g_dataDirOverride;
+    std::string folder = DataDirOverride();
     if (folder.empty()) {
         std::string exe = ExecutablePath();
         std::string exeFolder = exe.empty() ? std::string() : std::filesystem::path(exe).parent_path().string();

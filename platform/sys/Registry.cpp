@@ -6,15 +6,24 @@
 
 namespace {
 
-CRegistryStore g_store;
-
 struct OpenKey {
     WString path;
     bool changed = false;
 };
 
-std::map<HKEY, OpenKey> g_openKeys;
-HKEY g_nextHandle = 1;
+// Built on first use, so that a global's constructor may read the settings before this file's own
+// objects would have been constructed.
+struct RegistryState {
+    CRegistryStore store;
+    std::map<HKEY, OpenKey> openKeys;
+    HKEY nextHandle = 1;
+};
+
+RegistryState& State()
+{
+    static RegistryState state;
+    return state;
+}
 
 WString NameOf(const WCHAR* name)
 {
@@ -23,10 +32,11 @@ WString NameOf(const WCHAR* name)
 
 HKEY AddHandle(WString path)
 {
-    HKEY handle = g_nextHandle++;
-    if (g_nextHandle >= HKEY_LOCAL_MACHINE)
-        g_nextHandle = 1;
-    g_openKeys[handle] = OpenKey{std::move(path), false};
+    RegistryState& state = State();
+    HKEY handle = state.nextHandle++;
+    if (state.nextHandle >= HKEY_LOCAL_MACHINE)
+        state.nextHandle = 1;
+    state.openKeys[handle] = OpenKey{std::move(path), false};
     return handle;
 }
 
@@ -34,14 +44,14 @@ HKEY AddHandle(WString path)
 
 CRegistryStore& PlatformRegistry()
 {
-    return g_store;
+    return State().store;
 }
 
 LONG RegOpenKeyExW(HKEY root, const WCHAR* subKey, DWORD, DWORD, HKEY* result)
 {
     if (root != HKEY_LOCAL_MACHINE || !subKey || !result)
         return ERROR_INVALID_PARAMETER;
-    if (!g_store.KeyExists(subKey))
+    if (!State().store.KeyExists(subKey))
         return ERROR_FILE_NOT_FOUND;
     *result = AddHandle(subKey);
     return ERROR_SUCCESS;
@@ -51,11 +61,11 @@ LONG RegCreateKeyExW(HKEY root, const WCHAR* subKey, DWORD, DWORD, HKEY* result,
 {
     if (root != HKEY_LOCAL_MACHINE || !subKey || !*subKey || !result)
         return ERROR_INVALID_PARAMETER;
-    bool existed = g_store.KeyExists(subKey);
-    g_store.CreateKey(subKey);
+    bool existed = State().store.KeyExists(subKey);
+    State().store.CreateKey(subKey);
     *result = AddHandle(subKey);
     if (!existed)
-        g_openKeys[*result].changed = true;
+        State().openKeys[*result].changed = true;
     if (disposition)
         *disposition = existed ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
     return ERROR_SUCCESS;
@@ -63,12 +73,12 @@ LONG RegCreateKeyExW(HKEY root, const WCHAR* subKey, DWORD, DWORD, HKEY* result,
 
 LONG RegQueryValueExW(HKEY key, const WCHAR* name, DWORD*, DWORD* type, BYTE* data, DWORD* size)
 {
-    auto it = g_openKeys.find(key);
-    if (it == g_openKeys.end())
+    auto it = State().openKeys.find(key);
+    if (it == State().openKeys.end())
         return ERROR_INVALID_HANDLE;
     if (data && !size)
         return ERROR_INVALID_PARAMETER;
-    auto value = g_store.Query(it->second.path, NameOf(name));
+    auto value = State().store.Query(it->second.path, NameOf(name));
     if (!value)
         return ERROR_FILE_NOT_FOUND;
     if (type)
@@ -90,25 +100,25 @@ LONG RegQueryValueExW(HKEY key, const WCHAR* name, DWORD*, DWORD* type, BYTE* da
 
 LONG RegSetValueExW(HKEY key, const WCHAR* name, DWORD, DWORD type, const BYTE* data, DWORD size)
 {
-    auto it = g_openKeys.find(key);
-    if (it == g_openKeys.end())
+    auto it = State().openKeys.find(key);
+    if (it == State().openKeys.end())
         return ERROR_INVALID_HANDLE;
     if (!data && size)
         return ERROR_INVALID_PARAMETER;
     CRegistryStore::Value value{type, std::vector<BYTE>(data, data + size)};
-    g_store.Set(it->second.path, NameOf(name), std::move(value));
+    State().store.Set(it->second.path, NameOf(name), std::move(value));
     it->second.changed = true;
     return ERROR_SUCCESS;
 }
 
 LONG RegCloseKey(HKEY key)
 {
-    auto it = g_openKeys.find(key);
-    if (it == g_openKeys.end())
+    auto it = State().openKeys.find(key);
+    if (it == State().openKeys.end())
         return ERROR_INVALID_HANDLE;
     bool changed = it->second.changed;
-    g_openKeys.erase(it);
-    if (changed && g_store.IsDirty() && !g_store.Save())
+    State().openKeys.erase(it);
+    if (changed && State().store.IsDirty() && !State().store.Save())
         return ERROR_GEN_FAILURE;
     return ERROR_SUCCESS;
 }

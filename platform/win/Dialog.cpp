@@ -174,6 +174,7 @@ HWND CreateDialogIndirectParamW(const CDialogTemplate& dialog, HWND parent, DLGP
     if (!record)
         return nullptr;
     record->dlgProc = proc;
+    record->dialogTemplate = dialog.Id();
     record->dialogBase = base;
     record->dialogFont = MakeDialogFont(dialog);
     HFONT font = record->dialogFont;

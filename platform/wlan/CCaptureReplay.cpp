@@ -1,17 +1,28 @@
 #include "platform/wlan/CCaptureReplay.h"
 
+#include "platform/sys/RegularFile.h"
+
 #include <tins/exceptions.h>
 #include <tins/sniffer.h>
 
 #include <pcap/pcap.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 CCaptureReplay::CCaptureReplay() = default;
 CCaptureReplay::~CCaptureReplay() = default;
 
 bool CCaptureReplay::Open(const std::string& path, std::string* error)
 {
+    FileReadStatus status = FileReadStatus::Read;
+    int fd = OpenRegularFile(path, &status);
+    if (fd < 0) {
+        *error = path + ": " + FileReadProblem(status, 0, errno);
+        return false;
+    }
+    ::close(fd);
     try {
         m_sniffer = std::make_unique<Tins::FileSniffer>(path);
     } catch (const Tins::exception_base& failure) {

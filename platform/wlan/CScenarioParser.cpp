@@ -2,22 +2,25 @@
 
 #include "platform/base/HexDigit.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/RegularFile.h"
 #include "platform/wlan/BeaconFields.h"
 #include "platform/wlan/NdisLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
-#include <fstream>
 #include <iterator>
 
 namespace {
 
+// The adapter's global opens the driver, and so parses the demo scenario, while the globals are being
+// built: these elements are constant data that exists before any constructor runs.
 // A 20-byte RSN element (CCMP group and pairwise cipher, PSK key management).
-const std::vector<BYTE> kRsnElement = {0x30, 0x14, 0x01, 0x00, 0x00, 0x0F, 0xAC, 0x04, 0x01, 0x00, 0x00,
-                                       0x0F, 0xAC, 0x04, 0x01, 0x00, 0x00, 0x0F, 0xAC, 0x02, 0x00, 0x00};
+constexpr std::array<BYTE, 22> kRsnElement = {0x30, 0x14, 0x01, 0x00, 0x00, 0x0F, 0xAC, 0x04, 0x01, 0x00, 0x00,
+                                              0x0F, 0xAC, 0x04, 0x01, 0x00, 0x00, 0x0F, 0xAC, 0x02, 0x00, 0x00};
 // A 22-byte WPA vendor element (TKIP, PSK).
-const std::vector<BYTE> kWpaElement = {0xDD, 0x16, 0x00, 0x50, 0xF2, 0x01, 0x01, 0x00, 0x00, 0x50, 0xF2, 0x02,
-                                       0x01, 0x00, 0x00, 0x50, 0xF2, 0x02, 0x01, 0x00, 0x00, 0x50, 0xF2, 0x02};
+constexpr std::array<BYTE, 24> kWpaElement = {0xDD, 0x16, 0x00, 0x50, 0xF2, 0x01, 0x01, 0x00, 0x00, 0x50, 0xF2, 0x02,
+                                              0x01, 0x00, 0x00, 0x50, 0xF2, 0x02, 0x01, 0x00, 0x00, 0x50, 0xF2, 0x02};
 
 // Splits a line into words at blanks; a double-quoted part is kept whole, quotes included, so that the
 // value parser sees a quoted name as written. '#' outside quotes starts a comment.
@@ -207,17 +210,10 @@ bool CScenarioParser::Refuse(const std::string& reason)
 
 bool CScenarioParser::ParseFile(const std::string& path, CScenario* scenario, std::string* error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = path + ": cannot be read";
-        return false;
-    }
     std::string text;
-    text.resize(kMaxFileBytes + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(file.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        *error = path + ": larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    FileReadStatus status = ReadRegularFile(path, kMaxFileBytes, &text);
+    if (status != FileReadStatus::Read) {
+        *error = path + ": " + FileReadProblem(status, kMaxFileBytes, errno);
         return false;
     }
     return Parse(text, path, scenario, error);

@@ -194,7 +194,7 @@ HANDLE CreateFileW(const WCHAR* name, DWORD, DWORD, void*, DWORD, DWORD, HANDLE)
     }
     std::shared_ptr<IWlanBackend> backend = CurrentWlanBackend();
     LONG error = ERROR_FILE_NOT_FOUND;
-    bool opened = kind == DeviceKind::Uio ? backend->CanOpenDriver() : backend->OpenAdapterList(&error);
+    bool opened = backend && (kind == DeviceKind::Uio ? backend->CanOpenDriver() : backend->OpenAdapterList(&error));
     if (!opened) {
         Fail(error);
         return INVALID_HANDLE_VALUE;

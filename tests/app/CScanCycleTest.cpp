@@ -7,11 +7,10 @@
 #include "platform/sys/IdleTimer.h"
 #include "platform/sys/Trace.h"
 #include "platform/win/MessageLoop.h"
-#include "platform/wlan/CScenarioParser.h"
-#include "platform/wlan/CSimBackend.h"
-#include "platform/wlan/WlanBackends.h"
 #include "settings/CAppSettings.h"
 #include "wifi/CWifiLurvane.h"
+
+#include "tests/app/SimulatedAdapters.h"
 
 #include <gtest/gtest.h>
 
@@ -61,21 +60,9 @@ protected:
     {
         m_cycle.StopTimers();
         SetTraceListener(nullptr);
-        SetWlanBackend(nullptr);
-        theAdapter.CloseDriver();
-        theAdapter.OpenDriver();
+        UseOptionsAdapters();
         theNetworkLog.Clear();
         SetPlatformClock(nullptr);
-    }
-
-    void UseScenario(const std::string& text)
-    {
-        CScenario scenario;
-        std::string error;
-        ASSERT_TRUE(CScenarioParser::Parse(text, "test.scn", &scenario, &error)) << error;
-        SetWlanBackend(std::make_shared<CSimBackend>(std::move(scenario)));
-        theAdapter.CloseDriver();
-        theAdapter.OpenDriver();
     }
 
     void OnTimer(UINT_PTR id)

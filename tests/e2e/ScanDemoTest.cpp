@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -24,12 +30,13 @@ std::string ReadFile(const fs::path& path)
     return all.str();
 }
 
-int NetworksInDemoScenario()
+// The demo scenario's networks whose lines contain what (all of them for an empty what).
+int NetworksInDemoScenario(const std::string& what = "")
 {
     std::istringstream lines(ReadFile(fs::path(QUENDAL_SOURCE_DIR) / "res/scenario/demo.scn"));
     int count = 0;
     for (std::string line; std::getline(lines, line);)
-        count += line.starts_with("network ");
+        count += line.starts_with("network ") && line.find(what) != std::string::npos;
     return count;
 }
 
@@ -75,7 +82,9 @@ TEST_F(ScanDemo, TenMinutesOfTheDemoDriveEndInACompleteLogAndBothAutosaves)
     EXPECT_EQ(static_cast<int>(logged.RecordCount()), NetworksInDemoScenario());
 
     int placed = 0;
+    int wpa = 0;
     logged.ForEachRecord([&](const CNetworkRecord& r) {
+        wpa += r.security == 3 || r.security == 6;
         EXPECT_GE(r.bestRssi, r.worstRssi);
         EXPECT_LE(r.bestRssi, -45);
         EXPECT_GE(r.worstRssi, -95);
@@ -90,6 +99,8 @@ TEST_F(ScanDemo, TenMinutesOfTheDemoDriveEndInACompleteLogAndBothAutosaves)
         EXPECT_LE(r.longitude, 19.094560 + 1e-9);
     });
     EXPECT_GE(placed, NetworksInDemoScenario() - 2) << "networks seen before the first fix may have no place";
+    // The scenario is read while the program's globals are built: its WPA and RSN elements must exist then.
+    EXPECT_EQ(wpa, NetworksInDemoScenario(" ie=")) << "every network with a WPA or RSN element is logged as WPA";
 
     EXPECT_EQ(ReadFile(dir / "autosave-onexit.qdl"), ReadFile(log)) << "the exit autosave is the whole log";
     CNetworkLog timed;
@@ -99,12 +110,136 @@ TEST_F(ScanDemo, TenMinutesOfTheDemoDriveEndInACompleteLogAndBothAutosaves)
     logged.Clear();
 }
 
+// Starts quendal-cli with stdout on a pipe, so that the test can follow its scan lines.
+class CRunningCli {
+public:
+    CRunningCli(const fs::path& dir, const std::vector<std::string>& arguments)
+    {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        std::vector<std::string> argv{std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli", "--registry",
+                                      (dir / "registry.reg").string(), "--data-dir", dir.string()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            std::vector<char*> args;
+            for (std::string& a : argv)
+                args.push_back(a.data());
+            args.push_back(nullptr);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+        close(out[1]);
+        m_out = fdopen(out[0], "r");
+    }
+    ~CRunningCli()
+    {
+        if (m_out)
+            std::fclose(m_out);
+        if (m_pid > 0 && !m_reaped) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    // Reads lines until count have come or the output ends; the number read.
+    int ReadLines(int count)
+    {
+        char line[512];
+        int read = 0;
+        while (read < count && m_out && std::fgets(line, sizeof line, m_out))
+            ++read;
+        return read;
+    }
+
+    // Sends signal and waits for the end: the exit status, or -1 when a signal ended the program.
+    int Signal(int signal)
+    {
+        kill(m_pid, signal);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_reaped = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    FILE* m_out = nullptr;
+    bool m_reaped = false;
+};
+
+// --seconds above 4294967 is more milliseconds than 32 bits hold: such a scan must not stop after its
+// first tick, but run until it is stopped.
+TEST_F(ScanDemo, ALongScanRunsUntilASignalStopsItAndThenSavesEverything)
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path log = dir / "drive.qdl";
+        CRunningCli cli(
+            dir, {"--demo", "--clock", "2009-03-01 14:05:09", "scan", "--seconds", "4294968", "--log", log.string()});
+        ASSERT_EQ(cli.ReadLines(20), 20);
+        EXPECT_EQ(cli.Signal(signal), 0);
+        EXPECT_TRUE(fs::exists(dir / "registry.reg"));
+        EXPECT_TRUE(fs::exists(dir / "autosave-onexit.qdl"));
+        EXPECT_TRUE(fs::exists(log));
+    }
+}
+
+TEST_F(ScanDemo, FailedSavesAreToldOnStderrAndTheSettingsFailTheRun)
+{
+    struct Case {
+        const char* name;
+        std::string options;
+        int status;
+        std::string told;
+    };
+    std::ofstream(dir / "afile") << "a file where a folder should be";
+    const std::string blocked = (dir / "afile").string();
+    const Case cases[] = {
+        {"settings", "--registry '" + blocked + "/registry.reg'", 2, "the settings cannot be saved"},
+        {"autosave", "--data-dir '" + blocked + "'", 0, "the autosave " + blocked + "/autosave-onexit.qdl cannot"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunCli(c.options + " --demo --clock '2009-03-01 14:05:09' scan --ticks 2"), c.status) << c.name;
+        EXPECT_NE(ReadFile(dir / "stderr.txt").find(c.told), std::string::npos) << c.name;
+    }
+}
+
 TEST_F(ScanDemo, UsageErrorsExitWithOne)
 {
     EXPECT_EQ(RunCli("--demo scan --ticks 0"), 1);
     EXPECT_EQ(RunCli("--demo scan --ticks 3 --seconds 3"), 1);
     EXPECT_EQ(RunCli("--demo scan --frobnicate"), 1);
     EXPECT_EQ(RunCli("--demo --clock yesterday scan --ticks 1"), 1);
+    EXPECT_EQ(RunCli("--wlan wifi scan --ticks 1"), 1);
+    EXPECT_EQ(RunCli("--gps serial --demo scan --ticks 1"), 1);
+}
+
+// A backend file that cannot be played stops the program before it scans, whichever backend reads it.
+TEST_F(ScanDemo, BadBackendFilesExitWithTwoNamingTheLine)
+{
+    std::ofstream(dir / "bad.scn") << "driver ok\nnetwork 00:11:22:33:44:55 channel=99\n";
+    std::ofstream(dir / "bad.trk") << "quendal-track 1\n0 91 19 1 7 11 1\n";
+    const struct {
+        std::string options;
+        std::string message;
+    } cases[] = {
+        {"--wlan sim:'" + (dir / "bad.scn").string() + "'", (dir / "bad.scn").string() + ":2: "},
+        {"--demo --gps sim:'" + (dir / "bad.trk").string() + "'", (dir / "bad.trk").string() + ":2: latitude"},
+        {"--demo --wlan sim:'" + (dir / "missing.scn").string() + "'", (dir / "missing.scn").string()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunCli(c.options + " scan --ticks 1"), 2) << c.options;
+        std::string stderrText = ReadFile(dir / "stderr.txt");
+        EXPECT_NE(stderrText.find(c.message), std::string::npos) << stderrText;
+        EXPECT_EQ(ReadFile(dir / "stdout.txt"), "") << "nothing was scanned";
+    }
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace {
 
 class CExportRulesTest : public NetworkLogFixture {};
 
-TEST_F(CExportRulesTest, FilterFollowsTheSecurityOptionsAndNeedsBothCoordinates)
+TEST_F(CExportRulesTest, FilterFollowsTheSecurityOptionsAndNeedsAPositionOnTheEarth)
 {
     struct Case {
         uint32_t security;
@@ -20,11 +20,30 @@ TEST_F(CExportRulesTest, FilterFollowsTheSecurityOptionsAndNeedsBothCoordinates)
     const ExportOptions noOpen{true, false, false, true, true};
     const ExportOptions noWep{true, false, true, false, true};
     const ExportOptions noWpa{true, false, true, true, false};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {0, 1.0, 2.0, all, true},    {0, 1.0, 2.0, noOpen, false}, {1, 1.0, 2.0, noWep, false},
-        {2, 1.0, 2.0, noWep, false}, {7, 1.0, 2.0, noWpa, true},   {3, 1.0, 2.0, noWpa, false},
-        {6, 1.0, 2.0, noWpa, false}, {6, 1.0, 2.0, noWep, true},   {0, 0.0, 2.0, all, false},
-        {0, 1.0, 0.0, all, false},   {0, -0.0, 2.0, all, false},
+        {0, 1.0, 2.0, all, true},
+        {0, 1.0, 2.0, noOpen, false},
+        {1, 1.0, 2.0, noWep, false},
+        {2, 1.0, 2.0, noWep, false},
+        {7, 1.0, 2.0, noWpa, true},
+        {3, 1.0, 2.0, noWpa, false},
+        {6, 1.0, 2.0, noWpa, false},
+        {6, 1.0, 2.0, noWep, true},
+        {0, 0.0, 2.0, all, false},
+        {0, 1.0, 0.0, all, false},
+        {0, -0.0, 2.0, all, false},
+        // A damaged file's coordinates that are no place on the earth are no position either.
+        {0, -90.0, 180.0, all, true},
+        {0, 90.0, -180.0, all, true},
+        {0, nan, 2.0, all, false},
+        {0, 1.0, nan, all, false},
+        {0, inf, 2.0, all, false},
+        {0, 1.0, -inf, all, false},
+        {0, 1e308, 2.0, all, false},
+        {0, 90.000001, 2.0, all, false},
+        {0, 1.0, -180.000001, all, false},
     };
     for (const Case& c : cases) {
         CNetworkRecord r = Record(0, 1, u"n", c.security, -60, c.latitude, c.longitude);
@@ -52,7 +71,7 @@ TEST_F(CExportRulesTest, ShortNameIsTheFirstCharacter)
 // the whole log share its exact position and k of them come before it in walk order.
 TEST_F(CExportRulesTest, OnePassSpreadMatchesTheDefinition)
 {
-    // A NaN longitude (a damaged file) equals nothing, not even itself: such a record has no company.
+    // A NaN longitude (a damaged file) is no position: such a record is neither written nor counted.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double spots[][2] = {{47.5, 19.0}, {47.5, 19.5}, {48.0, 19.0}, {0.0, 19.0}, {47.5, 0.0}, {47.5, nan}};
     for (int i = 0; i < 400; ++i) {

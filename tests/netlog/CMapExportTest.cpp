@@ -146,8 +146,12 @@ TEST_F(CMapExportTest, Ov2RecordsCarryTheirLengthAndCutLongNames)
         size_t length;
         std::string nameBytes;
     };
-    for (const Case& c : {Case{u"ElevenBytes", 25, "ElevenBytes\0"s}, Case{u"TwelveBytes!", 26, "TwelveBytes!\0"s},
-                          Case{u"TwentyBytesOfNameXYZ", 26, "TwentyBytesO\0"s}, Case{u"", 14, "\0"s}}) {
+    for (const Case& c :
+         {Case{u"ElevenBytes", 25, "ElevenBytes\0"s}, Case{u"TwelveBytes!", 26, "TwelveBytes!\0"s},
+          Case{u"TwentyBytesOfNameXYZ", 26, "TwentyBytesO\0"s}, Case{u"", 14, "\0"s},
+          // Cut at the last whole UTF-8 character that fits the 12 bytes.
+          Case{u"abcdefghijk\u00e4", 25, "abcdefghijk\0"s}, Case{u"abcdefghij\u00e4", 26, "abcdefghij\xc3\xa4\0"s},
+          Case{u"abcdefghi\U0001F600", 23, "abcdefghi\0"s}}) {
         m_log.Clear();
         ASSERT_TRUE(m_log.InsertRecord(Record(0, 1, c.name, 0, -60, 47.4979, -0.000019)));
         const std::string bytes = Ov2();
@@ -183,13 +187,14 @@ protected:
         CMapExportTest::SetUp();
         FillFixture();
         ASSERT_TRUE(m_log.InsertRecord(Record(3, 0x0a0b0c0d0e20, u"Corner Cafe", 1, -80, 51.5007, -0.1246)));
+        // A damaged file's position, which gpsbabel would reject the whole file for.
+        ASSERT_TRUE(m_log.InsertRecord(Record(5, 0x0a0b0c0d0e40, u"Damaged", 0, -60, 1e308, 19.0)));
     }
 };
 
 TEST_F(CMapExportReaders, XmllintFindsTheKmlWellFormed)
 {
-    if (!ToolInstalled("xmllint"))
-        GTEST_SKIP() << "xmllint is not installed";
+    REQUIRE_TOOLS("xmllint");
     ASSERT_TRUE(m_log.InsertRecord(Record(4, 0x0a0b0c0d0e30, u"bad\x01\x1f<&>\"\xD800", 0, -60, 1.5, 1.5)));
     const std::string path = (m_dir / "log.kml").string();
     ASSERT_TRUE(m_log.SaveOrExport(Utf8ToWide(path), 2, false, true, true, true, true));
@@ -200,8 +205,7 @@ TEST_F(CMapExportReaders, XmllintFindsTheKmlWellFormed)
 
 TEST_F(CMapExportReaders, GpsbabelReadsTheKmlAndOv2BackToTheSameNamesAndPositions)
 {
-    if (!ToolInstalled("gpsbabel"))
-        GTEST_SKIP() << "gpsbabel is not installed";
+    REQUIRE_TOOLS("gpsbabel");
     const std::string kml = (m_dir / "log.kml").string();
     const std::string ov2 = (m_dir / "log.ov2").string();
     ASSERT_TRUE(m_log.SaveOrExport(Utf8ToWide(kml), 2, true, false, true, true, true));

@@ -364,15 +364,33 @@ TEST_F(CNetworkLogFileTest, MergingAFileIntoItselfChangesNothing)
     EXPECT_EQ(SaveToString(m_log), before);
 }
 
-TEST_F(CNetworkLogFileTest, PathWithSeveralExtensionsIsWrittenAsTheLastFormat)
+TEST_F(CNetworkLogFileTest, OnlyTheFileNamesFinalExtensionChoosesTheOneFileWritten)
 {
     FillFixture(&m_log);
-    ASSERT_TRUE(m_log.SaveOrExport(PathOf("x.kml.qdl"), 1, true, false, true, true, true));
-    EXPECT_EQ(ReadBytes(m_dir / "x.kml.qdl"), SaveToString(m_log));
-    EXPECT_FALSE(m_log.SaveOrExport(PathOf("x.csv"), 2, true, false, true, true, true));
-    EXPECT_FALSE(std::filesystem::exists(m_dir / "x.csv"));
-    EXPECT_TRUE(m_log.SaveOrExport(PathOf("x.csv"), 5, true, false, true, true, true));
-    EXPECT_EQ(ReadBytes(m_dir / "x.csv").substr(0, 8), "Network;");
+    std::filesystem::create_directories(m_dir / "trip.qdl.d");
+    std::filesystem::create_directories(m_dir / "maps.kml.d");
+    struct Case {
+        std::string name;
+        int filterIndex;
+        std::string start; // of the file written; "" when nothing is
+    };
+    for (const Case& c : {Case{"x.kml.qdl", 1, "QDL00"}, Case{"trip.qdl.d/drive.kml", 1, "<?xml"},
+                          Case{"maps.kml.d/drive.ov2", 2, "\x02"}, Case{"x.kml.csv", 4, "-70.250000, "},
+                          Case{"y.kml.csv", 5, "Network;"}, Case{"z.csv", 2, ""}, Case{"trip.qdl.d/drive", 1, ""},
+                          Case{"x.qdl.bak", 1, ""}}) {
+        const bool written = m_log.SaveOrExport(PathOf(c.name), c.filterIndex, true, false, true, true, true);
+        EXPECT_EQ(written, !c.start.empty()) << c.name;
+        if (!written) {
+            EXPECT_FALSE(std::filesystem::exists(m_dir / c.name)) << c.name;
+            continue;
+        }
+        EXPECT_EQ(ReadBytes(m_dir / c.name).substr(0, c.start.size()), c.start) << c.name;
+    }
+    // One path, one file: nothing beside the outputs and the two folders.
+    size_t entries = 0;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(m_dir))
+        entries += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, 5u);
 }
 
 TEST_F(CNetworkLogFileTest, AutosavesGoToTheProgramFilesFolder)

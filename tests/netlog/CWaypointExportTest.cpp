@@ -147,7 +147,7 @@ TEST_F(CWaypointExportTest, SeparatorsAndLineBreaksInNamesAreReplacedPerFormat)
 
     std::vector<std::string> kismet = Lines(CWaypointExport::WriteKismetCsv, full, 1);
     ASSERT_EQ(kismet.size(), 2u);
-    EXPECT_EQ(kismet[0].substr(0, 35), "1;infrastructure;x-y---1-\"q\";00:00:");
+    EXPECT_EQ(kismet[0].substr(0, 35), "1;infrastructure;x-y---1--q-;00:00:") << "a quote would open a field";
     EXPECT_EQ(kismet[1].substr(0, 22), "2;infrastructure;a-b;0");
 }
 
@@ -196,8 +196,7 @@ TEST_F(CWaypointExportTest, KismetTimesUseTheStoredLocalTime)
 
 TEST_F(CWaypointExportTest, GpsbabelReadsTheOziFileBackToTheSameNamesAndPositions)
 {
-    if (!ToolInstalled("gpsbabel"))
-        GTEST_SKIP() << "gpsbabel is not installed";
+    REQUIRE_TOOLS("gpsbabel");
     FillFixture();
     ASSERT_TRUE(m_log.InsertRecord(Record(3, 0x0a0b0c0d0e20, u"Corner Cafe", 1, -80, 51.5007, -0.1246)));
     const std::string path = (m_dir / "log.wpt").string();

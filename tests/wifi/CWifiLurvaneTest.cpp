@@ -6,6 +6,7 @@
 #include "platform/wlan/CScenarioParser.h"
 #include "platform/wlan/CSimBackend.h"
 #include "platform/wlan/WlanBackends.h"
+#include "res/scenario/ScenarioResources.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +329,7 @@ TEST_F(CWifiLurvaneTest, EveryOperationTracesItsSteps)
 
 TEST_F(CWifiLurvaneTest, DemoScenarioPlaysTheDrive)
 {
+    RegisterScenarioResources();
     PlatformOptions options;
     options.demo = true;
     std::string error;

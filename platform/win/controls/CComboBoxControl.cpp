@@ -64,6 +64,12 @@ LRESULT CComboBoxControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             Close(false);
         InvalidateRect(Handle(), nullptr, FALSE);
         return 0;
+    case WM_CTLCOLORLISTBOX:
+        // The drop-down list is a part of the combo box, so its colours are those the combo box's
+        // parent gives the combo box itself.
+        if (m_list && reinterpret_cast<HWND>(lParam) == m_list && Parent())
+            return SendMessageW(Parent(), message, wParam, lParam);
+        return Default(message, wParam, lParam);
     case WM_DESTROY:
         if (m_list)
             DestroyWindow(m_list);

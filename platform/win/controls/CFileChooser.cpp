@@ -52,6 +52,13 @@ WString Trimmed(WString text)
     return text.substr(start);
 }
 
+// The folder of the last file chosen in this run, where the next dialog starts.
+fs::path& LastChosenFolder()
+{
+    static fs::path folder;
+    return folder;
+}
+
 bool CaseFoldedEqual(WCHAR a, WCHAR b)
 {
     return std::towlower(static_cast<wint_t>(a)) == std::towlower(static_cast<wint_t>(b));
@@ -71,6 +78,11 @@ BOOL GetSaveFileNameW(OPENFILENAMEW* request)
 DWORD CommDlgExtendedError()
 {
     return g_lastError;
+}
+
+void CFileChooser::ForgetChosenFolder()
+{
+    LastChosenFolder().clear();
 }
 
 bool CFileChooser::MatchesPattern(WStringView name, WStringView pattern)
@@ -203,6 +215,7 @@ void CFileChooser::ChooseStartFolder()
     fs::path candidates[] = {
         m_request->lpstrInitialDir ? FromWide(m_request->lpstrInitialDir) : fs::path(),
         FromWide(WStrFromBuffer(m_request->lpstrFile, m_request->nMaxFile)).parent_path(),
+        LastChosenFolder(),
         fs::current_path(error),
     };
     for (const fs::path& folder : candidates) {
@@ -419,5 +432,6 @@ void CFileChooser::Finish(const WString& path)
         WStrCopy(m_request->lpstrFileTitle, m_request->nMaxFileTitle, WStringView(path).substr(nameStart));
     int index = static_cast<int>(SendMessageW(Item(kTypeList), CB_GETCURSEL, 0, 0));
     m_request->nFilterIndex = static_cast<DWORD>(index >= 0 ? index + 1 : 0);
+    LastChosenFolder() = FromWide(path).parent_path();
     EndModal(IDOK);
 }

@@ -13,6 +13,9 @@
 // has the focus first, so a name can be typed at once; Tab goes round the controls. A name may be a
 // path, relative to the folder shown or absolute.
 //
+// A dialog starts in the request's initial folder, else in the folder of the name it is given, else
+// in the folder of the last file chosen in this run, else in the current directory.
+//
 // Before taking a name the dialog checks what the flags ask: that the file exists, that its folder
 // exists, and whether an existing file may be replaced. A save adds the chosen type's extension to a
 // name typed without one. Hidden entries (names starting with '.') are not listed.
@@ -25,6 +28,8 @@ public:
 
     // Wildcard match of a file name against one pattern ('*' and '?'), regardless of case.
     static bool MatchesPattern(WStringView name, WStringView pattern);
+    // Starts the next dialog as the first of the run would (in the current directory).
+    static void ForgetChosenFolder();
 
 protected:
     void OnCommand(int id, UINT code) override;

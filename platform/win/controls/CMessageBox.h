@@ -13,6 +13,9 @@ public:
     static int Run(HWND owner, const WCHAR* text, const WCHAR* caption, UINT type);
     static constexpr const WCHAR* kClassName = u"QuendalMessageBox";
 
+    // The text shown, for whoever reads the screen's windows (tests, the window dump).
+    const WString& Text() const { return m_text; }
+
 protected:
     void OnCommand(int id, UINT code) override;
     void OnDefault() override;

@@ -5,6 +5,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Resources.h"
 #include "platform/win/CWindowSystem.h"
+#include "platform/win/Dialog.h"
 #include "platform/win/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,16 @@ protected:
         SetPlatformClock(nullptr);
     }
 
+    // A top-level window of the screen's size, for pages.
+    static bool MakeHost(CWnd* host)
+    {
+        WNDCLASSW cls;
+        cls.lpfnWndProc = DefWindowProcW;
+        cls.lpszClassName = u"FrameworkHost";
+        RegisterClassW(&cls);
+        return host->CreateEx(0, u"FrameworkHost", u"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 240, 320}, nullptr, 0);
+    }
+
     CVirtualClock m_clock{SYSTEMTIME{2008, 5, 6, 17, 13, 45, 2, 0}};
 };
 
@@ -148,11 +159,7 @@ TEST_F(CDialogTest, CloseEndsWithCancelAndOkWithOk)
 TEST_F(CDialogTest, AModelessPageLivesInItsParentUntilDestroyed)
 {
     CWnd host;
-    WNDCLASSW cls;
-    cls.lpfnWndProc = DefWindowProcW;
-    cls.lpszClassName = u"FrameworkHost";
-    RegisterClassW(&cls);
-    ASSERT_TRUE(host.CreateEx(0, u"FrameworkHost", u"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 240, 320}, nullptr, 0));
+    ASSERT_TRUE(MakeHost(&host));
     CTestDialog page(kTestPage);
     page.m_label = u"3/12 active";
     ASSERT_TRUE(page.Create(kTestPage, &host));
@@ -161,6 +168,28 @@ TEST_F(CDialogTest, AModelessPageLivesInItsParentUntilDestroyed)
     EXPECT_EQ(page.m_control.m_hWnd, nullptr); // the page's template has no control 1018
     host.DestroyWindow();
     EXPECT_EQ(page.m_hWnd, nullptr);
+}
+
+TEST_F(CDialogTest, APageFromATemplateWithoutControlsKeepsItsSizeAndHasNoChildren)
+{
+    CWnd host;
+    ASSERT_TRUE(MakeHost(&host));
+    CTestDialog full(kTestPage);
+    ASSERT_TRUE(full.Create(kTestPage, &host));
+    CDialogTemplate page;
+    std::string error;
+    ASSERT_TRUE(LoadDialogTemplate(kTestPage, &page, &error)) << error;
+    CDialog empty(0);
+    ASSERT_TRUE(empty.CreateIndirect(page.WithoutControls(), &host));
+
+    RECT fullRect, emptyRect;
+    full.GetWindowRect(&fullRect);
+    empty.GetWindowRect(&emptyRect);
+    EXPECT_EQ(emptyRect, fullRect);
+    EXPECT_EQ(empty.GetParent(), &host);
+    EXPECT_EQ(GetWindow(empty.m_hWnd, GW_CHILD), nullptr);
+    EXPECT_NE(full.GetDlgItem(1019), nullptr);
+    host.DestroyWindow();
 }
 
 TEST_F(CDialogTest, AMissingTemplateFailsTheRun)

@@ -114,15 +114,60 @@ TEST(CGpsdReceiverState, MessagesThatCarryNoReceiverStateAreNotHeard)
 TEST(CGpsdReceiverState, RefusesTextThatIsNoReport)
 {
     CGpsdReceiverState state;
-    EXPECT_FALSE(state.ApplyMessage("", 0));
-    EXPECT_FALSE(state.ApplyMessage(std::string(CGpsdReceiverState::kMaxMessageBytes + 1, '{'), 0));
-    // Each of these sends libgps's own parser into an endless loop; they must not reach it.
-    EXPECT_FALSE(state.ApplyMessage("{\x02\"class\":\"TPV\",\"mode\":3,\"lat\":47.5,\"lon\":19.0}", 0));
-    EXPECT_FALSE(state.ApplyMessage("{s\"class\":\"TPV\"", 0));
-    state.ApplyMessage("not json at all", 0);
-    state.ApplyMessage(R"({"class":"TPV","mode":3,"lat":"north")", 0);
+    const std::string lines[] = {
+        "",
+        std::string(kMaxGpsdMessageBytes + 1, '{'),
+        "{\x02\"class\":\"TPV\",\"mode\":3,\"lat\":47.5,\"lon\":19.0}",
+        "{s\"class\":\"TPV\"",
+        "not json at all",
+        R"({"class":"TPV","mode":3,"lat":"north","lon":19.0})",
+        R"({"class":"TPV","mode":3.5,"lat":47.5,"lon":19.0})",
+        R"({"class":"TPV","mode":3,"lat":1e999,"lon":19.0})",
+        R"({"class":"TPV","mode":3,"lat":47.5,"lat":-47.5,"lon":19.0})",
+        R"({"class":"SKY","satellites":[1,2]})",
+        R"({"class":"SKY","satellites":[{"used":1}]})",
+        R"([{"class":"TPV","mode":3,"lat":47.5,"lon":19.0}])",
+    };
+    for (const std::string& line : lines)
+        EXPECT_FALSE(state.ApplyMessage(line, 0)) << line;
     GpsReport report;
-    EXPECT_FALSE(state.Report(0, &report) && report.hasFix);
+    EXPECT_FALSE(state.Report(0, &report));
+}
+
+// Lines on which libgps's own parser never returns: they are read in one pass like any other line and
+// tell nothing of the receiver, so the fix before them stands.
+TEST(CGpsdReceiverState, LinesThatOnceHungTheReaderLeaveTheFixAsItWas)
+{
+    const char* const lines[] = {
+        R"({"":[{"class":"TPV"}]})",
+        R"({"class":"TPV","class":"RTCM2"})",
+        R"({"c\"class":"RTCM3"})",
+        R"({"class":"DEVICES","devices":[{"class":"TPV"}]})",
+        R"({"class":"WATCH","device":{"class":"TPV"}})",
+        R"({"":{"class":"RTCM2"}})",
+    };
+    for (const char* line : lines) {
+        CGpsdReceiverState state;
+        ASSERT_TRUE(state.ApplyMessage(Tpv(3, 1, kBudapest), 0));
+        state.ApplyMessage(line, 1000);
+        GpsReport report;
+        ASSERT_TRUE(state.Report(1000, &report)) << line;
+        EXPECT_TRUE(report.hasFix) << line;
+        EXPECT_DOUBLE_EQ(report.latitude, 47.4979) << line;
+        EXPECT_EQ(report.ageMs, 1000u) << line << " is not a fix report";
+    }
+}
+
+TEST(CGpsdReceiverState, TakesTheSatelliteCountsWhenThereIsNoList)
+{
+    CGpsdReceiverState state;
+    ASSERT_TRUE(state.ApplyMessage(R"({"class":"SKY","hdop":2.5,"nSat":9,"uSat":4})", 0));
+    GpsReport report;
+    ASSERT_TRUE(state.Report(0, &report));
+    EXPECT_TRUE(report.satellitesKnown);
+    EXPECT_EQ(report.satellitesUsed, 4u);
+    EXPECT_EQ(report.satellitesInView, 9u);
+    EXPECT_FLOAT_EQ(report.hdop, 2.5f);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/gnss/CGpsdBackend.h"
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/Clock.h"
+#include "res/track/TrackResources.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST_F(GpsBackendsTest, NoneAndUnreadableTracksOpenNothing)
     EXPECT_EQ(CreateGpsBackend(Options("sim:/nonexistent/drive.trk")), nullptr);
     EXPECT_EQ(CreateGpsBackend(Options("gpsd:host:notaport")), nullptr);
     std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_NE(messages.find("GPS track /nonexistent/drive.trk: cannot open"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("GPS track /nonexistent/drive.trk: No such file"), std::string::npos) << messages;
     EXPECT_NE(messages.find("--gps gpsd:host:notaport"), std::string::npos) << messages;
 }
 
@@ -68,8 +69,9 @@ TEST_F(GpsBackendsTest, SimReplaysTheTrackFile)
 
 TEST_F(GpsBackendsTest, DemoDriveKeepsItsTimeline)
 {
+    RegisterTrackResources();
     std::unique_ptr<IGpsBackend> backend = CreateGpsBackend(Options("gpsd", true));
-    ASSERT_NE(backend, nullptr) << "the demo track is linked into this test";
+    ASSERT_NE(backend, nullptr);
     auto reports = Drive(backend.get());
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.front().first, 4000u) << "first fix";

@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+// Any value is checked as the one element of an array.
+bool IsWellFormedJson(const std::string& document)
+{
+    std::vector<std::string_view> elements;
+    return ReadJsonArray("[" + document + "]", &elements) && elements.size() == 1;
+}
 
 TEST(JsonSyntax, AcceptsWellFormedDocuments)
 {
@@ -21,8 +29,9 @@ TEST(JsonSyntax, AcceptsWellFormedDocuments)
 
 TEST(JsonSyntax, RefusesMalformedOrTooDeepDocuments)
 {
-    const std::string deep = std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']');
-    const std::string notTooDeep = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
+    // The array around each document is one level of its own.
+    const std::string deep = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
+    const std::string notTooDeep = std::string(kMaxJsonDepth - 1, '[') + std::string(kMaxJsonDepth - 1, ']');
     EXPECT_TRUE(IsWellFormedJson(notTooDeep));
     const std::string documents[] = {
         "",
@@ -53,6 +62,24 @@ TEST(JsonSyntax, RefusesMalformedOrTooDeepDocuments)
     };
     for (const std::string& document : documents)
         EXPECT_FALSE(IsWellFormedJson(document)) << document;
+}
+
+TEST(JsonSyntax, HandsBackTheOutermostMembersAndElementsAsWritten)
+{
+    std::vector<JsonMember> members;
+    ASSERT_TRUE(ReadJsonObject(R"( {"class":"SKY", "n" : -1.5e3 ,"sats":[{"used":true}],"c\"k":{}} )", &members));
+    ASSERT_EQ(members.size(), 4u) << "nested members stay inside their values";
+    EXPECT_EQ(members[0].key, "class");
+    EXPECT_EQ(members[0].value, R"("SKY")");
+    EXPECT_EQ(members[1].value, "-1.5e3");
+    EXPECT_EQ(members[2].value, R"([{"used":true}])");
+    EXPECT_EQ(members[3].key, R"(c\"k)");
+
+    std::vector<std::string_view> elements;
+    ASSERT_TRUE(ReadJsonArray(R"([1, {"a":[2]} ,"x"])", &elements));
+    EXPECT_EQ(elements, (std::vector<std::string_view>{"1", R"({"a":[2]})", R"("x")"}));
+    EXPECT_FALSE(ReadJsonObject("[1]", &members)) << "an object is asked for";
+    EXPECT_FALSE(ReadJsonArray(R"({"a":1})", &elements)) << "an array is asked for";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -82,4 +83,46 @@ TEST_F(CAtomicFileWriterTest, AMissingFolderFailsWithoutCreatingAnything)
     EXPECT_FALSE(writer.Commit());
 }
 
-}  // namespace
+TEST_F(CAtomicFileWriterTest, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask)
+{
+    namespace fs = std::filesystem;
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(CAtomicFileWriter::WriteFile(target, "new"));
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    mode_t before = ::umask(027);
+    bool written = CAtomicFileWriter::WriteFile((dir / "fresh.qdl").string(), "new");
+    ::umask(before);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(fs::status(dir / "fresh.qdl").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(CAtomicFileWriterTest, ASymbolicLinkIsWrittenThroughToTheFileItNames)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "real");
+    std::ofstream(dir / "real" / "log.qdl") << "old";
+    fs::create_symlink("real/log.qdl", dir / "relative.qdl");
+    fs::create_symlink(dir / "relative.qdl", dir / "absolute.qdl");
+    fs::create_symlink("real/missing.qdl", dir / "dangling.qdl");
+
+    ASSERT_TRUE(CAtomicFileWriter::WriteFile((dir / "absolute.qdl").string(), "through two links"));
+    EXPECT_TRUE(fs::is_symlink(dir / "absolute.qdl"));
+    EXPECT_TRUE(fs::is_symlink(dir / "relative.qdl"));
+    EXPECT_EQ(ReadFile(dir / "real" / "log.qdl"), "through two links");
+
+    ASSERT_TRUE(CAtomicFileWriter::WriteFile((dir / "dangling.qdl").string(), "created"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.qdl"));
+    EXPECT_EQ(ReadFile(dir / "real" / "missing.qdl"), "created");
+}
+
+TEST_F(CAtomicFileWriterTest, ANameAtTheLengthLimitCanBeSaved)
+{
+    const std::string longest = (dir / std::string(255, 'n')).string();
+    ASSERT_TRUE(CAtomicFileWriter::WriteFile(longest, "fits"));
+    EXPECT_EQ(ReadFile(longest), "fits");
+    EXPECT_EQ(FilesIn(dir), 2u);
+}
+
+} // namespace

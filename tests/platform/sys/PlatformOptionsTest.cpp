@@ -30,7 +30,7 @@ TEST(PlatformOptions, RefusesBadValuesWithAMessage)
     const std::vector<std::vector<std::string>> bad = {
         {"--wlan", "wifi"}, {"--wlan", "sim:"}, {"--gps", "serial"}, {"--display", "x11"},
         {"--screen", "240"}, {"--screen", "10x10"}, {"--screen", "240x320x2"}, {"--scale", "0"},
-        {"--scale", "12"}, {"--registry"}, {"--clock", "tomorrow"},
+        {"--scale", "12"}, {"--registry"}, {"--clock", "tomorrow"}, {"--demo=yes"},
     };
     for (const auto& args : bad) {
         PlatformOptions o;

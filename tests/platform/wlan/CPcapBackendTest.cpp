@@ -121,6 +121,7 @@ TEST_F(CPcapBackendTest, RefusesFilesThatHoldNo80211Capture)
         {"notes.txt", "format"},
         {"empty.pcap", ""},
         {"ethernet.pcap", "link type 1 is not 802.11"},
+        {".", "not a regular file"},
     };
     for (const auto& c : cases) {
         std::string error;

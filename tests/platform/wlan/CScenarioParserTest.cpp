@@ -105,7 +105,7 @@ TEST(CScenarioParser, UnreadableFileIsNamed)
     CScenario scenario;
     std::string error;
     EXPECT_FALSE(CScenarioParser::ParseFile("/nonexistent/x.scn", &scenario, &error));
-    EXPECT_EQ("/nonexistent/x.scn: cannot be read", error);
+    EXPECT_EQ("/nonexistent/x.scn: No such file or directory", error);
 }
 
 TEST(CScenarioParser, DocumentedExampleIsValid)

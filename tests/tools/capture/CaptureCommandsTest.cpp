@@ -60,15 +60,6 @@ std::vector<std::string> Split(const std::string& line, char separator)
     return fields;
 }
 
-bool RequiredToolMissing(const std::string& check, const std::string& what)
-{
-    if (std::system((check + " >/dev/null 2>&1").c_str()) == 0)
-        return false;
-    if (std::getenv("CI"))
-        ADD_FAILURE() << what << " is missing (scripts/install-deps installs it)";
-    return true;
-}
-
 } // namespace
 
 TEST_F(CaptureCommandsTest, CaptureInfoCountsFramesNetworksAndTheTimeSpan)
@@ -125,9 +116,12 @@ TEST_F(CaptureCommandsTest, AFileThatIsNoCaptureIsRefusedWithStatus2)
 //   peak; they must agree within those 2 dB.
 TEST_F(CaptureCommandsTest, FindsWhatAirodumpFindsInTheSameCapture)
 {
-    if (RequiredToolMissing(kPython + " -c 'import scapy'", "python3-scapy") ||
-        RequiredToolMissing("command -v airodump-ng", "airodump-ng (aircrack-ng)"))
-        GTEST_SKIP() << "needs python3-scapy and airodump-ng";
+    REQUIRE_TOOLS("airodump-ng", "timeout");
+    if (std::system((kPython + " -c 'import scapy' 2>/dev/null").c_str()) != 0) {
+        if (RunningInCi())
+            FAIL() << "python3-scapy is not installed (scripts/install-deps installs it)";
+        GTEST_SKIP() << "python3-scapy is not installed";
+    }
     const std::string capture = PathOf("side.pcap");
     int status = 0;
     std::string made =

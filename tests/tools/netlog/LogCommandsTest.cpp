@@ -68,6 +68,20 @@ protected:
         return PathOf(name);
     }
 
+    // Writes the records' bytes exactly in the order given, repeats included, as no save would.
+    std::string WriteRawLog(const std::string& name, std::initializer_list<CNetworkRecord> records)
+    {
+        std::string bytes(LogFile::kHeaderSize, '\0');
+        LogFile::EncodeHeader(static_cast<int32_t>(records.size()), reinterpret_cast<uint8_t*>(bytes.data()));
+        for (const CNetworkRecord& r : records) {
+            uint8_t stored[LogFile::kRecordSize];
+            LogFile::EncodeRecord(r, stored);
+            bytes.append(reinterpret_cast<const char*>(stored), sizeof(stored));
+        }
+        std::ofstream(PathOf(name), std::ios::binary) << bytes;
+        return PathOf(name);
+    }
+
     CliRun Cli(const std::string& arguments)
     {
         const std::string out = PathOf("stdout.txt");
@@ -104,6 +118,43 @@ TEST_F(LogCommandsTest, InfoTellsCompleteFromDamagedFiles)
     EXPECT_NE(cut.out.find("complete: no"), std::string::npos);
 }
 
+TEST_F(LogCommandsTest, InfoCountsWhatALoadKeepsAndExportWarnsOfTheRepeats)
+{
+    const std::string log = WriteRawLog("repeats.qdl", {Network(0, 1, u"a", 0, -50), Network(0, 2, u"b", 0, -50),
+                                                        Network(0, 3, u"c", 0, -50), Network(1, 1, u"d", 0, -50)});
+    CliRun info = Cli("info '" + log + "'");
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("records present: 4\nrecords loaded: 1\nrepeats skipped: 3\n"), std::string::npos)
+        << info.out;
+
+    CliRun run = Cli("export '" + log + "' '" + PathOf("out.kml") + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("3 records skipped (a repeated id or MAC address)"), std::string::npos) << run.err;
+}
+
+TEST_F(LogCommandsTest, ExportTakesTheTypeFromTheFinalExtensionOnly)
+{
+    const std::string log = WriteLog("a.qdl", {Network(0, 1, u"Home", 6, -55)});
+    std::filesystem::create_directories(m_dir / "trip.qdl.d");
+    std::filesystem::create_directories(m_dir / "maps.kml.d");
+    struct Case {
+        std::string output;
+        std::string options;
+        std::string start;
+    };
+    for (const Case& c : {Case{"trip.qdl.d/drive.kml", "", "<?xml"}, Case{"maps.kml.d/drive.ov2", "", "\x02"},
+                          Case{"x.kml.csv", "--type 4", "19.500000, 47.250000, \"Home\""},
+                          Case{"y.kml.csv", "--format kismet", "Network;"}}) {
+        CliRun run = Cli("export '" + log + "' '" + PathOf(c.output) + "' " + c.options);
+        ASSERT_EQ(run.status, 0) << c.output << "\n" << run.err;
+        EXPECT_EQ(Read(PathOf(c.output)).substr(0, c.start.size()), c.start) << c.output;
+    }
+    for (const char* refused : {"z.kml.csv", "trip.qdl.d/drive"})
+        EXPECT_EQ(Cli("export '" + log + "' '" + PathOf(refused) + "'").status, 1) << refused;
+    EXPECT_EQ(Cli("export '" + log + "' '" + PathOf("w.kml") + "' --format kismet").status, 1);
+    EXPECT_EQ(Cli("export '" + log + "' '" + PathOf("w.csv") + "' --format nope").status, 1);
+}
+
 TEST_F(LogCommandsTest, UnreadableFilesAndBadArgumentsHaveTheirExitCodes)
 {
     std::ofstream(PathOf("text.qdl")) << "not a log";
@@ -118,7 +169,7 @@ TEST_F(LogCommandsTest, UnreadableFilesAndBadArgumentsHaveTheirExitCodes)
           Case{"dump '" + PathOf("text.qdl") + "'", 2, "not a Quendal log"},
           Case{"info '" + m_dir.string() + "'", 2, "cannot be read"},
           Case{"export '" + missing + "' '" + PathOf("o.kml") + "'", 2, "cannot be read"},
-          Case{"export '" + missing + "' '" + PathOf("o.csv") + "'", 1, "--type 4 or 5"},
+          Case{"export '" + missing + "' '" + PathOf("o.csv") + "'", 1, "--format garmin or kismet"},
           Case{"export '" + missing + "' '" + PathOf("o.txt") + "' --type 2", 1, ".kml"},
           Case{"export a.qdl b.kml --fancy", 1, "--fancy"}, Case{"merge '" + PathOf("out.qdl") + "'", 1, ""},
           Case{"merge '" + PathOf("out.qdl") + "' '" + missing + "'", 2, missing}}) {

@@ -35,9 +35,11 @@ protected:
         m_request.nMaxFile = 260;
         m_request.lpstrDefExt = u"*.*";
         m_request.lpstrInitialDir = m_initialDir.c_str();
+        CFileChooser::ForgetChosenFolder();
     }
     void TearDown() override
     {
+        CFileChooser::ForgetChosenFolder();
         std::error_code ignored;
         fs::remove_all(m_dir, ignored);
         CControlTestBench::TearDown();
@@ -129,6 +131,41 @@ TEST_F(CFileChooserTest, FoldersAreWalkedWithTheKeysAndAFileChosenInTheList)
     EXPECT_EQ(folderShown, InDir("sub"));
     EXPECT_TRUE(chosen);
     EXPECT_EQ(Chosen(), InDir("sub/c.qdl"));
+}
+
+TEST_F(CFileChooserTest, TypedPathsAreTakenRelativeToTheFolderShownOrAsTheyStand)
+{
+    struct Case {
+        const char* name;
+        WString typed;
+        WString chosen;
+    };
+    const Case cases[] = {
+        {"a name in a subfolder", u"sub/c.qdl", InDir("sub/c.qdl")},
+        {"a way up and down again", u"sub/../a.qdl", InDir("a.qdl")},
+        {"an absolute path", InDir("sub/c.qdl"), InDir("sub/c.qdl")},
+    };
+    for (const Case& c : cases) {
+        m_file[0] = 0;
+        BOOL chosen = Open({[&] { Type(c.typed); }, [] { Key(VK_RETURN); }});
+        EXPECT_TRUE(chosen) << c.name;
+        EXPECT_EQ(Chosen(), c.chosen) << c.name;
+    }
+}
+
+TEST_F(CFileChooserTest, ADialogStartsInTheFolderOfTheLastFileChosenElseInTheCurrentDirectory)
+{
+    m_request.lpstrInitialDir = nullptr;
+    auto folderShown = [] { return GetWindowTextString(GetDlgItem(Chooser(), 100)); };
+    WString first;
+    WString typed = InDir("sub/c.qdl");
+    ASSERT_TRUE(Open({[&] { first = folderShown(); }, [&] { Type(typed); }, [] { Key(VK_RETURN); }}));
+    EXPECT_EQ(first, Utf8ToWide(fs::current_path().native()));
+
+    m_file[0] = 0;
+    WString second;
+    EXPECT_FALSE(Save({[&] { second = folderShown(); }, [] { Key(VK_ESCAPE); }}));
+    EXPECT_EQ(second, InDir("sub"));
 }
 
 TEST_F(CFileChooserTest, OpenOfAMissingFileWarnsAndCancelReturnsNothing)

@@ -1,0 +1,71 @@
+#include "app/CRunSequence.h"
+
+#include "platform/sys/Registry.h"
+#include "settings/CAppSettings.h"
+#include "settings/CLanguageStrings.h"
+#include "wifi/CWifiLurvane.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+// The size of the list buffer the main window gives the adapter.
+constexpr DWORD kAdapterListBytes = 2048;
+
+WCHAR FoldCase(WCHAR c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c - u'A' + u'a') : c;
+}
+
+bool LessIgnoringCase(const WString& a, const WString& b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](WCHAR x, WCHAR y) { return FoldCase(x) < FoldCase(y); });
+}
+
+} // namespace
+
+void CRunSequence::LoadSettingsAndTexts()
+{
+    theSettings.Load();
+    int32_t stored = 0;
+    theSettings.GetInt(Language, &stored);
+    theStrings.LoadLanguage(CLanguageStrings::LanguageForSetting(stored));
+}
+
+std::vector<WString> CRunSequence::WirelessAdapters()
+{
+    WCHAR list[kAdapterListBytes / sizeof(WCHAR)];
+    DWORD size = sizeof list;
+    if (!theAdapter.GetAdapters(list, &size) || size == 0)
+        return {};
+    // A list longer than the buffer reports its whole length while the copy is cut to the buffer: only
+    // what the buffer holds is read.
+    const WStringView all(list, std::min<size_t>(size, sizeof list - sizeof(WCHAR)) / sizeof(WCHAR));
+    std::vector<WString> names;
+    for (size_t start = 0; start <= all.size();) {
+        const size_t comma = std::min(all.find(u',', start), all.size());
+        if (comma > start)
+            names.emplace_back(all.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return names;
+}
+
+WString CRunSequence::FirstAdapter(const std::vector<WString>& names)
+{
+    if (names.empty())
+        return {};
+    return *std::min_element(names.begin(), names.end(), LessIgnoringCase);
+}
+
+bool CRunSequence::SaveSettings()
+{
+    if (theSettings.Save())
+        return true;
+    std::fprintf(stderr, "%s: the settings cannot be saved (%s)\n", program_invocation_short_name,
+                 PlatformRegistry().Path().c_str());
+    return false;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The start and the end of a run, written once for the window program and the headless scanner: the
+// settings and the texts they choose, the wireless adapters to offer, and the saves at the end. The
+// window program runs its main window between them; the headless scanner runs the scan cycle on a
+// hidden window.
+
+#include "platform/base/WString.h"
+
+#include <vector>
+
+class CRunSequence {
+public:
+    // The settings from the registry, then the texts of the stored "Language"; a value outside the
+    // fourteen languages shows English and is kept as it is, to be saved back unchanged.
+    static void LoadSettingsAndTexts();
+
+    // The names of the wireless adapters in the adapter's list order; empty when there is none or the
+    // list cannot be read.
+    static std::vector<WString> WirelessAdapters();
+
+    // The adapter a run scans when nobody chooses: the alphabetically first (ignoring case, as the
+    // sorted adapter list orders them), or none.
+    static WString FirstAdapter(const std::vector<WString>& names);
+
+    // The settings as they stand, into the registry. False, with one line on stderr, when they could
+    // not be stored.
+    static bool SaveSettings();
+};

@@ -1,0 +1,6 @@
+#include "platform/win/Shell.h"
+
+BOOL SHInitExtraControls()
+{
+    return TRUE;
+}

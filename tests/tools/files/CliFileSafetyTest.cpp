@@ -1,0 +1,162 @@
+// quendal-cli on files a damaged disk, a careless user or a hostile neighbour hands it: limits, odd
+// file types, permissions, links and names. The program runs without a shell, so that any bytes reach it
+// as they are.
+
+#include "netlog/CNetworkLog.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int status;
+    std::string err;
+};
+
+struct CliCall {
+    std::vector<std::string> args;
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CliFileSafetyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("quendal-cli-files-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
+
+    // A log of count networks, as the program saves them.
+    std::string WriteLog(const std::string& name, int count)
+    {
+        CNetworkLog log;
+        for (int i = 0; i < count; ++i) {
+            CNetworkRecord r;
+            r.id = i;
+            r.bssid[5] = static_cast<BYTE>(i + 1);
+            r.ssid[0] = u'N';
+            r.bestRssi = -50;
+            EXPECT_TRUE(log.InsertRecord(r));
+        }
+        std::ofstream out(PathOf(name), std::ios::binary);
+        log.WriteLogFile(out);
+        return PathOf(name);
+    }
+
+    // Runs quendal-cli with exactly these arguments; its standard error is kept.
+    CliRun Cli(const CliCall& call)
+    {
+        const std::string err = PathOf("stderr.txt");
+        pid_t child = ::fork();
+        if (child == 0) {
+            int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int nullFd = ::open("/dev/null", O_RDWR);
+            ::dup2(nullFd, 0);
+            ::dup2(nullFd, 1);
+            ::dup2(errFd, 2);
+            rlimit limit{call.fileSizeLimit, call.fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const std::string program = std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli";
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& arg : call.args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadAll(err)};
+    }
+
+    std::vector<std::string> Leftovers() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            if (entry.path().extension() == ".tmp")
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(CliFileSafetyTest, ASaveBeyondTheFileSizeLimitFailsAsASave)
+{
+    const std::string in = WriteLog("in.qdl", 40);
+    const std::string out = WriteLog("out.qdl", 1);
+    CliRun run = Cli({{"merge", out, in}, 2048});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(out), std::string::npos) << run.err;
+    EXPECT_EQ(fs::file_size(out), 9u + 135) << "the target is left as it was";
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(CliFileSafetyTest, AMergedPrivateLogStaysPrivate)
+{
+    const std::string in = WriteLog("in.qdl", 2);
+    const std::string out = WriteLog("out.qdl", 1);
+    fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(Cli({{"merge", out, out, in}}).status, 0);
+    EXPECT_EQ(fs::status(out).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::file_size(out), 9u + 2 * 135);
+}
+
+// Each of these once hung (a FIFO waits for a writer) or read without end (/dev/zero); each is now
+// refused at once with the file named.
+TEST_F(CliFileSafetyTest, FilesThatAreNoRegularFilesAreRefusedWithAMessage)
+{
+    const std::string fifo = PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string registry = PathOf("registry.reg");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case{{"--registry", fifo, "settings"}, 0, fifo + ": not a regular file"},
+             Case{{"--registry", "/dev/zero", "settings"}, 0, "/dev/zero: not a regular file"},
+             Case{{"--registry", registry, "info", fifo}, 2, fifo + ": cannot be read"},
+             Case{{"--registry", registry, "--wlan", "sim:" + fifo, "scan", "--ticks", "1"},
+                  2,
+                  fifo + ": not a regular file"},
+             Case{{"--registry", registry, "--wlan", "sim:/dev/zero", "scan", "--ticks", "1"},
+                  2,
+                  "/dev/zero: not a regular file"},
+             Case{{"--registry", registry, "--demo", "--gps", "sim:" + fifo, "scan", "--ticks", "1"},
+                  2,
+                  fifo + ": not a regular file"},
+         }) {
+        CliRun run = Cli({c.args});
+        EXPECT_EQ(run.status, c.status) << c.args.back() << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo)) << "the FIFO was never moved aside or replaced";
+}
+
+} // namespace
