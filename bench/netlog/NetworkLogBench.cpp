@@ -8,6 +8,7 @@
 
 #include "netlog/CMapExport.h"
 #include "netlog/CNetworkLog.h"
+#include "netlog/CVendorLookup.h"
 #include "netlog/CWaypointExport.h"
 #include "netlog/TextFormat.h"
 #include "platform/sys/CAtomicFileWriter.h"
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -267,6 +269,25 @@ void BM_SmallFileWrite(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_SmallFileWrite)->ArgName("sized")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The maker of a network's MAC address from the installed IEEE registries, after they were loaded.
+void BM_VendorLookup(benchmark::State& state)
+{
+    CVendorLookup& vendors = CVendorLookup::Installed();
+    if (!vendors.Warning().empty())
+        state.SkipWithError(vendors.Warning().c_str());
+    // Globally administered addresses spread over the whole space, so every registry is searched.
+    std::vector<std::array<BYTE, 6>> macs(4096);
+    for (size_t n = 0; n < macs.size(); ++n) {
+        const uint64_t mac = (n * 0x9E3779B97F4A7C15ull >> 16) & ~(uint64_t(0x02) << 40);
+        for (int b = 0; b < 6; ++b)
+            macs[n][b] = static_cast<BYTE>(mac >> (8 * (5 - b)));
+    }
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vendors.Vendor(macs[i++ % macs.size()].data()).size());
+}
+BENCHMARK(BM_VendorLookup);
 
 // Logs of 10^4, 10^5 and 10^6 records, built once each.
 const CNetworkLog& LogOfSize(int count)
