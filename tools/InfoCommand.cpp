@@ -24,7 +24,7 @@ int RunInfo(const std::vector<std::string>& arguments)
     std::printf("records present: %" PRIu64 "\n", reader.RecordsPresent());
     // What a load keeps is known only by loading: the same load the Logs page runs decides the repeats.
     theNetworkLog.Clear();
-    const LogReadReport load = theNetworkLog.LoadFile(Utf8ToWide(path));
+    const LogReadReport load = theNetworkLog.LoadFile(FileNameToWide(path));
     std::printf("records loaded: %" PRIu32 "\n", load.recordsAdded);
     std::printf("repeats skipped: %" PRIu32 "\n", load.recordsSkipped);
     std::printf("complete: %s\n", reader.IsComplete() ? "yes" : "no");
