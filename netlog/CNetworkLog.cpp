@@ -147,9 +147,12 @@ bool WriteWhole(const std::string& target, size_t expectedBytes, const std::func
     return file.Commit();
 }
 
-// A failed autosave is the one loss the user would not notice otherwise: it gets one line on stderr.
+// A failed autosave is the one loss the user would not notice otherwise: it gets one line on stderr. An
+// empty log has nothing to save, and writes no file.
 bool Autosave(const CNetworkLog& log, WStringView fileName)
 {
+    if (log.RecordCount() == 0)
+        return false;
     WString folder;
     const bool saved = AutosaveFolder(&folder) &&
                        log.SaveOrExport(folder + u"/" + WString(fileName), 1, true, false, true, true, true);
