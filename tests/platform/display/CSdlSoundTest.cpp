@@ -42,22 +42,28 @@ TEST(CSdlSoundTest, PlaysGoodFilesAndShrugsOffDamagedOnes)
     CSdlSound sound;
     std::vector<uint8_t> good = MakeWave(22050, 2205);
     sound.Play(good);
-    sound.Play(MakeWave(44100, 100)); // another format reopens the device
+    EXPECT_EQ(sound.OpenFrequency(), 22050);
+    sound.Play(MakeWave(44100, 100));
+    EXPECT_EQ(sound.OpenFrequency(), 44100) << "another format reopens the device";
 
+    const std::vector<std::vector<uint8_t>> unreadable = {
+        {},
+        std::vector<uint8_t>(good.begin(), good.begin() + 20),
+        std::vector<uint8_t>(300, 0xA5),
+    };
+    for (const auto& bytes : unreadable) {
+        sound.Play(bytes);
+        EXPECT_EQ(sound.OpenFrequency(), 44100) << "a file that cannot be read leaves the device as it was";
+    }
+
+    // A data chunk that claims far more bytes than follow plays the samples that are there.
     std::vector<uint8_t> lyingLength = good;
-    lyingLength[40] = 0xFF; // the data chunk claims far more bytes than follow
+    lyingLength[40] = 0xFF;
     lyingLength[41] = 0xFF;
     lyingLength[42] = 0xFF;
     lyingLength[43] = 0x7F;
-    std::vector<std::vector<uint8_t>> damaged = {
-        {},
-        std::vector<uint8_t>(good.begin(), good.begin() + 20),
-        lyingLength,
-        std::vector<uint8_t>(300, 0xA5),
-    };
-    for (const auto& bytes : damaged)
-        sound.Play(bytes);
-    sound.Play(good);
+    sound.Play(lyingLength);
+    EXPECT_EQ(sound.OpenFrequency(), 22050);
 }
 
 } // namespace
