@@ -27,8 +27,8 @@ HANDLE OpenDevice(const WCHAR* name)
 
 void PutRequestHeader(BYTE* request, DWORD oid, const WCHAR* adapter)
 {
-    WriteLe32(request + kOidRequestOidOffset, oid);
-    WriteLe32(request + kOidRequestNameOffset, NdisDeviceNameToken(adapter));
+    PutU32LE(request + kOidRequestOidOffset, oid);
+    PutU32LE(request + kOidRequestNameOffset, NdisDeviceNameToken(adapter));
 }
 
 int LastError()
@@ -106,8 +106,8 @@ bool CWifiLurvane::ReadAdapterNames(HANDLE nds, WString* list)
     size_t pos = 0;
     while (pos < units) {
         WString name;
-        while (pos < units && ReadLe16(&names[pos * 2]) != 0)
-            name += static_cast<WCHAR>(ReadLe16(&names[pos++ * 2]));
+        while (pos < units && GetU16LE(&names[pos * 2]) != 0)
+            name += static_cast<WCHAR>(GetU16LE(&names[pos++ * 2]));
         if (pos >= units || name.empty())
             break;
         ++pos;
@@ -166,7 +166,7 @@ bool CWifiLurvane::IsWireless(const WCHAR* adapter)
         Trace("%s: cannot query adapter %S phys medium. Err: %d", "CWifiLurvane::IsWireless", adapter, LastError());
         return false;
     }
-    if (ReadLe32(request + kOidRequestDataOffset) == NdisPhysicalMediumWirelessLan) {
+    if (GetU32LE(request + kOidRequestDataOffset) == NdisPhysicalMediumWirelessLan) {
         Trace("%s: adapter %S is wireless.", "CWifiLurvane::IsWireless", adapter);
         return true;
     }

@@ -1,6 +1,7 @@
 #include "platform/sys/CRegistryStore.h"
 
 #include "platform/base/HexDigit.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/CodePage.h"
 
@@ -102,12 +103,9 @@ bool ParseValueData(std::string_view text, CRegistryStore::Value* value)
         WString wide = Utf8ToWide(utf8);
         value->type = REG_SZ;
         value->data.clear();
-        for (char16_t c : wide) {
-            value->data.push_back(static_cast<BYTE>(c & 0xFF));
-            value->data.push_back(static_cast<BYTE>(c >> 8));
-        }
-        value->data.push_back(0);
-        value->data.push_back(0);
+        for (char16_t c : wide)
+            AppendLE<uint16_t>(&value->data, c);
+        AppendLE<uint16_t>(&value->data, 0);
         return true;
     }
     if (text.starts_with("dword:")) {
@@ -122,8 +120,8 @@ bool ParseValueData(std::string_view text, CRegistryStore::Value* value)
             v = v * 16 + static_cast<DWORD>(d);
         }
         value->type = REG_DWORD;
-        value->data = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
-                       static_cast<BYTE>(v >> 24)};
+        value->data.clear();
+        AppendLE<uint32_t>(&value->data, v);
         return true;
     }
     if (text.starts_with("hex:")) {
@@ -156,7 +154,7 @@ bool IsPlainString(const CRegistryStore::Value& value, std::string* utf8)
         return false;
     WString wide;
     for (size_t i = 0; i + 2 < d.size(); i += 2) {
-        char16_t c = static_cast<char16_t>(d[i] | (d[i + 1] << 8));
+        char16_t c = GetU16LE(d.data() + i);
         if (c < 0x20 || c == 0x7F)
             return false;
         wide.push_back(c);
@@ -169,8 +167,7 @@ std::string FormatData(const CRegistryStore::Value& value)
 {
     char buf[32];
     if (value.type == REG_DWORD && value.data.size() == 4) {
-        DWORD v =
-            value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) | (static_cast<DWORD>(value.data[3]) << 24);
+        DWORD v = GetU32LE(value.data.data());
         std::snprintf(buf, sizeof buf, "dword:%08x", v);
         return buf;
     }

@@ -1,5 +1,7 @@
 #include "platform/display/CSdlSound.h"
 
+#include "platform/base/LittleEndian.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,30 +9,24 @@
 
 namespace {
 
-void PutLE(std::vector<uint8_t>* bytes, uint32_t value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        bytes->push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 // A mono 16-bit PCM WAVE file of the given number of silent samples.
 std::vector<uint8_t> MakeWave(uint32_t frequency, uint32_t samples)
 {
     std::vector<uint8_t> wave;
     auto tag = [&](const char* t) { wave.insert(wave.end(), t, t + 4); };
     tag("RIFF");
-    PutLE(&wave, 36 + samples * 2, 4);
+    AppendLE<uint32_t>(&wave, 36 + samples * 2);
     tag("WAVE");
     tag("fmt ");
-    PutLE(&wave, 16, 4);
-    PutLE(&wave, 1, 2); // PCM
-    PutLE(&wave, 1, 2); // mono
-    PutLE(&wave, frequency, 4);
-    PutLE(&wave, frequency * 2, 4);
-    PutLE(&wave, 2, 2);
-    PutLE(&wave, 16, 2);
+    AppendLE<uint32_t>(&wave, 16);
+    AppendLE<uint16_t>(&wave, 1); // PCM
+    AppendLE<uint16_t>(&wave, 1); // mono
+    AppendLE<uint32_t>(&wave, frequency);
+    AppendLE<uint32_t>(&wave, frequency * 2);
+    AppendLE<uint16_t>(&wave, 2);
+    AppendLE<uint16_t>(&wave, 16);
     tag("data");
-    PutLE(&wave, samples * 2, 4);
+    AppendLE<uint32_t>(&wave, samples * 2);
     wave.resize(wave.size() + samples * 2, 0);
     return wave;
 }
