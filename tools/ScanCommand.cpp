@@ -7,6 +7,7 @@
 #include "app/CTimerWindow.h"
 #include "gps/CGpsSource.h"
 #include "netlog/CNetworkLog.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/COptionParser.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/CodePage.h"
@@ -27,13 +28,6 @@ struct ScanLimits {
     std::optional<long long> seconds;
 };
 
-bool LessIgnoringCase(const WString& a, const WString& b)
-{
-    auto fold = [](WCHAR c) { return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c - u'A' + u'a') : c; };
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [&](WCHAR x, WCHAR y) { return fold(x) < fold(y); });
-}
-
 // The adapter the main window would choose: the alphabetically first of the wireless adapters, or none.
 WString FirstWirelessAdapter()
 {
@@ -51,7 +45,8 @@ WString FirstWirelessAdapter()
     }
     if (names.empty())
         return {};
-    return *std::min_element(names.begin(), names.end(), LessIgnoringCase);
+    return *std::min_element(names.begin(), names.end(),
+                             [](const WString& a, const WString& b) { return CompareIgnoringCase(a, b) < 0; });
 }
 
 std::string TimeOfDay()

@@ -1,5 +1,6 @@
 #include "wifi/CWifiLurvane.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/InitOrder.h"
 #include "platform/sys/Trace.h"
 #include "platform/wlan/NdisLayout.h"
@@ -72,18 +73,6 @@ void CWifiLurvane::CloseDriver()
     CloseHandle(m_driver);
     m_driver = INVALID_HANDLE_VALUE;
     Trace("%s: closing driver.", "CWifiLurvane::CloseDriver");
-}
-
-bool CWifiLurvane::EqualsIgnoringCase(WStringView a, const char* b)
-{
-    size_t i = 0;
-    for (; i < a.size() && b[i] != 0; ++i) {
-        WCHAR x = a[i] >= u'a' && a[i] <= u'z' ? static_cast<WCHAR>(a[i] - u'a' + u'A') : a[i];
-        char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 'a' + 'A') : b[i];
-        if (x != static_cast<WCHAR>(y))
-            return false;
-    }
-    return i == a.size() && b[i] == 0;
 }
 
 bool CWifiLurvane::IsExcludedName(WStringView name)

@@ -1,5 +1,6 @@
 #include "platform/sys/CRegistryStore.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/HexDigit.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/sys/CAtomicFileWriter.h"
@@ -15,22 +16,6 @@ namespace {
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kRoot = "HKEY_LOCAL_MACHINE\\";
 constexpr size_t kMaxFileSize = 16 << 20;
-
-bool EqualsFolded(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 // A quoted name or string: "..." with \\ and \" escapes. Reads from text[pos] (the opening quote) and
 // leaves pos after the closing quote.
@@ -203,8 +188,7 @@ std::string CRegistryStore::Fold(WStringView text)
 {
     std::string out = WideToUtf8(text);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = AsciiLower(c);
     return out;
 }
 
@@ -353,7 +337,7 @@ bool CRegistryStore::Parse(std::string_view text, std::string* error)
             if (l.back() != ']')
                 return fail("a key line must end with ]");
             std::string_view path = l.substr(1, l.size() - 2);
-            if (path.size() <= kRoot.size() || !EqualsFolded(path.substr(0, kRoot.size()), kRoot))
+            if (path.size() <= kRoot.size() || !EqualsIgnoringCase(path.substr(0, kRoot.size()), kRoot))
                 return fail("only keys under HKEY_LOCAL_MACHINE are kept");
             WString name = Utf8ToWide(path.substr(kRoot.size()));
             std::string folded = Fold(name);
