@@ -195,8 +195,8 @@ std::vector<BYTE> FixedElementFields(const CScenario::Network& network)
     uint16_t capability = network.bss.infrastructureMode == 0 ? kCapabilityIbss : kCapabilityEss;
     if (network.bss.privacy)
         capability |= kCapabilityPrivacy;
-    WriteLe16(&fixed[8], 100);
-    WriteLe16(&fixed[10], capability);
+    PutU16LE(&fixed[8], 100);
+    PutU16LE(&fixed[10], capability);
     return fixed;
 }
 

@@ -69,9 +69,9 @@ bool ParseScanResult(nl_msg* message, WlanBss* bss, bool* associated)
     const BYTE* ieData = elements ? static_cast<const BYTE*>(nla_data(elements)) : nullptr;
     size_t ieSize = elements ? static_cast<size_t>(nla_len(elements)) : 0;
     bss->ies.assign(kIeFixedBytes, 0);
-    WriteLe64(&bss->ies[0], info[NL80211_BSS_TSF] ? nla_get_u64(info[NL80211_BSS_TSF]) : 0);
-    WriteLe16(&bss->ies[8], info[NL80211_BSS_BEACON_INTERVAL] ? nla_get_u16(info[NL80211_BSS_BEACON_INTERVAL]) : 0);
-    WriteLe16(&bss->ies[10], capability);
+    PutU64LE(&bss->ies[0], info[NL80211_BSS_TSF] ? nla_get_u64(info[NL80211_BSS_TSF]) : 0);
+    PutU16LE(&bss->ies[8], info[NL80211_BSS_BEACON_INTERVAL] ? nla_get_u16(info[NL80211_BSS_BEACON_INTERVAL]) : 0);
+    PutU16LE(&bss->ies[10], capability);
     if (ieData) {
         bss->ies.insert(bss->ies.end(), ieData, ieData + ieSize);
         TakeSsid(ieData, ieSize, bss);

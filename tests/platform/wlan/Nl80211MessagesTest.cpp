@@ -65,9 +65,9 @@ TEST(Nl80211Messages, ScanResultBecomesADriverEntry)
     EXPECT_EQ(-61, bss.signalDbm);
     EXPECT_EQ(static_cast<uint32_t>(-61), bss.rssiField);
     ASSERT_EQ(kIeFixedBytes + sizeof kElements, bss.ies.size());
-    EXPECT_EQ(0x0102030405060708ull, ReadLe32(&bss.ies[0]) | (static_cast<uint64_t>(ReadLe32(&bss.ies[4])) << 32));
-    EXPECT_EQ(100, ReadLe16(&bss.ies[8]));
-    EXPECT_EQ(0x0011, ReadLe16(&bss.ies[10]));
+    EXPECT_EQ(0x0102030405060708ull, GetU32LE(&bss.ies[0]) | (static_cast<uint64_t>(GetU32LE(&bss.ies[4])) << 32));
+    EXPECT_EQ(100, GetU16LE(&bss.ies[8]));
+    EXPECT_EQ(0x0011, GetU16LE(&bss.ies[10]));
     EXPECT_EQ(0, std::memcmp(&bss.ies[12], kElements, sizeof kElements));
 }
 
