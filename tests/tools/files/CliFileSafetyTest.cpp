@@ -195,4 +195,22 @@ TEST_F(CliFileSafetyTest, NamesUpToTheLengthLimitCanBeSaved)
     }
 }
 
+// A scenario or track is outside text: an error about one of its words shows the word inert and short.
+TEST_F(CliFileSafetyTest, ErrorsQuoteTheOffendingWordEscapedAndCut)
+{
+    const std::string hostile = "\x1b]0;owned\x07" + std::string(100000, 'w');
+    std::ofstream(PathOf("bad.scn")) << "driver ok\n" << hostile << " 1\n";
+    std::ofstream(PathOf("bad.trk")) << "quendal-track 1\n" << hostile << " 47.5 19 1 7 11 1\n";
+    const std::string registry = PathOf("registry.reg");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--registry", registry, "--wlan", "sim:" + PathOf("bad.scn"), "scan"},
+          std::vector<std::string>{"--registry", registry, "--demo", "--gps", "sim:" + PathOf("bad.trk"), "scan"}}) {
+        CliRun run = Cli({args});
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("'\\x1B]0;owned\\x07" + std::string(70, 'w') + "'..."), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+        EXPECT_LT(run.err.size(), 1000u);
+    }
+}
+
 } // namespace
