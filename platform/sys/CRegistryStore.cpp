@@ -303,8 +303,10 @@ bool CRegistryStore::Save()
 bool CRegistryStore::MoveUnparsedFileAside()
 {
     FileStamp now;
-    if (!StampFile(m_path, &now))
-        return errno == ENOENT || RefuseSave(m_path + ": " + std::strerror(errno));
+    if (!StampFile(m_path, &now)) {
+        int error = errno;
+        return error == ENOENT || RefuseSave(m_path + ": " + std::strerror(error));
+    }
     if (now != m_unparsedStamp)
         return true;
     int error = EEXIST;
