@@ -41,9 +41,9 @@ std::vector<WString> CRunSequence::WirelessAdapters()
     DWORD size = sizeof list;
     if (!theAdapter.GetAdapters(list, &size) || size == 0)
         return {};
-    // A list longer than the buffer reports its whole length while the copy is cut to the buffer: only
-    // what the buffer holds is read.
-    const WStringView all(list, std::min<size_t>(size, sizeof list - sizeof(WCHAR)) / sizeof(WCHAR));
+    // A list longer than the buffer reports its whole length while the copy is cut to the buffer and
+    // terminated: the names are read up to the terminator.
+    const WString all = WStrFromBuffer(list, std::size(list));
     std::vector<WString> names;
     for (size_t start = 0; start <= all.size();) {
         const size_t comma = std::min(all.find(u',', start), all.size());

@@ -111,6 +111,7 @@ private:
     bool ReserveId(int32_t id);
     uint32_t AppendRecord(const CNetworkRecord& record);
     void StoreRecord(const CNetworkRecord& record);
+    bool RoomForNewId();
     void RaiseNextId(int32_t id);
     void SyncDisplayFlags(uint32_t slot);
     bool InsertLocked(const CNetworkRecord& record);

@@ -12,9 +12,6 @@ namespace {
 const WCHAR kSettingsKey[] = u"Software\\Quendal";
 const WCHAR kAdapterValueName[] = u"Adapter";
 
-// The adapter name is read into a buffer of this many UTF-16 units, terminator included.
-constexpr size_t kAdapterCapacity = 64;
-
 int32_t ReadInt32LE(const BYTE* bytes)
 {
     uint32_t value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
@@ -44,7 +41,7 @@ bool QueryInt(HKEY key, const WCHAR* name, int32_t* value)
 // inside the buffer is a name too long to hold, so it is refused like a longer one.
 bool QueryAdapter(HKEY key, WString* value)
 {
-    BYTE bytes[kAdapterCapacity * 2];
+    BYTE bytes[CAppSettings::kAdapterCapacity * 2];
     DWORD size = sizeof(bytes);
     if (RegQueryValueExW(key, kAdapterValueName, nullptr, nullptr, bytes, &size) != ERROR_SUCCESS)
         return false;
@@ -112,6 +109,14 @@ bool CAppSettings::GetString(int index, WString* value) const
     if (index != Adapter)
         return false;
     *value = m_adapter;
+    return true;
+}
+
+bool CAppSettings::GetString(int index, WCHAR* buffer, size_t capacity) const
+{
+    if (index != Adapter || capacity == 0)
+        return false;
+    WStrCopy(buffer, capacity, m_adapter);
     return true;
 }
 

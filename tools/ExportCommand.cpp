@@ -62,7 +62,7 @@ std::optional<ExportFormat> ChooseFormat(const std::optional<std::string>& name,
                                          : type ? FormatOfType(*type)
                                                 : FormatOfExtension(output);
     if (!format)
-        *error = (name ? "unknown format '" + *name + "'" : WideToUtf8(output)) + ": " + kTypeHelp;
+        *error = (name ? "unknown format '" + *name + "'" : WideToFileName(output)) + ": " + kTypeHelp;
     return format;
 }
 
@@ -88,7 +88,7 @@ int RunExport(const std::vector<std::string>& arguments)
         return CliFail(kExitUsage, args.Error());
     const std::string& input = files[0];
     const std::string& output = files[1];
-    const WString outputPath = Utf8ToWide(output);
+    const WString outputPath = FileNameToWide(output);
     std::string error;
     const std::optional<ExportFormat> format = ChooseFormat(formatName, type, outputPath, &error);
     if (!format)
@@ -104,7 +104,7 @@ int RunExport(const std::vector<std::string>& arguments)
     if (announce)
         std::fprintf(stderr, "quendal-cli: reading %s\n", input.c_str());
     theNetworkLog.Clear();
-    LogReadReport report = theNetworkLog.LoadFile(Utf8ToWide(input));
+    LogReadReport report = theNetworkLog.LoadFile(FileNameToWide(input));
     if (report.status != LogReadStatus::Read && report.status != LogReadStatus::Truncated)
         return CliFail(kExitFile, input + ": " + ReadFailureText(report.status, report.systemError));
     WarnOfLeftOutRecords(input, report, "exported");

@@ -4,6 +4,7 @@
 
 #include "netlog/CNetworkLog.h"
 #include "platform/sys/CodePage.h"
+#include "platform/base/COptionParser.h"
 #include "tools/CliCommand.h"
 #include "tools/CliLogFile.h"
 
@@ -14,9 +15,10 @@ namespace {
 
 int RunInfo(const std::vector<std::string>& arguments)
 {
+    COptionParser args(arguments);
     CLogFileReader reader;
     std::string path;
-    if (int failed = OpenLogArgument(arguments, &reader, &path); failed != kExitOk)
+    if (int failed = OpenLogArgument(&args, &reader, &path); failed != kExitOk)
         return failed;
     std::printf("file: %s\n", path.c_str());
     std::printf("size: %" PRIu64 " bytes\n", reader.FileSize());
@@ -24,7 +26,7 @@ int RunInfo(const std::vector<std::string>& arguments)
     std::printf("records present: %" PRIu64 "\n", reader.RecordsPresent());
     // What a load keeps is known only by loading: the same load the Logs page runs decides the repeats.
     theNetworkLog.Clear();
-    const LogReadReport load = theNetworkLog.LoadFile(Utf8ToWide(path));
+    const LogReadReport load = theNetworkLog.LoadFile(FileNameToWide(path));
     std::printf("records loaded: %" PRIu32 "\n", load.recordsAdded);
     std::printf("repeats skipped: %" PRIu32 "\n", load.recordsSkipped);
     std::printf("complete: %s\n", reader.IsComplete() ? "yes" : "no");

@@ -147,7 +147,7 @@ int RunScan(const std::vector<std::string>& arguments)
     if (logPath) {
         if (theNetworkLog.RecordCount() == 0) {
             std::fprintf(stderr, "quendal-cli: no networks were seen; %s not written\n", logPath->c_str());
-        } else if (!theNetworkLog.SaveOrExport(Utf8ToWide(*logPath), 1, true, false, true, true, true)) {
+        } else if (!theNetworkLog.SaveOrExport(FileNameToWide(*logPath), 1, true, false, true, true, true)) {
             return CliFail(kExitFile, *logPath + ": cannot be written");
         }
     }

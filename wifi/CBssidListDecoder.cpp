@@ -32,13 +32,14 @@ bool CBssidListDecoder::Next(ScanEntry* entry)
     const BYTE* start = m_data + m_pos;
     uint32_t length = ReadLe32(start + kEntryLengthOffset);
     uint32_t ieLength = ReadLe32(start + kEntryIeLengthOffset);
-    if (length < kEntryFixedSize || ieLength > remaining - kEntryFixedSize) {
+    // An entry that would reach past the bytes the driver returned ends the walk undecoded.
+    if (length < kEntryFixedSize || length > remaining || ieLength > remaining - kEntryFixedSize) {
         m_items = m_decoded;
         return false;
     }
     DecodeEntry(start, entry);
     ++m_decoded;
-    m_pos = length >= remaining ? m_bytes : m_pos + length;
+    m_pos += length;
     return true;
 }
 

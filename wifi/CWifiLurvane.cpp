@@ -139,8 +139,10 @@ bool CWifiLurvane::GetAdapters(WCHAR* buffer, DWORD* size)
             WString list;
             result = ReadAdapterNames(nds, &list);
             if (result) {
-                size_t copied = WStrCopy(buffer, *size / sizeof(WCHAR), list);
-                *size = static_cast<DWORD>(copied * sizeof(WCHAR));
+                // The copy is cut to the buffer and always terminated; the size is the whole list's, so
+                // that a caller can tell the list was cut.
+                WStrCopy(buffer, *size / sizeof(WCHAR), list);
+                *size = static_cast<DWORD>(list.size() * sizeof(WCHAR));
             }
             CloseHandle(nds);
         }

@@ -51,7 +51,7 @@ std::unique_ptr<IGpsBackend> CreateGpsBackend(const PlatformOptions& options)
     if (options.gps == "none")
         return nullptr;
     std::string host, port;
-    if (!CGpsdBackend::ParseAddress(options.gps, &host, &port)) {
+    if (!ParseGpsdAddress(options.gps, &host, &port)) {
         std::fprintf(stderr, "quendal: --gps %s is not gpsd[:HOST[:PORT]]\n", options.gps.c_str());
         return nullptr;
     }

@@ -6,6 +6,8 @@
 #include "platform/sys/Registry.h"
 #include "platform/sys/Trace.h"
 
+#include <arpa/inet.h>
+#include <charconv>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -13,11 +15,31 @@
 
 namespace {
 
+bool IsPort(std::string_view text)
+{
+    int port = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+    return !text.empty() && text[0] != '+' && error == std::errc() && end == text.data() + text.size() && port >= 1 &&
+           port <= 65535;
+}
+
+bool IsIpv6Literal(std::string_view text)
+{
+    in6_addr address;
+    return ::inet_pton(AF_INET6, std::string(text).c_str(), &address) == 1;
+}
+
 std::optional<PlatformOptions> g_options;
 
 bool IsSimFile(const std::string& value)
 {
     return value.starts_with("sim:") && value.size() > 4;
+}
+
+bool IsWlanSource(const std::string& value)
+{
+    auto named = [&](std::string_view kind) { return value.starts_with(kind) && value.size() > kind.size(); };
+    return value == "nl80211" || IsSimFile(value) || named("pcap:") || named("monitor:");
 }
 
 bool ParseScreen(const std::string& text, int* width, int* height)
@@ -61,18 +83,51 @@ std::vector<std::string> ReadOwnCommandLine()
 
 } // namespace
 
+bool ParseGpsdAddress(std::string_view option, std::string* host, std::string* port)
+{
+    *host = "localhost";
+    *port = "2947";
+    if (option == "gpsd")
+        return true;
+    if (!option.starts_with("gpsd:"))
+        return false;
+    std::string_view rest = option.substr(5);
+    std::string_view hostText;
+    if (rest.starts_with('[')) {
+        size_t close = rest.find(']');
+        if (close == std::string_view::npos)
+            return false;
+        hostText = rest.substr(1, close - 1);
+        rest = rest.substr(close + 1);
+        if (!IsIpv6Literal(hostText) || (!rest.empty() && rest[0] != ':'))
+            return false;
+    } else {
+        hostText = rest.substr(0, rest.find(':'));
+        rest = rest.substr(hostText.size());
+        if (hostText.find_first_of("[]") != std::string_view::npos)
+            return false;
+    }
+    if (hostText.empty() || (!rest.empty() && !IsPort(rest.substr(1))))
+        return false;
+    *host = std::string(hostText);
+    if (!rest.empty())
+        *port = std::string(rest.substr(1));
+    return true;
+}
+
 bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions* options,
                           std::vector<std::string>* rest, std::string* error)
 {
     COptionParser parser(args);
     if (auto wlan = parser.Value("--wlan")) {
-        if (*wlan != "nl80211" && !IsSimFile(*wlan))
-            parser.Fail("--wlan takes nl80211 or sim:FILE, not '" + *wlan + "'");
+        if (!IsWlanSource(*wlan))
+            parser.Fail("--wlan takes nl80211, sim:FILE, pcap:FILE or monitor:IFACE, not '" + *wlan + "'");
         options->wlan = *wlan;
         options->wlanGiven = true;
     }
     if (auto gps = parser.Value("--gps")) {
-        if (*gps != "none" && *gps != "gpsd" && !gps->starts_with("gpsd:") && !IsSimFile(*gps))
+        std::string host, port;
+        if (*gps != "none" && !ParseGpsdAddress(*gps, &host, &port) && !IsSimFile(*gps))
             parser.Fail("--gps takes gpsd[:HOST[:PORT]], sim:FILE or none, not '" + *gps + "'");
         options->gps = *gps;
         options->gpsGiven = true;
@@ -98,6 +153,8 @@ bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions*
             parser.Fail("--clock takes a local time \"YYYY-MM-DD HH:MM:SS\" from 1601 on, not '" + *clock + "'");
         options->clock = *clock;
     }
+    if (auto hop = parser.Number("--hop", 10, 60000))
+        options->hopMs = static_cast<int>(*hop);
     options->registry = parser.Value("--registry").value_or(options->registry);
     options->dataDir = parser.Value("--data-dir").value_or(options->dataDir);
     options->script = parser.Value("--script").value_or(options->script);

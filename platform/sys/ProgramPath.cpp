@@ -66,7 +66,7 @@ DWORD GetModuleFileNameW(void*, WCHAR* buffer, DWORD capacity)
 {
     if (!buffer || capacity == 0)
         return 0;
-    WString path = Utf8ToWide(DataDirectory() + "/quendal");
+    WString path = FileNameToWide(DataDirectory() + "/quendal");
     size_t copied = WStrCopy(buffer, capacity, path);
     return copied < path.size() ? capacity : static_cast<DWORD>(copied);
 }

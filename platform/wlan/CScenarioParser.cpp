@@ -3,6 +3,7 @@
 #include "platform/base/HexDigit.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/RegularFile.h"
+#include "platform/wlan/BeaconFields.h"
 #include "platform/wlan/NdisLayout.h"
 
 #include <algorithm>
@@ -186,15 +187,6 @@ bool ParseSignal(std::string_view text, std::vector<std::pair<uint32_t, int32_t>
             break;
     }
     return !keys->empty();
-}
-
-uint32_t ChannelToKhz(uint64_t channel)
-{
-    if (channel == 14)
-        return 2484000;
-    if (channel < 14)
-        return static_cast<uint32_t>(2407000 + 5000 * channel);
-    return static_cast<uint32_t>(5000000 + 5000 * channel);
 }
 
 std::vector<BYTE> FixedElementFields(const CScenario::Network& network)

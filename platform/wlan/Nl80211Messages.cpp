@@ -1,5 +1,6 @@
 #include "platform/wlan/Nl80211Messages.h"
 
+#include "platform/wlan/BeaconFields.h"
 #include "platform/wlan/NdisLayout.h"
 
 #include <linux/nl80211.h>
@@ -25,33 +26,6 @@ nla_policy* BssPolicy()
         ready = true;
     }
     return policy;
-}
-
-// The SSID element's bytes as broadcast; the SsidLength field keeps the element's own length.
-void TakeSsid(const BYTE* elements, size_t size, WlanBss* bss)
-{
-    size_t pos = 0;
-    while (size - pos >= 2) {
-        BYTE id = elements[pos];
-        size_t len = elements[pos + 1];
-        if (len > size - pos - 2)
-            return;
-        if (id == kIeIdSsid) {
-            bss->ssidLength = static_cast<uint32_t>(len);
-            std::copy_n(elements + pos + 2, std::min(len, bss->ssid.size()), bss->ssid.begin());
-            return;
-        }
-        pos += 2 + len;
-    }
-}
-
-uint32_t ModeFromCapability(uint16_t capability)
-{
-    if (capability & kCapabilityIbss)
-        return 0;
-    if (capability & kCapabilityEss)
-        return 1;
-    return 2;
 }
 
 } // namespace

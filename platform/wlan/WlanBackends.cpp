@@ -2,6 +2,7 @@
 
 #include "platform/sys/Resources.h"
 #include "platform/wlan/CNl80211Backend.h"
+#include "platform/wlan/CPcapBackend.h"
 #include "platform/wlan/CScenarioParser.h"
 #include "platform/wlan/CSimBackend.h"
 
@@ -55,6 +56,8 @@ std::shared_ptr<IWlanBackend> CreateWlanBackend(const PlatformOptions& options, 
             return nullptr;
         return std::make_shared<CSimBackend>(std::move(scenario));
     }
+    if (options.wlan.starts_with("pcap:"))
+        return CPcapBackend::Open(options.wlan.substr(5), error);
     return std::make_shared<CNl80211Backend>();
 }
 

@@ -221,6 +221,15 @@ TEST_F(ScanDemo, UsageErrorsExitWithOne)
     EXPECT_EQ(RunCli("--gps serial --demo scan --ticks 1"), 1);
 }
 
+TEST_F(ScanDemo, BadGpsdAddressesExitWithOneAndABracketedIpv6OneScans)
+{
+    for (const char* gps : {"gpsd:", "gpsd:h:0", "gpsd:h:99999", "gpsd:h:abc", "'gpsd:[::1'", "'gpsd:[zz]'"}) {
+        EXPECT_EQ(RunCli(std::string("--demo --gps ") + gps + " scan --ticks 1"), 1) << gps;
+        EXPECT_NE(ReadFile(dir / "stderr.txt").find("--gps"), std::string::npos) << gps;
+    }
+    EXPECT_EQ(RunCli("--demo --gps 'gpsd:[::1]:1' scan --ticks 1"), 0) << ReadFile(dir / "stderr.txt");
+}
+
 // A backend file that cannot be played stops the program before it scans, whichever backend reads it.
 TEST_F(ScanDemo, BadBackendFilesExitWithTwoNamingTheLine)
 {

@@ -190,7 +190,15 @@ TEST(CBssidListDecoder, DamagedListsYieldTheEntriesBeforeTheDamage)
          [](std::vector<BYTE>& l) { WriteLe32(FirstEntry(l) + kEntryFixedSize + 12, 115); }, 1},
         {"element block past the bytes returned",
          [](std::vector<BYTE>& l) { WriteLe32(FirstEntry(l) + kEntryIeLengthOffset, 100000); }, 0},
-        {"Length past the bytes returned", [](std::vector<BYTE>& l) { WriteLe32(FirstEntry(l), 0x7FFFFFFF); }, 1},
+        {"Length past the bytes returned", [](std::vector<BYTE>& l) { WriteLe32(FirstEntry(l), 0x7FFFFFFF); }, 0},
+        {"one entry of Length 200 with 116 bytes present",
+         [](std::vector<BYTE>& l) {
+             WriteLe32(l.data(), 1);
+             WriteLe32(FirstEntry(l), 200);
+             WriteLe32(FirstEntry(l) + kEntryIeLengthOffset, 0);
+             l.resize(kListFirstEntryOffset + kEntryFixedSize);
+         },
+         0},
     };
     for (const Case& c : cases) {
         std::vector<BYTE> list = ListOf({Network("a"), Network("b"), Network("c")});

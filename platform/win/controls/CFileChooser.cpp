@@ -33,12 +33,12 @@ DWORD g_lastError = 0;
 
 WString ToWide(const fs::path& path)
 {
-    return Utf8ToWide(path.native());
+    return FileNameToWide(path.native());
 }
 
 fs::path FromWide(WStringView text)
 {
-    return fs::path(WideToUtf8(text));
+    return fs::path(WideToFileName(text));
 }
 
 WString Trimmed(WString text)

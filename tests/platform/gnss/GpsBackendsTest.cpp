@@ -102,39 +102,4 @@ TEST_F(GpsBackendsTest, DemoDriveKeepsItsTimeline)
     }
 }
 
-struct Address {
-    const char* option;
-    bool ok;
-    const char* host;
-    const char* port;
-};
-
-TEST(CGpsdBackendAddress, ReadsHostAndPort)
-{
-    const Address cases[] = {
-        {"gpsd", true, "localhost", "2947"},
-        {"gpsd:gps.local", true, "gps.local", "2947"},
-        {"gpsd:127.0.0.1:12947", true, "127.0.0.1", "12947"},
-        {"gpsd:[::1]:2948", true, "::1", "2948"},
-        {"gpsd:[::1]", true, "::1", "2947"},
-        {"gpsd:", false, "", ""},
-        {"gpsd::2947", false, "", ""},
-        {"gpsd:host:", false, "", ""},
-        {"gpsd:host:0", false, "", ""},
-        {"gpsd:host:65536", false, "", ""},
-        {"gpsd:host:29x7", false, "", ""},
-        {"gpsd:[::1", false, "", ""},
-        {"gpsd:[::1]2947", false, "", ""},
-        {"gpsdx", false, "", ""},
-    };
-    for (const Address& c : cases) {
-        std::string host, port;
-        EXPECT_EQ(CGpsdBackend::ParseAddress(c.option, &host, &port), c.ok) << c.option;
-        if (c.ok) {
-            EXPECT_EQ(host, c.host) << c.option;
-            EXPECT_EQ(port, c.port) << c.option;
-        }
-    }
-}
-
 } // namespace

@@ -159,4 +159,40 @@ TEST_F(CliFileSafetyTest, FilesThatAreNoRegularFilesAreRefusedWithAMessage)
     EXPECT_TRUE(fs::is_fifo(fifo)) << "the FIFO was never moved aside or replaced";
 }
 
+// Linux file names are bytes: one that is not UTF-8 reaches the file system exactly as given, in and out.
+TEST_F(CliFileSafetyTest, FileNamesThatAreNotUtf8AreUsedAsGiven)
+{
+    const std::string in = WriteLog("caf\xe9.qdl", 2);
+    const std::string kml = PathOf("carte \xe9t\xe9.kml");
+    const std::string merged = PathOf("fusion\xff.qdl");
+    const std::string dataDir = PathOf("donn\xe9\x65s");
+    fs::create_directories(dataDir);
+
+    CliRun exported = Cli({{"export", in, kml}});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(fs::exists(kml));
+    CliRun merge = Cli({{"merge", merged, in}});
+    EXPECT_EQ(merge.status, 0) << merge.err;
+    EXPECT_EQ(fs::file_size(merged), 9u + 2 * 135);
+    EXPECT_EQ(Cli({{"info", merged}}).status, 0);
+    CliRun scan = Cli({{"--registry", PathOf("registry.reg"), "--demo", "--data-dir", dataDir, "--clock",
+                        "2009-03-01 14:05:09", "scan", "--ticks", "3"}});
+    EXPECT_EQ(scan.status, 0) << scan.err;
+    EXPECT_TRUE(fs::exists(fs::path(dataDir) / "autosave-onexit.qdl")) << scan.err;
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        EXPECT_EQ(entry.path().filename().string().find("\xef\xbf\xbd"), std::string::npos)
+            << "no name was rewritten with U+FFFD";
+}
+
+TEST_F(CliFileSafetyTest, NamesUpToTheLengthLimitCanBeSaved)
+{
+    const std::string in = WriteLog("in.qdl", 2);
+    for (size_t length : {243u, 250u, 255u}) {
+        const std::string out = PathOf(std::string(length - 4, 'n') + ".qdl");
+        CliRun run = Cli({{"merge", out, in}});
+        EXPECT_EQ(run.status, 0) << length << "\n" << run.err;
+        EXPECT_EQ(fs::file_size(out), 9u + 2 * 135) << length;
+    }
+}
+
 } // namespace
