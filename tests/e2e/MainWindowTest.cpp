@@ -144,26 +144,42 @@ TEST_F(MainWindow, CoversTheWorkAreaAndMovesItsButtonsWhenTheScreenTurns)
     }
 }
 
-TEST_F(MainWindow, WithoutAnAdapterTheWarningTriangleBlinksOncePerScanPeriod)
+// The yellow pixels of the activity icon's area in portrait: the warning triangle.
+int TrianglePixels(const CSurface& shot)
 {
-    // The default scan period is 750 ms: the icon is drawn at 375 ms and erased at 750 ms.
-    ASSERT_EQ(Run("wait 400\nscreenshot " + Path("drawn.png") + "\nwait 375\nscreenshot " + Path("erased.png") + "\n"),
+    int count = 0;
+    for (int y = 189; y < 189 + 42; ++y)
+        for (int x = 97; x < 97 + 42; ++x) {
+            const uint32_t p = shot.GetPixel(x, y);
+            count += (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xA0 && (p & 0xFF) < 0x60;
+        }
+    return count;
+}
+
+TEST_F(MainWindow, WithoutAnAdapterTheWarningTriangleBlinksUntilSuspendedAndAgainOnResume)
+{
+    // The default scan period is 750 ms: the icon is drawn at 375 ms, erased at 750 ms, drawn at 1125 ms.
+    // Suspend at 800 ms stops the blinking with the icon erased (without it, 2700 ms would show it); Resume
+    // at 2700 ms starts it again, the
+    // first beat, 375 ms later, drawing.
+    ASSERT_EQ(Run("wait 400\nscreenshot " + Path("drawn.png") + "\nwait 375\nscreenshot " + Path("erased.png") +
+                  "\nwait 25\ntap 190 210\nwait 1900\nscreenshot " + Path("suspended.png") +
+                  "\ntap 190 210\nwait 400\nscreenshot " + Path("resumed.png") + "\n"),
               0)
         << ReadFile(dir / "stderr.txt");
-    auto yellowPixels = [](const CSurface& shot) {
-        int count = 0;
-        for (int y = 189; y < 189 + 42; ++y)
-            for (int x = 97; x < 97 + 42; ++x) {
-                const uint32_t p = shot.GetPixel(x, y);
-                count += (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xA0 && (p & 0xFF) < 0x60;
-            }
-        return count;
+    struct Case {
+        const char* shot;
+        bool drawn;
     };
-    CSurface drawn, erased;
-    ASSERT_TRUE(CPngCodec::ReadFile(Path("drawn.png"), &drawn));
-    ASSERT_TRUE(CPngCodec::ReadFile(Path("erased.png"), &erased));
-    EXPECT_GT(yellowPixels(drawn), 100);
-    EXPECT_EQ(yellowPixels(erased), 0);
+    for (const Case& c : {Case{"drawn.png", true}, Case{"erased.png", false}, Case{"suspended.png", false},
+                          Case{"resumed.png", true}}) {
+        CSurface shot;
+        ASSERT_TRUE(CPngCodec::ReadFile(Path(c.shot), &shot)) << c.shot;
+        if (c.drawn)
+            EXPECT_GT(TrianglePixels(shot), 100) << c.shot;
+        else
+            EXPECT_EQ(TrianglePixels(shot), 0) << c.shot;
+    }
     EXPECT_NE(ReadFile(dir / "registry.reg").find("\"Adapter\"=\"\""), std::string::npos)
         << ReadFile(dir / "registry.reg");
 }
@@ -172,15 +188,17 @@ TEST_F(MainWindow, ExitAndCloseBothSaveTheSettingsKeepingAnUnknownLanguage)
 {
     struct Case {
         const char* name;
-        const char* script;
+        const char* end;
     };
     const Case cases[] = {
-        {"Exit", "wait 1000\ntap 50 210\nwait 1000\n"},
-        {"close", "wait 1000\nclose\n"},
+        {"Exit", "tap 50 210\nwait 1000\n"},
+        {"close", "close\n"},
     };
     for (const Case& c : cases) {
         Write("registry.reg", "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n\"Language\"=dword:0000000e\n");
-        EXPECT_EQ(Run(c.script), 0) << c.name << ReadFile(dir / "stderr.txt");
+        EXPECT_EQ(Run("wait 1000\nwindows " + Path("run.jsonl") + "\n" + c.end), 0)
+            << c.name << ReadFile(dir / "stderr.txt");
+        EXPECT_EQ(Find(Windows("run.jsonl"), "id", "1019")["text"], "\"0/0 active\"") << "English texts";
         const std::string saved = ReadFile(dir / "registry.reg");
         EXPECT_NE(saved.find("\"Language\"=dword:0000000e"), std::string::npos) << c.name << saved;
         EXPECT_NE(saved.find("\"ScanSpeed\"=dword:00000002"), std::string::npos) << c.name << saved;
