@@ -159,9 +159,8 @@ int TrianglePixels(const CSurface& shot)
 TEST_F(MainWindow, WithoutAnAdapterTheWarningTriangleBlinksUntilSuspendedAndAgainOnResume)
 {
     // The default scan period is 750 ms: the icon is drawn at 375 ms, erased at 750 ms, drawn at 1125 ms.
-    // Suspend at 800 ms stops the blinking with the icon erased (without it, 2700 ms would show it); Resume
-    // at 2700 ms starts it again, the
-    // first beat, 375 ms later, drawing.
+    // Suspend at 800 ms stops the blinking with the icon erased (without it, 2700 ms would show it);
+    // Resume at 2700 ms starts it again, the first beat, 375 ms later, drawing.
     ASSERT_EQ(Run("wait 400\nscreenshot " + Path("drawn.png") + "\nwait 375\nscreenshot " + Path("erased.png") +
                   "\nwait 25\ntap 190 210\nwait 1900\nscreenshot " + Path("suspended.png") +
                   "\ntap 190 210\nwait 400\nscreenshot " + Path("resumed.png") + "\n"),
