@@ -128,9 +128,6 @@ TEST_F(MainWindow, CoversTheWorkAreaAndMovesItsButtonsWhenTheScreenTurns)
         EXPECT_EQ(main["visible"], "true") << c.dump;
         EXPECT_EQ(Find(windows, "id", "1000")["rect"], c.exit) << c.dump;
         EXPECT_EQ(Find(windows, "id", "1006")["rect"], c.suspend) << c.dump;
-        EXPECT_EQ(Find(windows, "template", "148")["visible"], "true") << "the Scanner page is shown first";
-        EXPECT_EQ(Find(windows, "template", "149")["visible"], "false");
-        EXPECT_EQ(Find(windows, "template", "150")["visible"], "false");
     }
 
     // The buttons' faces run from the caption colour at the top to light grey at the bottom.
@@ -141,6 +138,27 @@ TEST_F(MainWindow, CoversTheWorkAreaAndMovesItsButtonsWhenTheScreenTurns)
         const uint32_t bottom = shot.GetPixel(x, 218);
         EXPECT_LT(top & 0xFF0000, bottom & 0xFF0000) << "the red channel grows downwards at x " << x;
         EXPECT_NEAR(static_cast<int>(bottom & 0xFF), 0xC0, 0x14) << "near RGB(200, 200, 200) at the bottom";
+    }
+}
+
+TEST_F(MainWindow, TheTabsReadScannerLogsOptionsWithScannerShownFirst)
+{
+    // The tabs' middles on the strip at the top, from left to right.
+    ASSERT_EQ(Run("wait 100\nwindows " + Path("first.jsonl") + "\ntap 108 19\nwait 100\nwindows " +
+                  Path("second.jsonl") + "\ntap 172 19\nwait 100\nwindows " + Path("third.jsonl") +
+                  "\ntap 40 19\nwait 100\nwindows " + Path("back.jsonl") + "\n"),
+              0)
+        << ReadFile(dir / "stderr.txt");
+    struct Case {
+        const char* dump;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"first.jsonl", "148"}, Case{"second.jsonl", "150"}, Case{"third.jsonl", "149"},
+                          Case{"back.jsonl", "148"}}) {
+        const std::vector<DumpedWindow> windows = Windows(c.dump);
+        for (const char* page : {"148", "149", "150"})
+            EXPECT_EQ(Find(windows, "template", page)["visible"], page == std::string(c.shown) ? "true" : "false")
+                << c.dump << " page " << page;
     }
 }
 
