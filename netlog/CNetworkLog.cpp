@@ -134,9 +134,13 @@ bool AutosaveFolder(WString* folder)
 }
 
 // Writes one file through a temporary file that replaces the target only when complete.
-bool WriteWhole(const std::string& target, const std::function<void(std::ostream&)>& write)
+// About the size of one exported network, to size the write buffer of an export: a small log, an
+// autosave of a few dozen networks, gets a buffer of a few kilobytes instead of a megabyte.
+constexpr size_t kExportedBytesPerRecord = 512;
+
+bool WriteWhole(const std::string& target, size_t expectedBytes, const std::function<void(std::ostream&)>& write)
 {
-    CAtomicFileWriter file(target);
+    CAtomicFileWriter file(target, expectedBytes);
     if (!file.IsOpen())
         return false;
     write(file.Stream());
@@ -513,22 +517,30 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
 {
     if (m_records.empty())
         return false;
-    const std::string target = WideToFileName(path);
+    std::function<void(std::ostream&)> write;
+    size_t bytesPerRecord = kExportedBytesPerRecord;
     switch (format) {
     case ExportFormat::Log:
-        return WriteWhole(target, [&](std::ostream& out) { WriteLogFile(out); });
+        write = [&](std::ostream& out) { WriteLogFile(out); };
+        bytesPerRecord = LogFile::kRecordSize;
+        break;
     case ExportFormat::Kml:
-        return WriteWhole(target, [&](std::ostream& out) { CMapExport::WriteKml(*this, out, path, options); });
+        write = [&](std::ostream& out) { CMapExport::WriteKml(*this, out, path, options); };
+        break;
     case ExportFormat::OziWaypoints:
-        return WriteWhole(target, [&](std::ostream& out) { CWaypointExport::WriteOziWaypoints(*this, out, options); });
+        write = [&](std::ostream& out) { CWaypointExport::WriteOziWaypoints(*this, out, options); };
+        break;
     case ExportFormat::GarminCsv:
-        return WriteWhole(target, [&](std::ostream& out) { CWaypointExport::WriteGarminCsv(*this, out, options); });
+        write = [&](std::ostream& out) { CWaypointExport::WriteGarminCsv(*this, out, options); };
+        break;
     case ExportFormat::KismetCsv:
-        return WriteWhole(target, [&](std::ostream& out) { CWaypointExport::WriteKismetCsv(*this, out, options); });
+        write = [&](std::ostream& out) { CWaypointExport::WriteKismetCsv(*this, out, options); };
+        break;
     case ExportFormat::Ov2:
-        return WriteWhole(target, [&](std::ostream& out) { CMapExport::WriteOv2(*this, out, options); });
+        write = [&](std::ostream& out) { CMapExport::WriteOv2(*this, out, options); };
+        break;
     }
-    return false;
+    return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write);
 }
 
 void CNetworkLog::WriteLogFile(std::ostream& out) const
@@ -583,14 +595,19 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
     report.systemError = reader.OpenError();
     if (report.status != LogReadStatus::Read)
         return report;
-    try {
-        m_records.reserve(m_records.size() + reader.RecordsToRead());
-        m_displayFlags.reserve(m_displayFlags.size() + reader.RecordsToRead());
-        m_byMac.Reserve(m_records.size() + reader.RecordsToRead());
-        if (!merge && reader.RecordsToRead() > 0)
-            m_byId.Reserve(static_cast<int32_t>(reader.RecordsToRead() - 1), m_records.size() + reader.RecordsToRead());
-    } catch (const std::bad_alloc&) {
-        // Records are then added one by one as far as memory allows.
+    // A load makes room for every record the file holds at once. A merge does not: the records it matches
+    // take no room, and those it adds grow the log as new records do.
+    if (!merge) {
+        try {
+            m_records.reserve(m_records.size() + reader.RecordsToRead());
+            m_displayFlags.reserve(m_displayFlags.size() + reader.RecordsToRead());
+            m_byMac.Reserve(m_records.size() + reader.RecordsToRead());
+            if (reader.RecordsToRead() > 0)
+                m_byId.Reserve(static_cast<int32_t>(reader.RecordsToRead() - 1),
+                               m_records.size() + reader.RecordsToRead());
+        } catch (const std::bad_alloc&) {
+            // Records are then added one by one as far as memory allows.
+        }
     }
     ReadRecords(&reader, merge, &report);
     RoomForNewId();

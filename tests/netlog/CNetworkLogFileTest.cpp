@@ -210,6 +210,30 @@ TEST_F(CNetworkLogFileTest, HostileCountsAllocateNothingAndReadNothingMissing)
     }
 }
 
+TEST_F(CNetworkLogFileTest, MergingRecordsTheLogHoldsMakesNoRoomForThem)
+{
+    constexpr int32_t kCount = 20000;
+    for (int32_t id = 0; id < kCount; ++id)
+        ASSERT_TRUE(m_log.InsertRecord(Record(id, 0x5000 + id, u"x", 0, -60, 1.0, 1.0)));
+    ASSERT_TRUE(m_log.SaveOrExport(PathOf("known.qdl"), 1, true, false, true, true, true));
+    CNetworkLog merged;
+    merged.LoadFile(PathOf("known.qdl"));
+    ResetLargestAllocation();
+    EXPECT_EQ(merged.MergeFile(PathOf("known.qdl")).recordsAdded, 0u);
+    // Only the reader's block buffer: no room for records that all match.
+    EXPECT_LE(LargestAllocation(), size_t(4096) * LogFile::kRecordSize);
+}
+
+TEST_F(CNetworkLogFileTest, ASmallSaveOrExportTakesASmallWriteBuffer)
+{
+    FillFixture(&m_log);
+    for (const char* name : {"small.qdl", "small.kml"}) {
+        ResetLargestAllocation();
+        ASSERT_TRUE(m_log.SaveOrExport(PathOf(name), 1, true, false, true, true, true)) << name;
+        EXPECT_LT(LargestAllocation(), size_t(16) << 10) << name;
+    }
+}
+
 TEST_F(CNetworkLogFileTest, RepeatedIdOrMacInAFileKeepsTheFirstRecord)
 {
     std::string bytes = Header(4);
