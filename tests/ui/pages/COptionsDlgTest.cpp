@@ -119,7 +119,7 @@ TEST_F(COptionsDlgTest, TheFontSliderStoresTheSizeTellsTheScannerPageAndShowsABo
     EXPECT_GT(large.Width(), small.Width());
 }
 
-TEST_F(COptionsDlgTest, EachSwitchShowsTheStateInForceStoresItAndTellsWhomItConcerns)
+TEST_F(COptionsDlgTest, EachSwitchShowsTheStateInForceStoresItInMemoryAndTellsWhomItConcerns)
 {
     struct Case {
         int id;
@@ -147,6 +147,8 @@ TEST_F(COptionsDlgTest, EachSwitchShowsTheStateInForceStoresItAndTellsWhomItConc
         EXPECT_EQ(Stored(c.setting), 0) << c.id;
         EXPECT_EQ(m_host.returnsToList, 2 * c.returnsToList) << c.id;
     }
+    // The settings are saved at the end of the run, not by the page.
+    EXPECT_FALSE(PlatformRegistry().KeyExists(u"Software\\Quendal"));
 }
 
 TEST_F(COptionsDlgTest, ThePageHoldsTheGpsDeviceAndGpsOffClosesItAtOnce)

@@ -5,6 +5,7 @@
 
 #include "platform/base/VirtualKeys.h"
 #include "platform/framework/CWnd.h"
+#include "platform/sys/Registry.h"
 #include "platform/win/controls/CFileChooser.h"
 #include "res/bitmaps/BitmapResources.h"
 #include "res/dialogs/DialogResources.h"
@@ -43,6 +44,7 @@ protected:
         const int32_t defaults[CAppSettings::kIntCount] = {12, 2, 0, 0, 1, 0, 0};
         for (int i = 0; i < CAppSettings::kIntCount; ++i)
             theSettings.SetInt(i, defaults[i]);
+        PlatformRegistry() = CRegistryStore();
         s_openDevices = 0;
         SetGpsBackendFactory([] { return std::make_unique<CCountedGps>(); });
         theNetworkLog.Clear();
@@ -60,6 +62,7 @@ protected:
         CControlTestBench::TearDown();
         theNetworkLog.Clear();
         SetGpsBackendFactory(nullptr);
+        PlatformRegistry() = CRegistryStore();
         std::filesystem::remove_all(m_dir);
     }
 
