@@ -19,7 +19,7 @@ constexpr UINT kMinutePeriod = 60000;
 
 class CScanCycle {
 public:
-    using BlinkHook = std::function<void(const WString& adapterName)>;
+    using BlinkHook = std::function<void(const WCHAR* adapterName)>;
     using ViewRefreshHook = std::function<void()>;
 
     // The timers belong to window, which hands every WM_TIMER to OnTimer.
@@ -42,8 +42,8 @@ public:
     void OnTimer(UINT_PTR id);
 
 private:
-    void ScanTick(const WString& adapterName);
-    void BlinkTick(const WString& adapterName);
+    void ScanTick(const WCHAR* adapterName);
+    void BlinkTick(const WCHAR* adapterName);
 
     HWND m_window;
     BlinkHook m_blinkHook;

@@ -5,10 +5,10 @@
 #include "netlog/CMapExport.h"
 #include "netlog/CWaypointExport.h"
 #include "netlog/ExportFormat.h"
-#include "netlog/LittleEndian.h"
 #include "netlog/LogFileFormat.h"
 #include "netlog/NumberConversion.h"
 #include "platform/base/InitOrder.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/CodePage.h"
@@ -134,18 +134,25 @@ bool AutosaveFolder(WString* folder)
 }
 
 // Writes one file through a temporary file that replaces the target only when complete.
-bool WriteWhole(const std::string& target, const std::function<void(std::ostream&)>& write)
+// About the size of one exported network, to size the write buffer of an export: a small log, an
+// autosave of a few dozen networks, gets a buffer of a few kilobytes instead of a megabyte.
+constexpr size_t kExportedBytesPerRecord = 512;
+
+bool WriteWhole(const std::string& target, size_t expectedBytes, const std::function<void(std::ostream&)>& write)
 {
-    CAtomicFileWriter file(target);
+    CAtomicFileWriter file(target, expectedBytes);
     if (!file.IsOpen())
         return false;
     write(file.Stream());
     return file.Commit();
 }
 
-// A failed autosave is the one loss the user would not notice otherwise: it gets one line on stderr.
+// A failed autosave is the one loss the user would not notice otherwise: it gets one line on stderr. An
+// empty log has nothing to save, and writes no file.
 bool Autosave(const CNetworkLog& log, WStringView fileName)
 {
+    if (log.RecordCount() == 0)
+        return false;
     WString folder;
     const bool saved = AutosaveFolder(&folder) &&
                        log.SaveOrExport(folder + u"/" + WString(fileName), 1, true, false, true, true, true);
@@ -201,12 +208,18 @@ void CNetworkLog::InterpolatePositions()
 {
     const GPS_POSITION& before = theGps.previous;
     const GPS_POSITION& after = theGps.current;
+    // A latitude of 0.0 is no fix (the GPS was switched off and on meanwhile): the pending records are
+    // then placed at the new fix, never on a line towards (0, 0).
+    const bool fromFix = before.dblLatitude != 0.0;
+    auto place = [&](double from, double to, uint32_t age) {
+        return fromFix ? Interpolate(from, to, age, m_positionAge) : to;
+    };
     for (uint32_t slot : m_pendingPositions) {
         CNetworkRecord& x = m_records[slot];
         if (x.positionAgeAtBest == 0)
             continue;
-        x.latitude = Interpolate(before.dblLatitude, after.dblLatitude, x.positionAgeAtBest, m_positionAge);
-        x.longitude = Interpolate(before.dblLongitude, after.dblLongitude, x.positionAgeAtBest, m_positionAge);
+        x.latitude = place(before.dblLatitude, after.dblLatitude, x.positionAgeAtBest);
+        x.longitude = place(before.dblLongitude, after.dblLongitude, x.positionAgeAtBest);
         x.positionAgeAtBest = 0;
     }
     m_pendingPositions.clear();
@@ -254,9 +267,7 @@ void CNetworkLog::UpdateRecord(uint32_t slot, const ScanEntry& entry)
 
 void CNetworkLog::AddRecord(const ScanEntry& entry, bool hidePeer, bool soundOff)
 {
-    // The id space is spent only after a file with ids near the top was loaded; like a failed
-    // allocation, the entry is then skipped.
-    if (m_nextId == std::numeric_limits<int32_t>::max() || !MakeRoomForOne(m_nextId))
+    if (!RoomForNewId() || !MakeRoomForOne(m_nextId))
         return;
     CNetworkRecord n;
     TakeLatestSighting(entry, &n);
@@ -362,6 +373,36 @@ void CNetworkLog::StoreRecord(const CNetworkRecord& record)
     m_displayFlags.push_back(DisplayFlagsOf(record));
     m_idChains[IdBucket(record.id)].push_back(slot);
     m_byId.Insert(record.id, slot);
+}
+
+// Ids live only in the log and its files, so when the ids a file brought leave none free above them, the
+// records are numbered 0, 1, ... in walk order, and a network seen later still gets an id of its own.
+// False only when the memory for the new numbering cannot be had: the log then stays as it is.
+bool CNetworkLog::RoomForNewId()
+{
+    if (m_nextId != std::numeric_limits<int32_t>::max())
+        return true;
+    try {
+        std::vector<uint32_t> walk;
+        walk.reserve(m_records.size());
+        for (const std::vector<uint32_t>& chain : m_idChains)
+            walk.insert(walk.end(), chain.rbegin(), chain.rend());
+        std::array<std::vector<uint32_t>, kIdBuckets> chains;
+        CIdIndex byId;
+        for (size_t id = 0; id < walk.size(); ++id) {
+            byId.Reserve(static_cast<int32_t>(id), walk.size());
+            byId.Insert(static_cast<int32_t>(id), walk[id]);
+            chains[IdBucket(static_cast<int32_t>(id))].push_back(walk[id]);
+        }
+        m_idChains = std::move(chains);
+        m_byId = std::move(byId);
+        for (size_t id = 0; id < walk.size(); ++id)
+            m_records[walk[id]].id = static_cast<int32_t>(id);
+        m_nextId = static_cast<int32_t>(walk.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 void CNetworkLog::RaiseNextId(int32_t id)
@@ -476,22 +517,30 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
 {
     if (m_records.empty())
         return false;
-    const std::string target = WideToFileName(path);
+    std::function<void(std::ostream&)> write;
+    size_t bytesPerRecord = kExportedBytesPerRecord;
     switch (format) {
     case ExportFormat::Log:
-        return WriteWhole(target, [&](std::ostream& out) { WriteLogFile(out); });
+        write = [&](std::ostream& out) { WriteLogFile(out); };
+        bytesPerRecord = LogFile::kRecordSize;
+        break;
     case ExportFormat::Kml:
-        return WriteWhole(target, [&](std::ostream& out) { CMapExport::WriteKml(*this, out, path, options); });
+        write = [&](std::ostream& out) { CMapExport::WriteKml(*this, out, path, options); };
+        break;
     case ExportFormat::OziWaypoints:
-        return WriteWhole(target, [&](std::ostream& out) { CWaypointExport::WriteOziWaypoints(*this, out, options); });
+        write = [&](std::ostream& out) { CWaypointExport::WriteOziWaypoints(*this, out, options); };
+        break;
     case ExportFormat::GarminCsv:
-        return WriteWhole(target, [&](std::ostream& out) { CWaypointExport::WriteGarminCsv(*this, out, options); });
+        write = [&](std::ostream& out) { CWaypointExport::WriteGarminCsv(*this, out, options); };
+        break;
     case ExportFormat::KismetCsv:
-        return WriteWhole(target, [&](std::ostream& out) { CWaypointExport::WriteKismetCsv(*this, out, options); });
+        write = [&](std::ostream& out) { CWaypointExport::WriteKismetCsv(*this, out, options); };
+        break;
     case ExportFormat::Ov2:
-        return WriteWhole(target, [&](std::ostream& out) { CMapExport::WriteOv2(*this, out, options); });
+        write = [&](std::ostream& out) { CMapExport::WriteOv2(*this, out, options); };
+        break;
     }
-    return false;
+    return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write);
 }
 
 void CNetworkLog::WriteLogFile(std::ostream& out) const
@@ -546,16 +595,22 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
     report.systemError = reader.OpenError();
     if (report.status != LogReadStatus::Read)
         return report;
-    try {
-        m_records.reserve(m_records.size() + reader.RecordsToRead());
-        m_displayFlags.reserve(m_displayFlags.size() + reader.RecordsToRead());
-        m_byMac.Reserve(m_records.size() + reader.RecordsToRead());
-        if (!merge && reader.RecordsToRead() > 0)
-            m_byId.Reserve(static_cast<int32_t>(reader.RecordsToRead() - 1), m_records.size() + reader.RecordsToRead());
-    } catch (const std::bad_alloc&) {
-        // Records are then added one by one as far as memory allows.
+    // A load makes room for every record the file holds at once. A merge does not: the records it matches
+    // take no room, and those it adds grow the log as new records do.
+    if (!merge) {
+        try {
+            m_records.reserve(m_records.size() + reader.RecordsToRead());
+            m_displayFlags.reserve(m_displayFlags.size() + reader.RecordsToRead());
+            m_byMac.Reserve(m_records.size() + reader.RecordsToRead());
+            if (reader.RecordsToRead() > 0)
+                m_byId.Reserve(static_cast<int32_t>(reader.RecordsToRead() - 1),
+                               m_records.size() + reader.RecordsToRead());
+        } catch (const std::bad_alloc&) {
+            // Records are then added one by one as far as memory allows.
+        }
     }
     ReadRecords(&reader, merge, &report);
+    RoomForNewId();
     report.recordsRead = reader.RecordsRead();
     if (reader.RecordsRead() < static_cast<uint32_t>(std::max(reader.HeaderCount(), 0)))
         report.status = LogReadStatus::Truncated;
@@ -620,8 +675,9 @@ void CNetworkLog::MergeFileRecord(const CNetworkRecord& record, LogReadReport* r
     uint32_t slot = m_byMac.Find(MacKey(record.bssid));
     if (slot == CSlotIndex::kNoSlot) {
         CNetworkRecord added = record;
+        bool room = RoomForNewId();
         added.id = m_nextId;
-        if (m_nextId != std::numeric_limits<int32_t>::max() && InsertLocked(added))
+        if (room && InsertLocked(added))
             ++report->recordsAdded;
         else
             ++report->recordsSkipped;

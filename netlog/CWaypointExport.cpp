@@ -4,6 +4,7 @@
 #include "netlog/TextFormat.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/OleDate.h"
+#include "wifi/WifiChannel.h"
 
 #include <algorithm>
 
@@ -188,7 +189,7 @@ void CWaypointExport::WriteKismetCsv(const CNetworkLog& log, std::ostream& out, 
         line += ';';
         AppendMac(line, r.bssid, ':');
         line += ";;";
-        AppendDecimal(line, r.channel);
+        AppendDecimal(line, ChannelOf(r.channel).number);
         line += ";No;";
         line += KismetEncryption(r.security);
         line += "No;0;0;0;0;0;0;0;0;;;";

@@ -21,7 +21,7 @@ int RunAdapters(const std::vector<std::string>& arguments)
     DWORD size = sizeof list;
     if (!theAdapter.GetAdapters(list, &size))
         return CliFail(kExitFile, "the adapter names cannot be read");
-    std::printf("%s\n", EscapeNameForCli(WStringView(list, size / sizeof(WCHAR))).c_str());
+    std::printf("%s\n", EscapeNameForCli(WStrFromBuffer(list, std::size(list))).c_str());
     return kExitOk;
 }
 

@@ -4,6 +4,7 @@
 
 #include "netlog/CNetworkLog.h"
 #include "platform/sys/CodePage.h"
+#include "platform/base/COptionParser.h"
 #include "tools/CliCommand.h"
 #include "tools/CliLogFile.h"
 
@@ -14,9 +15,10 @@ namespace {
 
 int RunInfo(const std::vector<std::string>& arguments)
 {
+    COptionParser args(arguments);
     CLogFileReader reader;
     std::string path;
-    if (int failed = OpenLogArgument(arguments, &reader, &path); failed != kExitOk)
+    if (int failed = OpenLogArgument(&args, &reader, &path); failed != kExitOk)
         return failed;
     std::printf("file: %s\n", path.c_str());
     std::printf("size: %" PRIu64 " bytes\n", reader.FileSize());

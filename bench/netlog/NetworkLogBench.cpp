@@ -8,13 +8,16 @@
 
 #include "netlog/CMapExport.h"
 #include "netlog/CNetworkLog.h"
+#include "netlog/CVendorLookup.h"
 #include "netlog/CWaypointExport.h"
 #include "netlog/TextFormat.h"
+#include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/CodePage.h"
 #include "settings/CAppSettings.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -65,12 +68,13 @@ void Fill(CNetworkLog* log, int count, size_t spots)
         log->InsertRecord(RecordOf(id, spots));
 }
 
-double ResidentMegabytes()
+// A memory figure of /proc/self/status ("VmRSS:", "VmHWM:") in megabytes.
+double StatusMegabytes(const char* field)
 {
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
-        if (key == "VmRSS:") {
+        if (key == field) {
             double kilobytes = 0;
             status >> kilobytes;
             return kilobytes / 1024.0;
@@ -78,6 +82,11 @@ double ResidentMegabytes()
         status.ignore(1 << 12, '\n');
     }
     return 0;
+}
+
+double ResidentMegabytes()
+{
+    return StatusMegabytes("VmRSS:");
 }
 
 std::string BenchFile(const char* name)
@@ -207,6 +216,78 @@ void BM_LoadLogFile(benchmark::State& state)
     state.counters["rss_MB"] = ResidentMegabytes();
 }
 BENCHMARK(BM_LoadLogFile)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The peak resident memory since the last ResetPeakMegabytes, from the kernel's high-water mark.
+double PeakMegabytes()
+{
+    return StatusMegabytes("VmHWM:");
+}
+
+void ResetPeakMegabytes()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A million-record file loaded, then merged again into the log it made: every record matches, so the
+// merge's peak (merge_peak_MB) should stay at the load's (load_peak_MB), in one run. Both are counted
+// from the memory the process held before the load.
+void BM_MergeMatchingLog(benchmark::State& state)
+{
+    const std::string path = BenchFile("quendal-bench.qdl");
+    if (!std::filesystem::exists(path))
+        MillionLog().SaveOrExport(Utf8ToWide(path), 1, true, false, true, true, true);
+    double loadPeak = 0, mergePeak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CNetworkLog log;
+        const double before = ResidentMegabytes();
+        ResetPeakMegabytes();
+        log.LoadFile(Utf8ToWide(path));
+        loadPeak = PeakMegabytes() - before;
+        state.ResumeTiming();
+        log.MergeFile(Utf8ToWide(path));
+        mergePeak = PeakMegabytes() - before;
+        benchmark::DoNotOptimize(log.RecordCount());
+    }
+    state.counters["load_peak_MB"] = loadPeak;
+    state.counters["merge_peak_MB"] = mergePeak;
+}
+BENCHMARK(BM_MergeMatchingLog)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// An autosave-sized file (3.5 KB) written through the atomic writer with its buffer sized to the file,
+// against the 1 MiB buffer of a writer told nothing, in one run.
+void BM_SmallFileWrite(benchmark::State& state)
+{
+    const std::string path = BenchFile("quendal-bench-small.qdl");
+    const std::string bytes(3500, 'x');
+    const size_t expected = state.range(0) != 0 ? bytes.size() : SIZE_MAX;
+    for (auto _ : state) {
+        CAtomicFileWriter writer(path, expected);
+        writer.Stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        benchmark::DoNotOptimize(writer.Commit());
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SmallFileWrite)->ArgName("sized")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The maker of a network's MAC address from the installed IEEE registries, after they were loaded.
+void BM_VendorLookup(benchmark::State& state)
+{
+    CVendorLookup& vendors = CVendorLookup::Installed();
+    if (!vendors.Warning().empty())
+        state.SkipWithError(vendors.Warning().c_str());
+    // Globally administered addresses spread over the whole space, so every registry is searched.
+    std::vector<std::array<BYTE, 6>> macs(4096);
+    for (size_t n = 0; n < macs.size(); ++n) {
+        const uint64_t mac = (n * 0x9E3779B97F4A7C15ull >> 16) & ~(uint64_t(0x02) << 40);
+        for (int b = 0; b < 6; ++b)
+            macs[n][b] = static_cast<BYTE>(mac >> (8 * (5 - b)));
+    }
+    size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vendors.Vendor(macs[i++ % macs.size()].data()).size());
+}
+BENCHMARK(BM_VendorLookup);
 
 // Logs of 10^4, 10^5 and 10^6 records, built once each.
 const CNetworkLog& LogOfSize(int count)

@@ -1,5 +1,6 @@
 #include "platform/sys/CAtomicFileWriter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -13,9 +14,10 @@
 // An output buffer over a file descriptor that remembers whether any write failed.
 class CAtomicFileWriter::CFdStreamBuf final : public std::streambuf {
 public:
-    explicit CFdStreamBuf(int fd) : m_fd(fd), m_buffer(1 << 20)
+    // The buffer is left uninitialised: every byte of it is written before it is drained.
+    CFdStreamBuf(int fd, size_t bufferSize) : m_fd(fd), m_buffer(new char[bufferSize]), m_bufferSize(bufferSize)
     {
-        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+        ResetBuffer();
     }
     ~CFdStreamBuf() override { Close(); }
 
@@ -67,18 +69,25 @@ private:
             p += n;
             left -= static_cast<size_t>(n);
         }
-        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+        ResetBuffer();
         return !m_failed;
     }
 
+    void ResetBuffer() { setp(m_buffer.get(), m_buffer.get() + m_bufferSize); }
+
     int m_fd;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_bufferSize;
     bool m_failed = false;
 };
 
 namespace {
 
 std::atomic<unsigned> g_tempCounter{0};
+
+// The write buffer: as large as the file is expected to be, within these bounds.
+constexpr size_t kMinBuffer = 4096;
+constexpr size_t kMaxBuffer = 1 << 20;
 
 // The kernel follows at most 40 links in one path; a longer chain is a loop.
 constexpr int kMaxLinkHops = 40;
@@ -146,7 +155,8 @@ bool SyncFolder(const std::string& folder)
 
 } // namespace
 
-CAtomicFileWriter::CAtomicFileWriter(std::string targetPath) : m_target(FollowLinks(std::move(targetPath)))
+CAtomicFileWriter::CAtomicFileWriter(std::string targetPath, size_t expectedBytes)
+    : m_target(FollowLinks(std::move(targetPath)))
 {
     int fd = CreateTemporaryFile(FolderOf(m_target), &m_tempPath);
     if (fd >= 0 && !KeepModeOf(m_target, fd)) {
@@ -160,7 +170,7 @@ CAtomicFileWriter::CAtomicFileWriter(std::string targetPath) : m_target(FollowLi
         m_stream->setstate(std::ios::badbit);
         return;
     }
-    m_buf = std::make_unique<CFdStreamBuf>(fd);
+    m_buf = std::make_unique<CFdStreamBuf>(fd, std::clamp(expectedBytes, kMinBuffer, kMaxBuffer));
     m_stream = std::make_unique<std::ostream>(m_buf.get());
 }
 
@@ -206,7 +216,7 @@ void CAtomicFileWriter::Discard()
 
 bool CAtomicFileWriter::WriteFile(const std::string& targetPath, std::string_view bytes)
 {
-    CAtomicFileWriter writer(targetPath);
+    CAtomicFileWriter writer(targetPath, bytes.size());
     writer.Stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return writer.Commit();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -11,7 +12,9 @@
 // written through to the file it names, and a replaced file keeps its permissions.
 class CAtomicFileWriter {
 public:
-    explicit CAtomicFileWriter(std::string targetPath);
+    // expectedBytes: about how large the file will be; the write buffer is sized to it, up to 1 MiB, so a
+    // small file costs a small buffer.
+    explicit CAtomicFileWriter(std::string targetPath, size_t expectedBytes = SIZE_MAX);
     ~CAtomicFileWriter();
     CAtomicFileWriter(const CAtomicFileWriter&) = delete;
     CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;

@@ -36,6 +36,12 @@ bool IsSimFile(const std::string& value)
     return value.starts_with("sim:") && value.size() > 4;
 }
 
+bool IsWlanSource(const std::string& value)
+{
+    auto named = [&](std::string_view kind) { return value.starts_with(kind) && value.size() > kind.size(); };
+    return value == "nl80211" || IsSimFile(value) || named("pcap:") || named("monitor:");
+}
+
 bool ParseScreen(const std::string& text, int* width, int* height)
 {
     size_t x = text.find('x');
@@ -114,8 +120,8 @@ bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions*
 {
     COptionParser parser(args);
     if (auto wlan = parser.Value("--wlan")) {
-        if (*wlan != "nl80211" && !IsSimFile(*wlan))
-            parser.Fail("--wlan takes nl80211 or sim:FILE, not '" + *wlan + "'");
+        if (!IsWlanSource(*wlan))
+            parser.Fail("--wlan takes nl80211, sim:FILE, pcap:FILE or monitor:IFACE, not '" + *wlan + "'");
         options->wlan = *wlan;
         options->wlanGiven = true;
     }
@@ -147,6 +153,8 @@ bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions*
             parser.Fail("--clock takes a local time \"YYYY-MM-DD HH:MM:SS\" from 1601 on, not '" + *clock + "'");
         options->clock = *clock;
     }
+    if (auto hop = parser.Number("--hop", 10, 60000))
+        options->hopMs = static_cast<int>(*hop);
     options->registry = parser.Value("--registry").value_or(options->registry);
     options->dataDir = parser.Value("--data-dir").value_or(options->dataDir);
     options->script = parser.Value("--script").value_or(options->script);

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct PlatformOptions {
-    std::string wlan = "nl80211"; // nl80211 | sim:FILE
+    std::string wlan = "nl80211"; // nl80211 | sim:FILE | pcap:FILE | monitor:IFACE
     std::string gps = "gpsd";     // gpsd[:HOST[:PORT]] | sim:FILE | none
     std::string display = "sdl";  // sdl | headless
     int screenWidth = 240;
@@ -22,6 +22,7 @@ struct PlatformOptions {
     std::string script;
     std::string clock; // virtual clock start "YYYY-MM-DD HH:MM:SS"; empty: the real clock
     bool trace = false;
+    int hopMs = 250; // monitor:IFACE stays this long on each channel
 };
 
 // Reads "gpsd", "gpsd:HOST" or "gpsd:HOST:PORT" into a host and a port (localhost and 2947 when not

@@ -4,6 +4,7 @@
 #include "platform/sys/CodePage.h"
 #include "platform/sys/MessageText.h"
 #include "platform/sys/RegularFile.h"
+#include "platform/wlan/BeaconFields.h"
 #include "platform/wlan/NdisLayout.h"
 
 #include <algorithm>
@@ -189,23 +190,14 @@ bool ParseSignal(std::string_view text, std::vector<std::pair<uint32_t, int32_t>
     return !keys->empty();
 }
 
-uint32_t ChannelToKhz(uint64_t channel)
-{
-    if (channel == 14)
-        return 2484000;
-    if (channel < 14)
-        return static_cast<uint32_t>(2407000 + 5000 * channel);
-    return static_cast<uint32_t>(5000000 + 5000 * channel);
-}
-
 std::vector<BYTE> FixedElementFields(const CScenario::Network& network)
 {
     std::vector<BYTE> fixed(kIeFixedBytes, 0);
     uint16_t capability = network.bss.infrastructureMode == 0 ? kCapabilityIbss : kCapabilityEss;
     if (network.bss.privacy)
         capability |= kCapabilityPrivacy;
-    WriteLe16(&fixed[8], 100);
-    WriteLe16(&fixed[10], capability);
+    PutU16LE(&fixed[8], 100);
+    PutU16LE(&fixed[10], capability);
     return fixed;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/wlan/WlanBackends.h"
 
 #include "platform/sys/Resources.h"
+#include "platform/wlan/CMonitorBackend.h"
 #include "platform/wlan/CNl80211Backend.h"
+#include "platform/wlan/CPcapBackend.h"
 #include "platform/wlan/CScenarioParser.h"
 #include "platform/wlan/CSimBackend.h"
 
@@ -55,6 +57,10 @@ std::shared_ptr<IWlanBackend> CreateWlanBackend(const PlatformOptions& options, 
             return nullptr;
         return std::make_shared<CSimBackend>(std::move(scenario));
     }
+    if (options.wlan.starts_with("pcap:"))
+        return CPcapBackend::Open(options.wlan.substr(5), error);
+    if (options.wlan.starts_with("monitor:"))
+        return CMonitorBackend::Open(options.wlan.substr(8), options.hopMs, error);
     return std::make_shared<CNl80211Backend>();
 }
 

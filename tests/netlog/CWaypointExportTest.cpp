@@ -181,6 +181,23 @@ TEST_F(CWaypointExportTest, KismetNumbersCountOnlyWrittenNetworksAndWrapAtSixtee
     EXPECT_EQ(lines[65536].substr(0, 2), "1;");
 }
 
+TEST_F(CWaypointExportTest, KismetChannelIsTheChannelPeopleKnow)
+{
+    struct Case {
+        uint32_t stored;
+        const char* channel;
+    };
+    for (Case c :
+         {Case{6, ";6;No;"}, Case{15, ";14;No;"}, Case{554, ";36;No;"}, Case{709, ";1;No;"}, Case{700, ";700;No;"}}) {
+        m_log.Clear();
+        CNetworkRecord r = Record(0, 0xA, u"n", 0, -50, 1.0, 2.0);
+        r.channel = c.stored;
+        ASSERT_TRUE(m_log.InsertRecord(r));
+        const std::string line = Lines(CWaypointExport::WriteKismetCsv, ExportOptions(), 1).at(0);
+        EXPECT_NE(line.find(std::string("00:00:00:00:00:0a;") + c.channel), std::string::npos) << line;
+    }
+}
+
 TEST_F(CWaypointExportTest, KismetTimesUseTheStoredLocalTime)
 {
     struct Case {

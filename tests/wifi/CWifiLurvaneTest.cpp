@@ -109,7 +109,7 @@ TEST_F(CWifiLurvaneTest, AdapterListKeepsWirelessAdaptersInDriverOrder)
     }
 }
 
-TEST_F(CWifiLurvaneTest, AdapterListCutToTheBufferIsTerminated)
+TEST_F(CWifiLurvaneTest, AdapterListCutToTheBufferIsTerminatedAndReportsItsWholeSize)
 {
     CWifiLurvane& adapter = Run("adapter wlan0 wireless\nadapter wlan1 wireless\n");
     DWORD size = 0;
@@ -117,7 +117,7 @@ TEST_F(CWifiLurvaneTest, AdapterListCutToTheBufferIsTerminated)
     WString list = AdapterList(adapter, 8, &size, &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(u"wla", list);
-    EXPECT_EQ(6u, size);
+    EXPECT_EQ(22u, size) << "wlan0,wlan1 in bytes, so the caller sees the cut";
 }
 
 TEST_F(CWifiLurvaneTest, AdapterListFailures)

@@ -1,11 +1,9 @@
 #include "ui/controls/CCustomButton.h"
 
-#include "platform/framework/CClientDC.h"
 #include "platform/framework/MessageMapEntries.h"
 #include "ui/controls/ControlColors.h"
 #include "ui/controls/ControlWindowClass.h"
-
-#include <algorithm>
+#include "ui/controls/OffscreenSurface.h"
 
 namespace {
 const CRuntimeClass kCustomButtonClass("CCustomButton", CButton::ThisClass());
@@ -132,27 +130,7 @@ void CCustomButton::PreSubclassWindow()
     ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW, SWP_FRAMECHANGED);
     RECT client;
     GetClientRect(&client);
-    EnsureSurface(client.Width(), client.Height());
-}
-
-// The surface is made at attach time at the client size, and made again when the button is drawn at
-// another size (the main window resizes its buttons after attaching them).
-void CCustomButton::EnsureSurface(int width, int height)
-{
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    if (m_dcMem.GetSafeHdc() && m_surfaceSize == SIZE{width, height})
-        return;
-    CClientDC screen(this);
-    if (!m_dcMem.GetSafeHdc()) {
-        if (!m_dcMem.CreateCompatibleDC(&screen))
-            return;
-    } else if (m_hOldBitmap) {
-        m_dcMem.SelectObject(m_hOldBitmap);
-    }
-    m_bmpMem.CreateCompatibleBitmap(&screen, width, height);
-    m_hOldBitmap = static_cast<HBITMAP>(m_dcMem.SelectObject(&m_bmpMem));
-    m_surfaceSize = SIZE{width, height};
+    FitOffscreenSurface(*this, m_dcMem, m_bmpMem, m_hOldBitmap, m_surfaceSize, SIZE{client.Width(), client.Height()});
 }
 
 void CCustomButton::ShowState()
@@ -202,7 +180,10 @@ LRESULT CCustomButton::OnGetCheck(WPARAM, LPARAM)
 void CCustomButton::DrawItem(DRAWITEMSTRUCT* item)
 {
     const RECT& rc = item->rcItem;
-    EnsureSurface(rc.Width(), rc.Height());
+    // Made at attach time at the client size, the surface follows when the button is drawn at another
+    // size (the main window resizes its buttons after attaching them).
+    if (!FitOffscreenSurface(*this, m_dcMem, m_bmpMem, m_hOldBitmap, m_surfaceSize, SIZE{rc.Width(), rc.Height()}))
+        return;
     HGDIOBJ oldFont = m_hFont ? m_dcMem.SelectObject(m_hFont) : nullptr;
     if (m_nType == ButtonType::Push)
         DrawPushFace(rc);

@@ -55,7 +55,6 @@ private:
     bool IsDisabled() const { return (GetStyle() & WS_DISABLED) != 0; }
     bool IsToggle() const { return (GetStyle() & BS_PUSHLIKE) != 0; }
     void ShowState();
-    void EnsureSurface(int width, int height);
     HBITMAP CurrentImage() const { return m_bDown ? m_hBitmapDown : m_hBitmapUp; }
     UINT CaptionFormat() const;
     void DrawPushFace(const RECT& rc);

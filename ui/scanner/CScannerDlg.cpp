@@ -312,7 +312,9 @@ void CScannerDlg::ReturnToList()
 {
     m_mode = ModeList;
     m_list.DeleteAllItems();
-    ShowModeWindows();
+    // The graph lies over the list: it goes, or the list would stay hidden under it.
+    m_graph.ShowWindow(SW_HIDE);
+    m_list.ShowWindow(SW_SHOW);
     UpdateData(FALSE);
 }
 
@@ -344,32 +346,27 @@ void CScannerDlg::ApplyListFont()
     m_fontReady = true;
 }
 
-void CScannerDlg::ShowModeWindows()
-{
-    // A window hidden and shown again in one paint would uncover the page and paint it once more, over
-    // and over: only a window whose state changes is touched.
-    if (m_mode != ModeList)
-        m_list.ShowWindow(SW_HIDE);
-    if (m_mode != ModeHistory)
-        m_graph.ShowWindow(SW_HIDE);
-    if (m_mode == ModeList)
-        m_list.ShowWindow(SW_SHOW);
-    if (m_mode == ModeHistory)
-        m_graph.ShowWindow(SW_SHOW);
-}
-
 void CScannerDlg::OnPaint()
 {
     CColoredDlg::OnPaint();
+    m_list.ShowWindow(SW_HIDE);
+    m_graph.ShowWindow(SW_HIDE);
     ApplyListFont();
-    if (m_mode == ModeHistory) {
+    switch (m_mode) {
+    case ModeList:
+        m_list.ShowWindow(SW_SHOW);
+        break;
+    case ModeHistory: {
         CNetworkRecord record;
         if (theNetworkLog.GetById(m_selectedId, &record))
             m_graph.AddSample(record.active ? static_cast<double>(record.rssi) : -100.0);
+        m_graph.ShowWindow(SW_SHOW);
+        break;
     }
-    ShowModeWindows();
-    if (m_mode == ModeLarge)
+    default:
         DrawLargeView();
+        break;
+    }
 }
 
 void CScannerDlg::DrawLargeView()
@@ -395,7 +392,8 @@ void CScannerDlg::DrawLargeView()
     MakeBoldTahoma(&name, 20);
     previous = dc.SelectObject(&name);
     area = RECT{client.left, client.top, client.right, client.top + 20};
+    // A name is what anyone nearby broadcasts: it is drawn as it stands, an '&' included.
     dc.DrawText(found ? WStrFromBuffer(record.ssid, RECORD_SSID_UNITS) : WString(), &area,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     dc.SelectObject(previous);
 }

@@ -47,8 +47,6 @@ private:
     void InsertColumns();
     void FitToTabControl();
     void ApplyListFont();
-    // Shows the list or the graph as the mode wants and hides the other, changing only what differs.
-    void ShowModeWindows();
     void DrawLargeView();
     void ShowNetworkMenu(int row, POINT inList);
 

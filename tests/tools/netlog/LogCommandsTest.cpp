@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -82,12 +83,13 @@ protected:
         return PathOf(name);
     }
 
-    CliRun Cli(const std::string& arguments)
+    // environment: assignments put before the program, "NAME=value ".
+    CliRun Cli(const std::string& arguments, const std::string& environment = "")
     {
         const std::string out = PathOf("stdout.txt");
         const std::string err = PathOf("stderr.txt");
-        const std::string command =
-            std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli " + arguments + " >'" + out + "' 2>'" + err + "'";
+        const std::string command = environment + std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli " + arguments +
+                                    " >'" + out + "' 2>'" + err + "'";
         int status = std::system(command.c_str());
         return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
     }
@@ -191,6 +193,23 @@ TEST_F(LogCommandsTest, DumpPrintsEveryRecordInFileOrderWithEscapedNames)
     EXPECT_EQ(run.out, "1\t1\t39873.5\t39873.75\t-60\t-80\t0.10000000000000001\t19.5\t3\t00:11:22:33:44:02\t"
                        "tab\\there\\nline\t-62\t6\t1\t0\n"
                        "0\t0\t39873.5\t39873.75\t-55\t-75\t47.25\t19.5\t3\t00:11:22:33:44:01\tHome\t-57\t6\t1\t6\n");
+}
+
+TEST_F(LogCommandsTest, DumpNamesTheVendorAndWarnsOnceOfAMissingRegistry)
+{
+    std::filesystem::create_directories(m_dir / "ieee");
+    std::ofstream(m_dir / "ieee" / "oui.csv") << "Registry,Assignment,Organization Name,Organization Address\n"
+                                                 "MA-L,001122,\"Tab\tand, comma\",x\n";
+    CNetworkRecord randomized = Network(1, 2, u"Phone", 0, -60);
+    randomized.bssid[0] = 0x02;
+    const std::string log = WriteLog("a.qdl", {Network(0, 1, u"Home", 6, -55), randomized});
+    CliRun run = Cli("dump --vendor '" + log + "'", "QUENDAL_IEEE_DATA='" + (m_dir / "ieee").string() + "' ");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\t6\t1\t0\t(random)\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\t6\t1\t6\tTab\\tand, comma\n"), std::string::npos) << run.out;
+    // mam.csv and oui36.csv are missing: one line says so.
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("mam.csv (no such file)"), std::string::npos) << run.err;
 }
 
 TEST_F(LogCommandsTest, ExportWritesWhatTheLogsPageWouldWrite)

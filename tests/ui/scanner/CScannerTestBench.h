@@ -71,14 +71,16 @@ protected:
         theAdapter.OpenDriver();
     }
 
-    // Adds a network to the log, its address 00:1a:2b:3c:4d:<last>, and rebuilds the display order.
-    static CNetworkRecord AddNetwork(BYTE last, uint32_t security, int32_t rssi, bool active)
+    // Adds a network to the log, its address 00:1a:2b:3c:4d:<last> and its name "N<last % 10>" unless
+    // given, and rebuilds the display order.
+    static CNetworkRecord AddNetwork(BYTE last, uint32_t security, int32_t rssi, bool active,
+                                     WStringView name = WStringView())
     {
         CNetworkRecord record;
         const BYTE bssid[6] = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, last};
         std::copy(std::begin(bssid), std::end(bssid), record.bssid);
-        record.ssid[0] = u'N';
-        record.ssid[1] = static_cast<WCHAR>(u'0' + last % 10);
+        const WString text = name.empty() ? WString{u'N', static_cast<WCHAR>(u'0' + last % 10)} : WString(name);
+        WStrCopy(record.ssid, RECORD_SSID_UNITS, text);
         record.id = static_cast<int32_t>(theNetworkLog.NextId());
         record.security = security;
         record.infrastructureMode = 1;

@@ -1,8 +1,10 @@
 #include "CControlTestBench.h"
 
+#include "platform/base/VirtualKeys.h"
 #include "platform/gnss/JsonSyntax.h"
-#include "platform/win/controls/CommCtrl.h"
 #include "platform/win/controls/CWindowDump.h"
+#include "platform/win/controls/CommCtrl.h"
+#include "platform/win/controls/MessageBox.h"
 
 #include <sstream>
 #include <string>
@@ -57,6 +59,20 @@ TEST_F(CWindowDumpTest, EachWindowIsOneJsonLineAfterItsParent)
     EXPECT_NE(lines[2].find(",\"rows\":25,\"top\":1,\"header\":"), std::string::npos) << lines[2];
     EXPECT_NE(lines[2].find(",\"columns\":[60,45]}"), std::string::npos) << lines[2];
     EXPECT_NE(lines[3].find("\"visible\":false"), std::string::npos) << lines[3];
+}
+
+TEST_F(CWindowDumpTest, AMessageBoxAddsItsText)
+{
+    std::string boxLine;
+    ScheduleSteps({[&] {
+        for (const std::string& line : Lines())
+            if (line.find("\"class\":\"QuendalMessageBox\"") != std::string::npos)
+                boxLine = line;
+        Key(VK_RETURN);
+    }});
+    MessageBoxW(m_parent, u"Quendal 1.6.2\nbased on\n", u"Quendal", MB_OK);
+    EXPECT_NE(boxLine.find(",\"text\":\"Quendal\","), std::string::npos) << boxLine;
+    EXPECT_NE(boxLine.find(",\"message\":\"Quendal 1.6.2\\u000abased on\\u000a\"}"), std::string::npos) << boxLine;
 }
 
 } // namespace
