@@ -1,5 +1,6 @@
 #include "app/CRunSequence.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/sys/Registry.h"
 #include "settings/CAppSettings.h"
 #include "settings/CLanguageStrings.h"
@@ -13,17 +14,6 @@ namespace {
 
 // The size of the list buffer the main window gives the adapter.
 constexpr DWORD kAdapterListBytes = 2048;
-
-WCHAR FoldCase(WCHAR c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c - u'A' + u'a') : c;
-}
-
-bool LessIgnoringCase(const WString& a, const WString& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](WCHAR x, WCHAR y) { return FoldCase(x) < FoldCase(y); });
-}
 
 } // namespace
 
@@ -58,7 +48,8 @@ WString CRunSequence::FirstAdapter(const std::vector<WString>& names)
 {
     if (names.empty())
         return {};
-    return *std::min_element(names.begin(), names.end(), LessIgnoringCase);
+    return *std::min_element(names.begin(), names.end(),
+                             [](const WString& a, const WString& b) { return CompareIgnoringCase(a, b) < 0; });
 }
 
 bool CRunSequence::SaveSettings()

@@ -1,7 +1,7 @@
 #include "netlog/CLogFileReader.h"
 
-#include "netlog/LittleEndian.h"
 #include "netlog/LogFileFormat.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/sys/RegularFile.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "platform/display/CInputScript.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/RegularFile.h"
@@ -48,22 +49,6 @@ std::string_view TrimRight(std::string_view s)
     while (!s.empty() && IsBlank(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-char ToLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (ToLower(a[i]) != ToLower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // The next blank-separated word of rest, removed from it.
@@ -270,7 +255,7 @@ private:
 bool CInputScript::KeyFromName(std::string_view name, uint32_t* key)
 {
     if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'))) {
-        *key = static_cast<uint32_t>(ToLower(name[0]) - 'a' + 'A');
+        *key = static_cast<uint32_t>(AsciiLower(name[0]) - 'a' + 'A');
         return true;
     }
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
@@ -278,7 +263,7 @@ bool CInputScript::KeyFromName(std::string_view name, uint32_t* key)
         return true;
     }
     uint64_t n = 0;
-    if (name.size() >= 2 && ToLower(name[0]) == 'f' && ParseNumber(name.substr(1), 12, &n) && n >= 1 &&
+    if (name.size() >= 2 && AsciiLower(name[0]) == 'f' && ParseNumber(name.substr(1), 12, &n) && n >= 1 &&
         name[1] != '0') {
         *key = VK_F1 + static_cast<uint32_t>(n) - 1;
         return true;

@@ -2,7 +2,6 @@
 
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Trace.h"
-#include "platform/wlan/NdisApi.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -16,7 +15,7 @@ std::unique_ptr<CPcapBackend> CPcapBackend::Open(const std::string& path, std::s
 }
 
 CPcapBackend::CPcapBackend(std::string path, std::unique_ptr<CCaptureReplay> replay)
-    : m_path(std::move(path)), m_adapter(AdapterNameFor(m_path)), m_replay(std::move(replay))
+    : CListeningBackend(AdapterNameFor(path)), m_path(std::move(path)), m_replay(std::move(replay))
 {
 }
 
@@ -25,41 +24,6 @@ WString CPcapBackend::AdapterNameFor(const std::string& path)
     std::string name = path.substr(path.find_last_of('/') + 1);
     std::replace(name.begin(), name.end(), ',', '_');
     return Utf8ToWide(name.empty() ? path : name);
-}
-
-bool CPcapBackend::IsOwnAdapter(const WString& adapter, LONG* error) const
-{
-    if (adapter == m_adapter)
-        return true;
-    *error = ERROR_INVALID_PARAMETER;
-    return false;
-}
-
-bool CPcapBackend::ListAdapters(std::vector<WString>* names, LONG*)
-{
-    names->push_back(m_adapter);
-    return true;
-}
-
-bool CPcapBackend::QueryPhysicalMedium(const WString& adapter, DWORD* medium, LONG* error)
-{
-    if (!IsOwnAdapter(adapter, error))
-        return false;
-    *medium = NdisPhysicalMediumWirelessLan;
-    return true;
-}
-
-bool CPcapBackend::QueryAssociatedBssid(const WString& adapter, std::array<BYTE, 6>*, bool* associated, LONG* error)
-{
-    if (!IsOwnAdapter(adapter, error))
-        return false;
-    *associated = false; // a listening radio joins no network
-    return true;
-}
-
-bool CPcapBackend::RequestScan(const WString& adapter, LONG* error)
-{
-    return IsOwnAdapter(adapter, error);
 }
 
 bool CPcapBackend::QueryBssidList(const WString& adapter, std::vector<WlanBss>* list, LONG* error)

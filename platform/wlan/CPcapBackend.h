@@ -8,12 +8,12 @@
 #include "platform/wlan/CBackendClock.h"
 #include "platform/wlan/CCaptureReplay.h"
 #include "platform/wlan/CHeardNetworks.h"
-#include "platform/wlan/IWlanBackend.h"
+#include "platform/wlan/CListeningBackend.h"
 
 #include <memory>
 #include <string>
 
-class CPcapBackend final : public IWlanBackend {
+class CPcapBackend final : public CListeningBackend {
 public:
     // nullptr with "FILE: reason" for a file that is no 802.11 capture.
     static std::unique_ptr<CPcapBackend> Open(const std::string& path, std::string* error);
@@ -21,22 +21,14 @@ public:
     // The adapter's name: the file's own name, commas (the adapter list's separator) made underscores.
     static WString AdapterNameFor(const std::string& path);
 
-    bool CanOpenDriver() override { return true; }
-    bool OpenAdapterList(LONG*) override { return true; }
-    bool ListAdapters(std::vector<WString>* names, LONG* error) override;
-    bool QueryPhysicalMedium(const WString& adapter, DWORD* medium, LONG* error) override;
-    bool QueryAssociatedBssid(const WString& adapter, std::array<BYTE, 6>* mac, bool* associated, LONG* error) override;
-    bool RequestScan(const WString& adapter, LONG* error) override;
     bool QueryBssidList(const WString& adapter, std::vector<WlanBss>* list, LONG* error) override;
 
 private:
     CPcapBackend(std::string path, std::unique_ptr<CCaptureReplay> replay);
-    bool IsOwnAdapter(const WString& adapter, LONG* error) const;
     void CatchUp();
     void TraceProgress();
 
     std::string m_path;
-    WString m_adapter;
     std::unique_ptr<CCaptureReplay> m_replay;
     CHeardNetworks m_heard;
     CBackendClock m_clock;

@@ -1,6 +1,7 @@
 #include "platform/wlan/WlanBackends.h"
 
 #include "platform/sys/Resources.h"
+#include "platform/wlan/CMonitorBackend.h"
 #include "platform/wlan/CNl80211Backend.h"
 #include "platform/wlan/CPcapBackend.h"
 #include "platform/wlan/CScenarioParser.h"
@@ -58,6 +59,8 @@ std::shared_ptr<IWlanBackend> CreateWlanBackend(const PlatformOptions& options, 
     }
     if (options.wlan.starts_with("pcap:"))
         return CPcapBackend::Open(options.wlan.substr(5), error);
+    if (options.wlan.starts_with("monitor:"))
+        return CMonitorBackend::Open(options.wlan.substr(8), options.hopMs, error);
     return std::make_shared<CNl80211Backend>();
 }
 

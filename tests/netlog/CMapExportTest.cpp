@@ -1,7 +1,7 @@
 #include "netlog/CMapExport.h"
 #include "ExternalTool.h"
 #include "NetworkLogFixture.h"
-#include "netlog/LittleEndian.h"
+#include "platform/base/LittleEndian.h"
 
 #include <vector>
 

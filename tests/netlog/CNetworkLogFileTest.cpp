@@ -1,8 +1,8 @@
 #include "AllocationProbe.h"
 #include "NetworkLogFixture.h"
 #include "netlog/CLogFileReader.h"
-#include "netlog/LittleEndian.h"
 #include "netlog/LogFileFormat.h"
+#include "platform/base/LittleEndian.h"
 
 #include <csignal>
 #include <set>

@@ -25,6 +25,24 @@ TEST(PlatformOptions, TakesBackendOptionsAndPassesTheRestInOrder)
     EXPECT_EQ(rest, (std::vector<std::string>{"scan", "--ticks", "5"}));
 }
 
+TEST(PlatformOptions, TakesTheCaptureSourcesAndTheHopTime)
+{
+    PlatformOptions o;
+    std::vector<std::string> rest;
+    std::string error;
+    EXPECT_EQ(o.hopMs, 250);
+    ASSERT_TRUE(ParsePlatformOptions({"--wlan", "monitor:mon0", "--hop=100"}, &o, &rest, &error)) << error;
+    EXPECT_EQ(o.wlan, "monitor:mon0");
+    EXPECT_EQ(o.hopMs, 100);
+    ASSERT_TRUE(ParsePlatformOptions({"--wlan", "pcap:drive.pcapng"}, &o, &rest, &error)) << error;
+    EXPECT_EQ(o.wlan, "pcap:drive.pcapng");
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--wlan", "pcap:"}, {"--wlan", "monitor:"}, {"--hop", "9"}, {"--hop", "250ms"}}) {
+        EXPECT_FALSE(ParsePlatformOptions(bad, &o, &rest, &error)) << bad[1];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST(PlatformOptions, RefusesBadValuesWithAMessage)
 {
     const std::vector<std::vector<std::string>> bad = {

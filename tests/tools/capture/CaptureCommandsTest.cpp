@@ -82,7 +82,7 @@ TEST_F(CaptureCommandsTest, CaptureInfoCountsFramesNetworksAndTheTimeSpan)
         << out;
 }
 
-TEST_F(CaptureCommandsTest, AFileThatIsNoCaptureIsRefusedWithStatus2)
+TEST_F(CaptureCommandsTest, ASourceThatCannotBeListenedToIsRefusedWithStatus2)
 {
     std::ofstream(PathOf("notes.pcap")) << "not a capture\n";
     WritePcap(PathOf("ethernet.pcap"), {{0, Bytes(60, 0)}}, 1);
@@ -93,6 +93,8 @@ TEST_F(CaptureCommandsTest, AFileThatIsNoCaptureIsRefusedWithStatus2)
         {"capture-info '" + PathOf("notes.pcap") + "'", PathOf("notes.pcap") + ": "},
         {"capture-info '" + PathOf("missing.pcap") + "'", PathOf("missing.pcap") + ": "},
         {"--wlan 'pcap:" + PathOf("ethernet.pcap") + "' adapters", PathOf("ethernet.pcap") + ": link type 1"},
+        {"--wlan monitor:nosuch0 scan --ticks 1", "nosuch0: no such network interface"},
+        {"--wlan monitor:lo scan --ticks 1", "lo: not a wireless interface"},
     };
     for (const auto& c : cases) {
         int status = 0;

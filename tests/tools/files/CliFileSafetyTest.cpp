@@ -142,6 +142,8 @@ TEST_F(CliFileSafetyTest, FilesThatAreNoRegularFilesAreRefusedWithAMessage)
              Case{{"--registry", fifo, "settings"}, 0, fifo + ": not a regular file"},
              Case{{"--registry", "/dev/zero", "settings"}, 0, "/dev/zero: not a regular file"},
              Case{{"--registry", registry, "info", fifo}, 2, fifo + ": cannot be read"},
+             Case{{"decode", fifo}, 2, fifo + ": not a regular file"},
+             Case{{"decode", "/dev/zero"}, 2, "/dev/zero: not a regular file"},
              Case{{"--registry", registry, "--wlan", "sim:" + fifo, "scan", "--ticks", "1"},
                   2,
                   fifo + ": not a regular file"},
@@ -192,6 +194,24 @@ TEST_F(CliFileSafetyTest, NamesUpToTheLengthLimitCanBeSaved)
         CliRun run = Cli({{"merge", out, in}});
         EXPECT_EQ(run.status, 0) << length << "\n" << run.err;
         EXPECT_EQ(fs::file_size(out), 9u + 2 * 135) << length;
+    }
+}
+
+// A scenario or track is outside text: an error about one of its words shows the word inert and short.
+TEST_F(CliFileSafetyTest, ErrorsQuoteTheOffendingWordEscapedAndCut)
+{
+    const std::string hostile = "\x1b]0;owned\x07" + std::string(100000, 'w');
+    std::ofstream(PathOf("bad.scn")) << "driver ok\n" << hostile << " 1\n";
+    std::ofstream(PathOf("bad.trk")) << "quendal-track 1\n" << hostile << " 47.5 19 1 7 11 1\n";
+    const std::string registry = PathOf("registry.reg");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--registry", registry, "--wlan", "sim:" + PathOf("bad.scn"), "scan"},
+          std::vector<std::string>{"--registry", registry, "--demo", "--gps", "sim:" + PathOf("bad.trk"), "scan"}}) {
+        CliRun run = Cli({args});
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("'\\x1B]0;owned\\x07" + std::string(70, 'w') + "'..."), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+        EXPECT_LT(run.err.size(), 1000u);
     }
 }
 

@@ -301,6 +301,101 @@ TEST_F(CCustomTabCtrlTest, TheSelectedTabIsPaintedInItsColoursAndTheBaselineOpen
     EXPECT_EQ(PixelOf(*m_tabs, logs->rcTab.left + 2, 24), colors.crSelectedBack) << "open under the selection";
 }
 
+TEST_F(CCustomTabCtrlTest, TheButtonStylesPlaceTheirButtons)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        std::vector<std::pair<int, int>> hits; // x, hit code
+        int firstTabLeft;
+    };
+    // A 25-pixel strip: buttons 23 pixels apart, the layout keeping (25 - 3) per button + 3 free.
+    const Case cases[] = {
+        {"four buttons",
+         TABS_FOURBUTTONS,
+         {{5, TABHIT_FIRST}, {30, TABHIT_PREVIOUS}, {50, TABHIT_NEXT}, {75, TABHIT_LAST}},
+         91},
+        {"buttons on the right", TABS_BUTTONSRIGHT, {{5, 0}, {200, TABHIT_PREVIOUS}, {230, TABHIT_NEXT}}, 0},
+        {"close button", TABS_CLOSEBUTTON, {{5, TABHIT_CLOSE}, {30, TABHIT_PREVIOUS}, {50, TABHIT_NEXT}}, 69},
+    };
+    for (const Case& c : cases) {
+        m_tabs = std::make_unique<CCustomTabCtrl>();
+        Make(kMainWindowStyle | c.style);
+        Overflow();
+        for (auto [x, hit] : c.hits)
+            EXPECT_EQ(m_tabs->HitTest(x, 12), hit) << c.name << " at " << x;
+        EXPECT_EQ(m_tabs->GetItem(0)->rcTab.left, c.firstTabLeft) << c.name;
+    }
+}
+
+TEST_F(CCustomTabCtrlTest, FixedWidthGivesEveryTabTheWidestLabel)
+{
+    Make(kMainWindowStyle | TABS_FIXEDWIDTH);
+    AddTabs({"Scanner", "Logs", "Options"});
+    const int widest = std::max({LabelWidth("Scanner"), LabelWidth("Logs"), LabelWidth("Options")}) + 29;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m_tabs->GetItem(i)->rcTab.Width(), widest) << i;
+}
+
+TEST_F(CCustomTabCtrlTest, AStripAtTheBottomLeavesThePageAreaAbove)
+{
+    Make(TABS_PAGEAREA | TABS_AUTOHIDEBUTTONS);
+    AddTabs({"Scanner", "Logs"});
+    EXPECT_EQ(m_tabs->GetItem(0)->rcTab, (RECT{0, 175, m_tabs->GetItem(0)->rcTab.right, 200}));
+    EXPECT_EQ(m_tabs->HitTest(5, 180), 0);
+    RECT rect{0, 0, 240, 200};
+    m_tabs->SendMessage(TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&rect));
+    EXPECT_EQ(rect, (RECT{0, 0, 240, 175}));
+}
+
+TEST_F(CCustomTabCtrlTest, NoOutlineLeavesTheBaselineOut)
+{
+    Make(kMainWindowStyle | TABS_NOOUTLINE);
+    AddTabs({"Scanner"});
+    TabColors colors;
+    m_tabs->GetColors(&colors);
+    EXPECT_EQ(PixelOf(*m_tabs, 230, 24), colors.crStripBack);
+}
+
+TEST_F(CCustomTabCtrlTest, ADoubleTapOnTheSelectedTabOffersItsLabelWithEditLabels)
+{
+    Make(kMainWindowStyle | TABS_EDITLABELS);
+    AddTabs({"Scanner", "Logs"});
+    m_tabs->SetCurSel(0);
+    m_onNotify = [](NMHDR* header) {
+        if (header->code != TABN_LABELUPDATE)
+            return LRESULT(0);
+        WStrCopy(reinterpret_cast<TabNotify*>(header)->szLabel, 30, u"Networks");
+        return LRESULT(1);
+    };
+    Pen(ScreenEventType::PenDown, 10, 12);
+    Pen(ScreenEventType::PenUp, 10, 12);
+    Pen(ScreenEventType::PenDouble, 10, 12);
+    Pen(ScreenEventType::PenUp, 10, 12);
+    Pump();
+    EXPECT_EQ(Codes(), (std::vector<int>{static_cast<int>(NM_CLICK), static_cast<int>(NM_DBLCLK),
+                                         static_cast<int>(TABN_LABELUPDATE)}));
+    EXPECT_EQ(m_tabs->GetItem(0)->strLabel, u"Networks");
+}
+
+TEST_F(CCustomTabCtrlTest, MultiHighlightMarksTabsTappedWithControlWithoutSelectingThem)
+{
+    Make(kMainWindowStyle);
+    AddTabs({"Scanner", "Logs", "Options"});
+    m_tabs->SetCurSel(0);
+    m_tabs->ModifyStyle(0, TABS_MULTIHIGHLIGHT, 0);
+    EXPECT_EQ(m_tabs->GetItem(0)->bHighlighted, 1);
+    const int logs = m_tabs->GetItem(1)->rcTab.left + 5;
+    m_tabs->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(logs, 12));
+    m_tabs->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(logs, 12));
+    EXPECT_EQ(m_tabs->GetCurSel(), 0);
+    EXPECT_EQ(m_tabs->GetItem(1)->bHighlighted, 1);
+    EXPECT_EQ(m_tabs->GetItem(1)->bHighlightChanged, 1);
+    m_tabs->ModifyStyle(TABS_MULTIHIGHLIGHT, 0, 0);
+    EXPECT_EQ(m_tabs->GetItem(0)->bHighlighted, 0);
+    EXPECT_EQ(m_tabs->GetItem(1)->bHighlighted, 0);
+}
+
 TEST_F(CCustomTabCtrlTest, ALargeScreenGetsTheTallStrip)
 {
     m_screen.Turn(SIZE{480, 640});

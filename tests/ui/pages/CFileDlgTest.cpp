@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         CPageTestBench::SetUp();
-        ASSERT_TRUE(m_page.Create(IDD_LOGS, &m_host));
+        OpenPage(m_page, IDD_LOGS);
     }
     void TearDown() override
     {
@@ -136,8 +136,9 @@ TEST_F(CFileDlgTest, SaveWritesTheFormatOfTheExtensionAndForCsvOfTheChosenType)
         std::string bytes = ReadBytes(m_dir / c.file);
         EXPECT_EQ(bytes.substr(0, c.begins.size()), c.begins) << c.name;
         EXPECT_EQ(c.begins.empty(), !fs::exists(m_dir / c.file)) << c.name;
-        if (!c.begins.empty() && c.file == std::string("map.kml"))
+        if (!c.begins.empty() && c.file == std::string("map.kml")) {
             EXPECT_EQ(bytes.find("<Placemark>") != std::string::npos, c.placemarks) << c.name;
+        }
     }
     EXPECT_EQ(theNetworkLog.RecordCount(), 3u);
 }

@@ -5,10 +5,14 @@
 
 #include "platform/base/VirtualKeys.h"
 #include "platform/framework/CWnd.h"
+#include "platform/sys/Registry.h"
 #include "platform/win/controls/CFileChooser.h"
+#include "res/bitmaps/BitmapResources.h"
 #include "res/dialogs/DialogResources.h"
 #include "res/strings/CStringTable.h"
 #include "settings/CLanguageStrings.h"
+#include "ui/controls/CColoredDlg.h"
+#include "ui/controls/ControlColors.h"
 #include "ui/pages/CPageHost.h"
 
 #include <filesystem>
@@ -34,11 +38,13 @@ protected:
     {
         CControlTestBench::SetUp();
         RegisterDialogResources();
+        RegisterBitmapResources();
         ASSERT_TRUE(CStringTable::RegisterBuiltIn());
         theStrings.LoadLanguage(0);
         const int32_t defaults[CAppSettings::kIntCount] = {12, 2, 0, 0, 1, 0, 0};
         for (int i = 0; i < CAppSettings::kIntCount; ++i)
             theSettings.SetInt(i, defaults[i]);
+        PlatformRegistry() = CRegistryStore();
         s_openDevices = 0;
         SetGpsBackendFactory([] { return std::make_unique<CCountedGps>(); });
         theNetworkLog.Clear();
@@ -56,7 +62,18 @@ protected:
         CControlTestBench::TearDown();
         theNetworkLog.Clear();
         SetGpsBackendFactory(nullptr);
+        PlatformRegistry() = CRegistryStore();
         std::filesystem::remove_all(m_dir);
+    }
+
+    // The page made from its template in the host, coloured and shown as the main window does.
+    void OpenPage(CColoredDlg& page, UINT templateId)
+    {
+        ASSERT_TRUE(page.Create(templateId, &m_host));
+        page.SetBackgroundColor(GetLightCaptionColor());
+        page.SetTextColor(RGB(0, 0, 0));
+        page.ShowWindow(SW_SHOW);
+        Pump();
     }
 
     // A command from the page's control, as a click on it sends it.
