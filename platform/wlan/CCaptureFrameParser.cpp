@@ -62,7 +62,7 @@ bool CCaptureFrameParser::ReadRadiotap(const BYTE* frame, size_t size, RadiotapF
 {
     if (size < kRadiotapHeaderSize || frame[0] != 0)
         return false;
-    fields->length = ReadLe16(frame + 2);
+    fields->length = GetU16LE(frame + 2);
     if (fields->length < kRadiotapHeaderSize || fields->length > size)
         return false;
     // libtins' parser starts at the first present word and aligns fields from the header's start.
@@ -88,7 +88,7 @@ bool CCaptureFrameParser::ReadRadiotap(const BYTE* frame, size_t size, RadiotapF
             case Tins::RadioTap::CHANNEL:
                 if (!holds(4))
                     return false;
-                fields->mhz = ReadLe16(field);
+                fields->mhz = GetU16LE(field);
                 break;
             case Tins::RadioTap::DBM_SIGNAL:
                 if (!holds(1))

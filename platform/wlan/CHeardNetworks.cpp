@@ -76,7 +76,7 @@ WlanBss CHeardNetworks::AsDriverEntry(const Heard& heard)
     bss.mac = heard.mac;
     const BYTE* elements = heard.body.data() + kIeFixedBytes;
     const size_t elementsSize = heard.body.size() - kIeFixedBytes;
-    const uint16_t capability = ReadLe16(heard.body.data() + 10);
+    const uint16_t capability = GetU16LE(heard.body.data() + 10);
     TakeSsid(elements, elementsSize, &bss);
     bss.privacy = (capability & kCapabilityPrivacy) ? 1 : 0;
     bss.infrastructureMode = ModeFromCapability(capability);
