@@ -1,5 +1,6 @@
 #include "app/CRunSequence.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/sys/Registry.h"
 #include "settings/CAppSettings.h"
 #include "settings/CLanguageStrings.h"
@@ -13,17 +14,6 @@ namespace {
 
 // The size of the list buffer the main window gives the adapter.
 constexpr DWORD kAdapterListBytes = 2048;
-
-WCHAR FoldCase(WCHAR c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c - u'A' + u'a') : c;
-}
-
-bool LessIgnoringCase(const WString& a, const WString& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](WCHAR x, WCHAR y) { return FoldCase(x) < FoldCase(y); });
-}
 
 } // namespace
 
@@ -41,9 +31,9 @@ std::vector<WString> CRunSequence::WirelessAdapters()
     DWORD size = sizeof list;
     if (!theAdapter.GetAdapters(list, &size) || size == 0)
         return {};
-    // A list longer than the buffer reports its whole length while the copy is cut to the buffer: only
-    // what the buffer holds is read.
-    const WStringView all(list, std::min<size_t>(size, sizeof list - sizeof(WCHAR)) / sizeof(WCHAR));
+    // A list longer than the buffer reports its whole length while the copy is cut to the buffer and
+    // terminated: the names are read up to the terminator.
+    const WString all = WStrFromBuffer(list, std::size(list));
     std::vector<WString> names;
     for (size_t start = 0; start <= all.size();) {
         const size_t comma = std::min(all.find(u',', start), all.size());
@@ -58,7 +48,8 @@ WString CRunSequence::FirstAdapter(const std::vector<WString>& names)
 {
     if (names.empty())
         return {};
-    return *std::min_element(names.begin(), names.end(), LessIgnoringCase);
+    return *std::min_element(names.begin(), names.end(),
+                             [](const WString& a, const WString& b) { return CompareIgnoringCase(a, b) < 0; });
 }
 
 bool CRunSequence::SaveSettings()

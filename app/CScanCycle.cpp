@@ -6,8 +6,6 @@
 #include "settings/CAppSettings.h"
 #include "wifi/CWifiLurvane.h"
 
-bool ticksHeld = false;
-
 namespace {
 constexpr size_t kScanEntries = 128;
 } // namespace
@@ -43,8 +41,9 @@ void CScanCycle::OnTimer(UINT_PTR id)
     if (ticksHeld)
         return;
     const UINT period = theSettings.ScanPeriod();
-    WString adapterName;
-    theSettings.GetString(Adapter, &adapterName);
+    // A fixed buffer: a name longer than a string's own small buffer (wlp0s20f3) would allocate.
+    WCHAR adapterName[CAppSettings::kAdapterCapacity];
+    theSettings.GetString(Adapter, adapterName, std::size(adapterName));
     KillTimer(m_window, id);
     switch (id) {
     case TIMER_SCAN:
@@ -63,20 +62,20 @@ void CScanCycle::OnTimer(UINT_PTR id)
     }
 }
 
-void CScanCycle::ScanTick(const WString& adapterName)
+void CScanCycle::ScanTick(const WCHAR* adapterName)
 {
     // The entries live in the tick's own storage: 128 of 88 bytes, the 11264 bytes the adapter is given.
     ScanEntry entries[kScanEntries];
     DWORD count = 0;
-    const bool ok = theAdapter.GetBSSIDs(adapterName.c_str(), entries, sizeof entries, &count);
+    const bool ok = theAdapter.GetBSSIDs(adapterName, entries, sizeof entries, &count);
     if (ok && count != 0)
         theNetworkLog.MergeScan(entries, static_cast<int>(count));
-    theAdapter.RefreshBSSIDs(adapterName.c_str());
+    theAdapter.RefreshBSSIDs(adapterName);
     if (m_viewRefreshHook)
         m_viewRefreshHook();
 }
 
-void CScanCycle::BlinkTick(const WString& adapterName)
+void CScanCycle::BlinkTick(const WCHAR* adapterName)
 {
     SystemIdleTimerReset();
     if (m_blinkHook)

@@ -8,6 +8,7 @@
 
 #include "platform/base/WString.h"
 #include "platform/win/WinDefs.h"
+#include "ui/scanner/TicksHeld.h"
 
 #include <functional>
 
@@ -16,13 +17,9 @@ constexpr UINT_PTR TIMER_BLINK = 292;
 constexpr UINT_PTR TIMER_MINUTE = 293;
 constexpr UINT kMinutePeriod = 60000;
 
-// Set while the Scanner page's pop-up menu is open: every tick is then ignored (neither killed nor
-// re-armed, so it comes again after its period).
-extern bool ticksHeld;
-
 class CScanCycle {
 public:
-    using BlinkHook = std::function<void(const WString& adapterName)>;
+    using BlinkHook = std::function<void(const WCHAR* adapterName)>;
     using ViewRefreshHook = std::function<void()>;
 
     // The timers belong to window, which hands every WM_TIMER to OnTimer.
@@ -45,8 +42,8 @@ public:
     void OnTimer(UINT_PTR id);
 
 private:
-    void ScanTick(const WString& adapterName);
-    void BlinkTick(const WString& adapterName);
+    void ScanTick(const WCHAR* adapterName);
+    void BlinkTick(const WCHAR* adapterName);
 
     HWND m_window;
     BlinkHook m_blinkHook;

@@ -1,12 +1,14 @@
 #include "netlog/CLogFileReader.h"
 
-#include "netlog/LittleEndian.h"
 #include "netlog/LogFileFormat.h"
+#include "platform/base/LittleEndian.h"
+#include "platform/sys/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,14 +25,18 @@ CLogFileReader::~CLogFileReader()
 
 LogReadStatus CLogFileReader::Open(const std::string& path)
 {
-    m_file = std::fopen(path.c_str(), "rb");
+    FileReadStatus opened;
+    int fd = OpenRegularFile(path, &opened);
+    m_file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
     if (!m_file) {
         m_openError = errno;
+        if (fd >= 0)
+            ::close(fd);
         return LogReadStatus::CannotOpen;
     }
     struct stat info {};
-    if (::fstat(fileno(m_file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        m_openError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    if (::fstat(fd, &info) != 0) {
+        m_openError = errno;
         return LogReadStatus::CannotOpen;
     }
     m_fileSize = static_cast<uint64_t>(info.st_size);

@@ -1,9 +1,9 @@
 #include "netlog/CMapExport.h"
 
 #include "netlog/CExportRules.h"
-#include "netlog/LittleEndian.h"
 #include "netlog/NumberConversion.h"
 #include "netlog/TextFormat.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/sys/CodePage.h"
 
 #include <algorithm>

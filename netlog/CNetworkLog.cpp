@@ -7,10 +7,10 @@
 #include "netlog/CWaypointExport.h"
 #include "netlog/CWigleExport.h"
 #include "netlog/ExportFormat.h"
-#include "netlog/LittleEndian.h"
 #include "netlog/LogFileFormat.h"
 #include "netlog/NumberConversion.h"
 #include "platform/base/InitOrder.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/CodePage.h"
@@ -149,15 +149,18 @@ bool WriteWhole(const std::string& target, size_t expectedBytes, const std::func
     return file.Commit();
 }
 
-// A failed autosave is the one loss the user would not notice otherwise: it gets one line on stderr.
+// A failed autosave is the one loss the user would not notice otherwise: it gets one line on stderr. An
+// empty log has nothing to save, and writes no file.
 bool Autosave(const CNetworkLog& log, WStringView fileName)
 {
+    if (log.RecordCount() == 0)
+        return false;
     WString folder;
     const bool saved = AutosaveFolder(&folder) &&
                        log.SaveOrExport(folder + u"/" + WString(fileName), 1, true, false, true, true, true);
     if (!saved)
         std::fprintf(stderr, "%s: the autosave %s cannot be written\n", program_invocation_short_name,
-                     WideToUtf8(folder + u"/" + WString(fileName)).c_str());
+                     WideToFileName(folder + u"/" + WString(fileName)).c_str());
     return saved;
 }
 
@@ -207,12 +210,18 @@ void CNetworkLog::InterpolatePositions()
 {
     const GPS_POSITION& before = theGps.previous;
     const GPS_POSITION& after = theGps.current;
+    // A latitude of 0.0 is no fix (the GPS was switched off and on meanwhile): the pending records are
+    // then placed at the new fix, never on a line towards (0, 0).
+    const bool fromFix = before.dblLatitude != 0.0;
+    auto place = [&](double from, double to, uint32_t age) {
+        return fromFix ? Interpolate(from, to, age, m_positionAge) : to;
+    };
     for (uint32_t slot : m_pendingPositions) {
         CNetworkRecord& x = m_records[slot];
         if (x.positionAgeAtBest == 0)
             continue;
-        x.latitude = Interpolate(before.dblLatitude, after.dblLatitude, x.positionAgeAtBest, m_positionAge);
-        x.longitude = Interpolate(before.dblLongitude, after.dblLongitude, x.positionAgeAtBest, m_positionAge);
+        x.latitude = place(before.dblLatitude, after.dblLatitude, x.positionAgeAtBest);
+        x.longitude = place(before.dblLongitude, after.dblLongitude, x.positionAgeAtBest);
         x.positionAgeAtBest = 0;
     }
     m_pendingPositions.clear();
@@ -260,9 +269,7 @@ void CNetworkLog::UpdateRecord(uint32_t slot, const ScanEntry& entry)
 
 void CNetworkLog::AddRecord(const ScanEntry& entry, bool hidePeer, bool soundOff)
 {
-    // The id space is spent only after a file with ids near the top was loaded; like a failed
-    // allocation, the entry is then skipped.
-    if (m_nextId == std::numeric_limits<int32_t>::max() || !MakeRoomForOne(m_nextId))
+    if (!RoomForNewId() || !MakeRoomForOne(m_nextId))
         return;
     CNetworkRecord n;
     TakeLatestSighting(entry, &n);
@@ -368,6 +375,36 @@ void CNetworkLog::StoreRecord(const CNetworkRecord& record)
     m_displayFlags.push_back(DisplayFlagsOf(record));
     m_idChains[IdBucket(record.id)].push_back(slot);
     m_byId.Insert(record.id, slot);
+}
+
+// Ids live only in the log and its files, so when the ids a file brought leave none free above them, the
+// records are numbered 0, 1, ... in walk order, and a network seen later still gets an id of its own.
+// False only when the memory for the new numbering cannot be had: the log then stays as it is.
+bool CNetworkLog::RoomForNewId()
+{
+    if (m_nextId != std::numeric_limits<int32_t>::max())
+        return true;
+    try {
+        std::vector<uint32_t> walk;
+        walk.reserve(m_records.size());
+        for (const std::vector<uint32_t>& chain : m_idChains)
+            walk.insert(walk.end(), chain.rbegin(), chain.rend());
+        std::array<std::vector<uint32_t>, kIdBuckets> chains;
+        CIdIndex byId;
+        for (size_t id = 0; id < walk.size(); ++id) {
+            byId.Reserve(static_cast<int32_t>(id), walk.size());
+            byId.Insert(static_cast<int32_t>(id), walk[id]);
+            chains[IdBucket(static_cast<int32_t>(id))].push_back(walk[id]);
+        }
+        m_idChains = std::move(chains);
+        m_byId = std::move(byId);
+        for (size_t id = 0; id < walk.size(); ++id)
+            m_records[walk[id]].id = static_cast<int32_t>(id);
+        m_nextId = static_cast<int32_t>(walk.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
 void CNetworkLog::RaiseNextId(int32_t id)
@@ -514,7 +551,7 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
         write = [&](std::ostream& out) { CGeoExport::WriteGeoJson(*this, out, options, CVendorLookup::Installed()); };
         break;
     }
-    return WriteWhole(WideToUtf8(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write);
+    return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write);
 }
 
 void CNetworkLog::WriteLogFile(std::ostream& out) const
@@ -565,7 +602,7 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
     }
     std::lock_guard guard(m_lock);
     CLogFileReader reader;
-    report.status = reader.Open(WideToUtf8(path));
+    report.status = reader.Open(WideToFileName(path));
     report.systemError = reader.OpenError();
     if (report.status != LogReadStatus::Read)
         return report;
@@ -584,6 +621,7 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
         }
     }
     ReadRecords(&reader, merge, &report);
+    RoomForNewId();
     report.recordsRead = reader.RecordsRead();
     if (reader.RecordsRead() < static_cast<uint32_t>(std::max(reader.HeaderCount(), 0)))
         report.status = LogReadStatus::Truncated;
@@ -648,8 +686,9 @@ void CNetworkLog::MergeFileRecord(const CNetworkRecord& record, LogReadReport* r
     uint32_t slot = m_byMac.Find(MacKey(record.bssid));
     if (slot == CSlotIndex::kNoSlot) {
         CNetworkRecord added = record;
+        bool room = RoomForNewId();
         added.id = m_nextId;
-        if (m_nextId != std::numeric_limits<int32_t>::max() && InsertLocked(added))
+        if (room && InsertLocked(added))
             ++report->recordsAdded;
         else
             ++report->recordsSkipped;

@@ -111,6 +111,7 @@ private:
     bool ReserveId(int32_t id);
     uint32_t AppendRecord(const CNetworkRecord& record);
     void StoreRecord(const CNetworkRecord& record);
+    bool RoomForNewId();
     void RaiseNextId(int32_t id);
     void SyncDisplayFlags(uint32_t slot);
     bool InsertLocked(const CNetworkRecord& record);
@@ -121,6 +122,10 @@ private:
     void MergeFileRecord(const CNetworkRecord& record, LogReadReport* report);
     LogReadReport ReadFile(WStringView path, bool merge);
 
+    // Held for the whole of MergeScan, of RebuildDisplayOrder's walk, of GetRow, GetById and InsertRecord,
+    // and of a load or a merge of a file; never across a call that could come back into the log. Clear,
+    // the save, the exports and the autosaves run without it: everything runs on the UI thread, so
+    // nothing contends with them.
     mutable std::mutex m_lock;
     std::vector<CNetworkRecord, HugePageAllocator<CNetworkRecord>> m_records;
     // Per slot, what the display order needs of a record (DisplayFlag bits), kept in step with its

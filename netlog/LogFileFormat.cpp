@@ -1,6 +1,6 @@
 #include "netlog/LogFileFormat.h"
 
-#include "netlog/LittleEndian.h"
+#include "platform/base/LittleEndian.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "settings/CAppSettings.h"
 
 #include "platform/base/InitOrder.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/sys/Registry.h"
 
 #include <vector>
@@ -12,22 +13,6 @@ namespace {
 const WCHAR kSettingsKey[] = u"Software\\Quendal";
 const WCHAR kAdapterValueName[] = u"Adapter";
 
-// The adapter name is read into a buffer of this many UTF-16 units, terminator included.
-constexpr size_t kAdapterCapacity = 64;
-
-int32_t ReadInt32LE(const BYTE* bytes)
-{
-    uint32_t value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-    return static_cast<int32_t>(value);
-}
-
-void WriteInt32LE(int32_t value, BYTE* bytes)
-{
-    uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<BYTE>(bits >> (8 * i));
-}
-
 // The value as a number when it fits in four bytes, whatever its type. Shorter data counts as the
 // low bytes of the number (the rest zero), so no byte of the buffer is ever taken unread.
 bool QueryInt(HKEY key, const WCHAR* name, int32_t* value)
@@ -36,7 +21,7 @@ bool QueryInt(HKEY key, const WCHAR* name, int32_t* value)
     DWORD size = sizeof(bytes);
     if (RegQueryValueExW(key, name, nullptr, nullptr, bytes, &size) != ERROR_SUCCESS)
         return false;
-    *value = ReadInt32LE(bytes);
+    *value = GetI32LE(bytes);
     return true;
 }
 
@@ -44,13 +29,13 @@ bool QueryInt(HKEY key, const WCHAR* name, int32_t* value)
 // inside the buffer is a name too long to hold, so it is refused like a longer one.
 bool QueryAdapter(HKEY key, WString* value)
 {
-    BYTE bytes[kAdapterCapacity * 2];
+    BYTE bytes[CAppSettings::kAdapterCapacity * 2];
     DWORD size = sizeof(bytes);
     if (RegQueryValueExW(key, kAdapterValueName, nullptr, nullptr, bytes, &size) != ERROR_SUCCESS)
         return false;
     WString text;
     for (DWORD i = 0; i + 1 < size; i += 2) {
-        WCHAR unit = static_cast<WCHAR>(bytes[i] | bytes[i + 1] << 8);
+        WCHAR unit = GetU16LE(bytes + i);
         if (unit == 0) {
             *value = std::move(text);
             return true;
@@ -63,7 +48,7 @@ bool QueryAdapter(HKEY key, WString* value)
 void WriteDword(HKEY key, const WCHAR* name, int32_t value)
 {
     BYTE bytes[4];
-    WriteInt32LE(value, bytes);
+    PutI32LE(bytes, value);
     RegSetValueExW(key, name, 0, REG_DWORD, bytes, sizeof(bytes));
 }
 
@@ -71,12 +56,9 @@ void WriteText(HKEY key, const WCHAR* name, WStringView text)
 {
     std::vector<BYTE> bytes;
     bytes.reserve((text.size() + 1) * 2);
-    for (WCHAR unit : text) {
-        bytes.push_back(static_cast<BYTE>(unit));
-        bytes.push_back(static_cast<BYTE>(unit >> 8));
-    }
-    bytes.push_back(0);
-    bytes.push_back(0);
+    for (WCHAR unit : text)
+        AppendLE<uint16_t>(&bytes, unit);
+    AppendLE<uint16_t>(&bytes, 0);
     RegSetValueExW(key, name, 0, REG_SZ, bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
@@ -112,6 +94,14 @@ bool CAppSettings::GetString(int index, WString* value) const
     if (index != Adapter)
         return false;
     *value = m_adapter;
+    return true;
+}
+
+bool CAppSettings::GetString(int index, WCHAR* buffer, size_t capacity) const
+{
+    if (index != Adapter || capacity == 0)
+        return false;
+    WStrCopy(buffer, capacity, m_adapter);
     return true;
 }
 

@@ -22,12 +22,16 @@ enum StringSettingIndex : int {
 class CAppSettings {
 public:
     static constexpr int kIntCount = 7;
+    // The adapter name's capacity in UTF-16 units, terminator included, as the settings store it.
+    static constexpr size_t kAdapterCapacity = 64;
 
     CAppSettings();
 
     bool GetInt(int index, int32_t* value) const;
     bool SetInt(int index, int32_t value);
     bool GetString(int index, WString* value) const;
+    // Copies the value, cut to capacity units and terminated, into buffer without allocating.
+    bool GetString(int index, WCHAR* buffer, size_t capacity) const;
     bool SetString(int index, WStringView value);
 
     // Milliseconds between scans for the current ScanSpeed: 1..5 give 500, 750, 1000, 2000, 4000;

@@ -1,6 +1,7 @@
 #include "settings/CLanguageStrings.h"
 
 #include "platform/base/InitOrder.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/sys/Resources.h"
 #include "res/strings/CStringTable.h"
 
@@ -46,6 +47,6 @@ bool CLanguageStrings::LoadString(int id, WString* text)
         return false;
     text->clear();
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text->push_back(static_cast<WCHAR>(bytes[i] | bytes[i + 1] << 8));
+        text->push_back(GetU16LE(bytes.data() + i));
     return true;
 }

@@ -1,8 +1,8 @@
 // quendal-cli adapters: the wireless adapters as the adapter class finds them, on the backend --wlan
 // chooses.
 
+#include "platform/base/COptionParser.h"
 #include "platform/base/WString.h"
-#include "tools/CCliArgs.h"
 #include "tools/CliCommand.h"
 #include "tools/CliText.h"
 #include "wifi/CWifiLurvane.h"
@@ -13,7 +13,7 @@ namespace {
 
 int RunAdapters(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     args.Positional(0, 0);
     if (args.HasError())
         return CliFail(kExitUsage, args.Error());
@@ -21,7 +21,7 @@ int RunAdapters(const std::vector<std::string>& arguments)
     DWORD size = sizeof list;
     if (!theAdapter.GetAdapters(list, &size))
         return CliFail(kExitFile, "the adapter names cannot be read");
-    std::printf("%s\n", EscapeNameForCli(WStringView(list, size / sizeof(WCHAR))).c_str());
+    std::printf("%s\n", EscapeNameForCli(WStrFromBuffer(list, std::size(list))).c_str());
     return kExitOk;
 }
 

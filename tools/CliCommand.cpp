@@ -12,14 +12,12 @@ std::vector<const CliCommand*>& Commands()
 }
 } // namespace
 
+// Commands register while the globals are being built, when the other commands may not be built yet:
+// registering only keeps the pointer, and the list is put in name order when it is first asked for.
 CliCommand::CliCommand(const char* name_, const char* usage_, const char* summary_, CliHandler handler_)
     : name(name_), usage(usage_), summary(summary_), handler(handler_)
 {
-    auto& all = Commands();
-    all.insert(
-        std::upper_bound(all.begin(), all.end(), this,
-                         [](const CliCommand* a, const CliCommand* b) { return std::strcmp(a->name, b->name) < 0; }),
-        this);
+    Commands().push_back(this);
 }
 
 const CliCommand* CliCommand::Find(const std::string& name)
@@ -32,7 +30,10 @@ const CliCommand* CliCommand::Find(const std::string& name)
 
 const std::vector<const CliCommand*>& CliCommand::All()
 {
-    return Commands();
+    auto& all = Commands();
+    std::sort(all.begin(), all.end(),
+              [](const CliCommand* a, const CliCommand* b) { return std::strcmp(a->name, b->name) < 0; });
+    return all;
 }
 
 int CliFail(int code, const std::string& message)

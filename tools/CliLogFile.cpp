@@ -1,11 +1,11 @@
 #include "tools/CliLogFile.h"
 
-#include "tools/CCliArgs.h"
+#include "platform/base/COptionParser.h"
 #include "tools/CliCommand.h"
 
 #include <cstdio>
 
-int OpenLogArgument(CCliArgs* args, CLogFileReader* reader, std::string* path)
+int OpenLogArgument(COptionParser* args, CLogFileReader* reader, std::string* path)
 {
     std::vector<std::string> files = args->Positional(1, 1);
     if (args->HasError())

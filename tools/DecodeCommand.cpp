@@ -2,13 +2,14 @@
 // prints one line per network: bssid, then TAB-separated ssid, rssi, channel, infrastructure mode and
 // security.
 
-#include "tools/CCliArgs.h"
+#include "platform/base/COptionParser.h"
+#include "platform/sys/RegularFile.h"
 #include "tools/CliCommand.h"
 #include "tools/CliText.h"
 #include "wifi/CBssidListDecoder.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -18,24 +19,20 @@ constexpr size_t kMaxListBytes = 1 << 20;
 
 bool ReadList(const std::string& path, std::vector<BYTE>* bytes, std::string* error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = path + ": cannot be read";
+    std::string text;
+    FileReadStatus status = ReadRegularFile(path, kMaxListBytes, &text);
+    if (status != FileReadStatus::Read) {
+        *error = path + ": " + FileReadProblem(status, kMaxListBytes, errno) +
+                 (status == FileReadStatus::TooLarge ? ", not a driver's list" : "");
         return false;
     }
-    bytes->resize(kMaxListBytes + 1);
-    file.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    bytes->resize(static_cast<size_t>(file.gcount()));
-    if (bytes->size() > kMaxListBytes) {
-        *error = path + ": larger than " + std::to_string(kMaxListBytes) + " bytes, not a driver's list";
-        return false;
-    }
+    bytes->assign(text.begin(), text.end());
     return true;
 }
 
 int RunDecode(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     std::optional<long long> capacity = args.Number("--capacity", 0, 100000);
     std::vector<std::string> files = args.Positional(1, 1);
     if (args.HasError())

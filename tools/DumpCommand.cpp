@@ -5,7 +5,7 @@
 
 #include "netlog/CVendorLookup.h"
 #include "platform/sys/CodePage.h"
-#include "tools/CCliArgs.h"
+#include "platform/base/COptionParser.h"
 #include "tools/CliCommand.h"
 #include "tools/CliLogFile.h"
 #include "tools/CliText.h"
@@ -28,7 +28,7 @@ void PrintRecord(const CNetworkRecord& r, bool vendor)
 
 int RunDump(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     const bool vendor = args.Flag("--vendor");
     CLogFileReader reader;
     std::string path;

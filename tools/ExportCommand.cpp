@@ -4,8 +4,8 @@
 #include "netlog/CNetworkLog.h"
 #include "netlog/CVendorLookup.h"
 #include "netlog/ExportFormat.h"
+#include "platform/base/COptionParser.h"
 #include "platform/sys/CodePage.h"
-#include "tools/CCliArgs.h"
 #include "tools/CliCommand.h"
 #include "tools/CliLogFile.h"
 
@@ -64,7 +64,7 @@ std::optional<ExportFormat> ChooseFormat(const std::optional<std::string>& name,
                                          : type ? FormatOfType(*type)
                                                 : FormatOfExtension(output);
     if (!format)
-        *error = (name ? "unknown format '" + *name + "'" : WideToUtf8(output)) + ": " + kTypeHelp;
+        *error = (name ? "unknown format '" + *name + "'" : WideToFileName(output)) + ": " + kTypeHelp;
     return format;
 }
 
@@ -77,7 +77,7 @@ bool Large(const std::string& path)
 
 int RunExport(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     const std::optional<std::string> formatName = args.Value("--format");
     const std::optional<long long> type = args.Number("--type", 1, 6);
     const bool shortNames = args.Flag("--short-names");
@@ -90,7 +90,7 @@ int RunExport(const std::vector<std::string>& arguments)
         return CliFail(kExitUsage, args.Error());
     const std::string& input = files[0];
     const std::string& output = files[1];
-    const WString outputPath = Utf8ToWide(output);
+    const WString outputPath = FileNameToWide(output);
     std::string error;
     const std::optional<ExportFormat> format = ChooseFormat(formatName, type, outputPath, &error);
     if (!format)
@@ -106,7 +106,7 @@ int RunExport(const std::vector<std::string>& arguments)
     if (announce)
         std::fprintf(stderr, "quendal-cli: reading %s\n", input.c_str());
     theNetworkLog.Clear();
-    LogReadReport report = theNetworkLog.LoadFile(Utf8ToWide(input));
+    LogReadReport report = theNetworkLog.LoadFile(FileNameToWide(input));
     if (report.status != LogReadStatus::Read && report.status != LogReadStatus::Truncated)
         return CliFail(kExitFile, input + ": " + ReadFailureText(report.status, report.systemError));
     WarnOfLeftOutRecords(input, report, "exported");

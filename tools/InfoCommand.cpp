@@ -4,7 +4,7 @@
 
 #include "netlog/CNetworkLog.h"
 #include "platform/sys/CodePage.h"
-#include "tools/CCliArgs.h"
+#include "platform/base/COptionParser.h"
 #include "tools/CliCommand.h"
 #include "tools/CliLogFile.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 int RunInfo(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     CLogFileReader reader;
     std::string path;
     if (int failed = OpenLogArgument(&args, &reader, &path); failed != kExitOk)
@@ -26,7 +26,7 @@ int RunInfo(const std::vector<std::string>& arguments)
     std::printf("records present: %" PRIu64 "\n", reader.RecordsPresent());
     // What a load keeps is known only by loading: the same load the Logs page runs decides the repeats.
     theNetworkLog.Clear();
-    const LogReadReport load = theNetworkLog.LoadFile(Utf8ToWide(path));
+    const LogReadReport load = theNetworkLog.LoadFile(FileNameToWide(path));
     std::printf("records loaded: %" PRIu32 "\n", load.recordsAdded);
     std::printf("repeats skipped: %" PRIu32 "\n", load.recordsSkipped);
     std::printf("complete: %s\n", reader.IsComplete() ? "yes" : "no");

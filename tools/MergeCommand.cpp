@@ -2,8 +2,8 @@
 // saves the result.
 
 #include "netlog/CNetworkLog.h"
+#include "platform/base/COptionParser.h"
 #include "platform/sys/CodePage.h"
-#include "tools/CCliArgs.h"
 #include "tools/CliCommand.h"
 #include "tools/CliLogFile.h"
 
@@ -28,7 +28,7 @@ uintmax_t TotalSize(const std::vector<std::string>& paths)
 
 int RunMerge(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     std::vector<std::string> files = args.Positional(2, 100000);
     if (args.HasError())
         return CliFail(kExitUsage, args.Error());
@@ -43,7 +43,7 @@ int RunMerge(const std::vector<std::string>& arguments)
     for (size_t i = 0; i < inputs.size(); ++i) {
         if (announce)
             std::fprintf(stderr, "quendal-cli: reading %s (%zu of %zu)\n", inputs[i].c_str(), i + 1, inputs.size());
-        const WString path = Utf8ToWide(inputs[i]);
+        const WString path = FileNameToWide(inputs[i]);
         LogReadReport report = i == 0 ? theNetworkLog.LoadFile(path) : theNetworkLog.MergeFile(path);
         if (report.status != LogReadStatus::Read && report.status != LogReadStatus::Truncated)
             return CliFail(kExitFile, inputs[i] + ": " + ReadFailureText(report.status, report.systemError));
@@ -55,7 +55,7 @@ int RunMerge(const std::vector<std::string>& arguments)
     }
     if (announce)
         std::fprintf(stderr, "quendal-cli: writing %s\n", output.c_str());
-    if (!theNetworkLog.SaveOrExport(Utf8ToWide(output), 1, true, false, true, true, true))
+    if (!theNetworkLog.SaveOrExport(FileNameToWide(output), 1, true, false, true, true, true))
         return CliFail(kExitFile, output + ": cannot be written (missing folder, no permission, or disk full)");
     return kExitOk;
 }

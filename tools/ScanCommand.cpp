@@ -9,12 +9,12 @@
 #include "app/CTimerWindow.h"
 #include "gps/CGpsSource.h"
 #include "netlog/CNetworkLog.h"
+#include "platform/base/COptionParser.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/CodePage.h"
 #include "platform/win/CQuitSignals.h"
 #include "platform/win/MessageLoop.h"
 #include "settings/CAppSettings.h"
-#include "tools/CCliArgs.h"
 #include "tools/CliCommand.h"
 #include "wifi/CWifiLurvane.h"
 
@@ -114,7 +114,7 @@ private:
 
 int RunScan(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     ScanLimits limits;
     limits.ticks = args.Number("--ticks", 1, 100000000);
     limits.seconds = args.Number("--seconds", 1, 365LL * 24 * 3600);
@@ -147,7 +147,7 @@ int RunScan(const std::vector<std::string>& arguments)
     if (logPath) {
         if (theNetworkLog.RecordCount() == 0) {
             std::fprintf(stderr, "quendal-cli: no networks were seen; %s not written\n", logPath->c_str());
-        } else if (!theNetworkLog.SaveOrExport(Utf8ToWide(*logPath), 1, true, false, true, true, true)) {
+        } else if (!theNetworkLog.SaveOrExport(FileNameToWide(*logPath), 1, true, false, true, true, true)) {
             return CliFail(kExitFile, *logPath + ": cannot be written");
         }
     }

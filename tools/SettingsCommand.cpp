@@ -1,9 +1,9 @@
 // quendal-cli settings: the eight settings as the program will use them, read from the registry file.
 
+#include "platform/base/COptionParser.h"
 #include "platform/sys/PlatformOptions.h"
 #include "platform/sys/Registry.h"
 #include "settings/CAppSettings.h"
-#include "tools/CCliArgs.h"
 #include "tools/CliCommand.h"
 #include "tools/CliText.h"
 
@@ -28,7 +28,7 @@ void NoteMissingRegistryFile()
 
 int RunSettings(const std::vector<std::string>& arguments)
 {
-    CCliArgs args(arguments);
+    COptionParser args(arguments);
     args.Positional(0, 0);
     if (args.HasError())
         return CliFail(kExitUsage, args.Error());

@@ -1,6 +1,8 @@
 // quendal-cli: scanning, inspection, conversion and merging of logs without a screen.
 
+#include "platform/gnss/GpsBackends.h"
 #include "platform/sys/PlatformOptions.h"
+#include "platform/wlan/WlanBackends.h"
 #include "tools/CliCommand.h"
 
 #include <cstdio>
@@ -33,6 +35,8 @@ int main(int argc, char** argv)
     if (!ParsePlatformOptions(args, &options, &rest, &error))
         return CliFail(kExitUsage, error);
     SetPlatformOptions(options);
+    if (!CheckWlanBackend(&error) || !CheckGpsBackend(options, &error))
+        return CliFail(kExitFile, error);
     ApplySystemOptions(options);
     if (rest.empty()) {
         PrintUsage(stderr);

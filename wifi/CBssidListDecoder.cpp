@@ -19,7 +19,7 @@ CBssidListDecoder::CBssidListDecoder(const BYTE* data, size_t bytes)
     : m_data(data), m_bytes(data ? bytes : 0), m_pos(kListFirstEntryOffset)
 {
     if (m_bytes >= kListFirstEntryOffset)
-        m_items = ReadLe32(m_data + kListItemsOffset);
+        m_items = GetU32LE(m_data + kListItemsOffset);
 }
 
 bool CBssidListDecoder::Next(ScanEntry* entry)
@@ -30,15 +30,16 @@ bool CBssidListDecoder::Next(ScanEntry* entry)
     if (remaining < kEntryFixedSize)
         return false;
     const BYTE* start = m_data + m_pos;
-    uint32_t length = ReadLe32(start + kEntryLengthOffset);
-    uint32_t ieLength = ReadLe32(start + kEntryIeLengthOffset);
-    if (length < kEntryFixedSize || ieLength > remaining - kEntryFixedSize) {
+    uint32_t length = GetU32LE(start + kEntryLengthOffset);
+    uint32_t ieLength = GetU32LE(start + kEntryIeLengthOffset);
+    // An entry that would reach past the bytes the driver returned ends the walk undecoded.
+    if (length < kEntryFixedSize || length > remaining || ieLength > remaining - kEntryFixedSize) {
         m_items = m_decoded;
         return false;
     }
     DecodeEntry(start, entry);
     ++m_decoded;
-    m_pos = length >= remaining ? m_bytes : m_pos + length;
+    m_pos += length;
     return true;
 }
 
@@ -56,10 +57,10 @@ void CBssidListDecoder::DecodeEntry(const BYTE* entry, ScanEntry* out)
     std::memcpy(out->bssid, entry + kEntryMacOffset, sizeof out->bssid);
     DecodeName(entry, out);
     out->rssi = RssiFromField(entry + kEntryRssiOffset);
-    out->channel = ChannelFromDsConfig(ReadLe32(entry + kEntryDsConfigOffset));
-    out->infrastructureMode = ReadLe32(entry + kEntryInfrastructureModeOffset);
-    out->security = ReadLe32(entry + kEntryPrivacyOffset);
-    uint32_t ieLength = ReadLe32(entry + kEntryIeLengthOffset);
+    out->channel = ChannelFromDsConfig(GetU32LE(entry + kEntryDsConfigOffset));
+    out->infrastructureMode = GetU32LE(entry + kEntryInfrastructureModeOffset);
+    out->security = GetU32LE(entry + kEntryPrivacyOffset);
+    uint32_t ieLength = GetU32LE(entry + kEntryIeLengthOffset);
     if (ieLength != 0) {
         int32_t fromElements = SecurityFromElements(entry + kEntryIesOffset, ieLength);
         if (fromElements == static_cast<int32_t>(SECURITY_WPA) || fromElements == static_cast<int32_t>(SECURITY_WPA2))
@@ -70,7 +71,7 @@ void CBssidListDecoder::DecodeEntry(const BYTE* entry, ScanEntry* out)
 void CBssidListDecoder::DecodeName(const BYTE* entry, ScanEntry* out)
 {
     std::fill(std::begin(out->ssid), std::end(out->ssid), 0);
-    uint32_t ssidLength = ReadLe32(entry + kEntrySsidLengthOffset);
+    uint32_t ssidLength = GetU32LE(entry + kEntrySsidLengthOffset);
     size_t n = ssidLength >= 1 && ssidLength <= 31 ? ssidLength : kEntrySsidBytes;
     const BYTE* name = entry + kEntrySsidOffset;
     size_t bytes = 0;
@@ -92,8 +93,8 @@ void CBssidListDecoder::DecodeName(const BYTE* entry, ScanEntry* out)
 int32_t CBssidListDecoder::RssiFromField(const BYTE* field)
 {
     if (field[0] == 0 && field[1] == 0 && field[3] == 0xFF)
-        return static_cast<int16_t>(ReadLe16(field + 2));
-    return static_cast<int32_t>(ReadLe32(field));
+        return static_cast<int16_t>(GetU16LE(field + 2));
+    return static_cast<int32_t>(GetU32LE(field));
 }
 
 uint32_t CBssidListDecoder::ChannelFromDsConfig(uint32_t dsConfig)

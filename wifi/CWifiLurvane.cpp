@@ -1,5 +1,6 @@
 #include "wifi/CWifiLurvane.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/InitOrder.h"
 #include "platform/sys/Trace.h"
 #include "platform/wlan/NdisLayout.h"
@@ -27,8 +28,8 @@ HANDLE OpenDevice(const WCHAR* name)
 
 void PutRequestHeader(BYTE* request, DWORD oid, const WCHAR* adapter)
 {
-    WriteLe32(request + kOidRequestOidOffset, oid);
-    WriteLe32(request + kOidRequestNameOffset, NdisDeviceNameToken(adapter));
+    PutU32LE(request + kOidRequestOidOffset, oid);
+    PutU32LE(request + kOidRequestNameOffset, NdisDeviceNameToken(adapter));
 }
 
 int LastError()
@@ -74,18 +75,6 @@ void CWifiLurvane::CloseDriver()
     Trace("%s: closing driver.", "CWifiLurvane::CloseDriver");
 }
 
-bool CWifiLurvane::EqualsIgnoringCase(WStringView a, const char* b)
-{
-    size_t i = 0;
-    for (; i < a.size() && b[i] != 0; ++i) {
-        WCHAR x = a[i] >= u'a' && a[i] <= u'z' ? static_cast<WCHAR>(a[i] - u'a' + u'A') : a[i];
-        char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 'a' + 'A') : b[i];
-        if (x != static_cast<WCHAR>(y))
-            return false;
-    }
-    return i == a.size() && b[i] == 0;
-}
-
 bool CWifiLurvane::IsExcludedName(WStringView name)
 {
     for (const char* excluded : kExcludedNames)
@@ -106,8 +95,8 @@ bool CWifiLurvane::ReadAdapterNames(HANDLE nds, WString* list)
     size_t pos = 0;
     while (pos < units) {
         WString name;
-        while (pos < units && ReadLe16(&names[pos * 2]) != 0)
-            name += static_cast<WCHAR>(ReadLe16(&names[pos++ * 2]));
+        while (pos < units && GetU16LE(&names[pos * 2]) != 0)
+            name += static_cast<WCHAR>(GetU16LE(&names[pos++ * 2]));
         if (pos >= units || name.empty())
             break;
         ++pos;
@@ -139,8 +128,10 @@ bool CWifiLurvane::GetAdapters(WCHAR* buffer, DWORD* size)
             WString list;
             result = ReadAdapterNames(nds, &list);
             if (result) {
-                size_t copied = WStrCopy(buffer, *size / sizeof(WCHAR), list);
-                *size = static_cast<DWORD>(copied * sizeof(WCHAR));
+                // The copy is cut to the buffer and always terminated; the size is the whole list's, so
+                // that a caller can tell the list was cut.
+                WStrCopy(buffer, *size / sizeof(WCHAR), list);
+                *size = static_cast<DWORD>(list.size() * sizeof(WCHAR));
             }
             CloseHandle(nds);
         }
@@ -164,7 +155,7 @@ bool CWifiLurvane::IsWireless(const WCHAR* adapter)
         Trace("%s: cannot query adapter %S phys medium. Err: %d", "CWifiLurvane::IsWireless", adapter, LastError());
         return false;
     }
-    if (ReadLe32(request + kOidRequestDataOffset) == NdisPhysicalMediumWirelessLan) {
+    if (GetU32LE(request + kOidRequestDataOffset) == NdisPhysicalMediumWirelessLan) {
         Trace("%s: adapter %S is wireless.", "CWifiLurvane::IsWireless", adapter);
         return true;
     }

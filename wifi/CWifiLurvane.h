@@ -66,7 +66,6 @@ private:
     static void WidenFormat(const char* format, char* out, size_t capacity);
 
     static bool IsExcludedName(WStringView name);
-    static bool EqualsIgnoringCase(WStringView a, const char* b);
     bool ReadAdapterNames(HANDLE nds, WString* list);
 
     std::mutex m_lock;

@@ -55,7 +55,7 @@ void BM_PackCrowdedList(benchmark::State& state)
     std::vector<BYTE> out(kBssidListRequestSize - kOidRequestDataOffset);
     for (auto _ : state)
         benchmark::DoNotOptimize(CBssidListWriter::Write(crowd, out.data(), out.size()));
-    state.counters["entries"] = ReadLe32(out.data());
+    state.counters["entries"] = GetU32LE(out.data());
 }
 BENCHMARK(BM_PackCrowdedList)->Arg(20)->Arg(200);
 

@@ -1,7 +1,9 @@
 #include "platform/display/CHeadlessScreen.h"
 
 #include "platform/gfx/CPngCodec.h"
+#include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/Clock.h"
+#include "platform/win/controls/CWindowDump.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -97,6 +99,12 @@ void CHeadlessScreen::RunStep(const ScriptStep& step)
     case Kind::Screenshot:
         TakeScreenshot(step);
         break;
+    case Kind::Windows:
+        WriteReport(step, "windows", CWindowDump::Lines());
+        break;
+    case Kind::Sounds:
+        WriteReport(step, "sounds", SoundLines());
+        break;
     case Kind::Close:
         m_closed = true;
         break;
@@ -121,10 +129,28 @@ void CHeadlessScreen::Resize(int width, int height)
 
 void CHeadlessScreen::TakeScreenshot(const ScriptStep& step)
 {
-    if (CPngCodec::WriteFile(m_shown, step.path))
-        return;
+    if (!CPngCodec::WriteFile(m_shown, step.path))
+        ReportFailure(step, "screenshot");
+}
+
+void CHeadlessScreen::WriteReport(const ScriptStep& step, const char* what, const std::string& text)
+{
+    if (!CAtomicFileWriter::WriteFile(step.path, text))
+        ReportFailure(step, what);
+}
+
+void CHeadlessScreen::ReportFailure(const ScriptStep& step, const char* what)
+{
     std::string failure =
-        m_script.FileName() + ":" + std::to_string(step.line) + ": cannot write screenshot " + step.path;
+        m_script.FileName() + ":" + std::to_string(step.line) + ": cannot write " + what + " " + step.path;
     std::fprintf(stderr, "%s\n", failure.c_str());
-    m_screenshotFailures.push_back(std::move(failure));
+    m_writeFailures.push_back(std::move(failure));
+}
+
+std::string CHeadlessScreen::SoundLines() const
+{
+    std::string lines;
+    for (const CRecordingSound::Played& sound : m_sound.Sounds())
+        lines += std::to_string(sound.tick) + " " + std::to_string(sound.resourceId) + "\n";
+    return lines;
 }

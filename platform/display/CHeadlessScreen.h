@@ -28,8 +28,9 @@ public:
     const CSurface& Shown() const { return m_shown; }
     const CRecordingSound& RecordedSound() const { return m_sound; }
 
-    // "FILE:LINE: reason" for each screenshot that could not be written; each is also told on stderr.
-    const std::vector<std::string>& ScreenshotFailures() const { return m_screenshotFailures; }
+    // "FILE:LINE: reason" for each screenshot, window dump or sound list that could not be written;
+    // each is also told on stderr.
+    const std::vector<std::string>& WriteFailures() const { return m_writeFailures; }
 
 private:
     // Carries out the next script line: a wait starts, events are queued, a screenshot is written.
@@ -37,6 +38,10 @@ private:
     void QueuePen(ScreenEventType type, const ScriptStep& step);
     void Resize(int width, int height);
     void TakeScreenshot(const ScriptStep& step);
+    void WriteReport(const ScriptStep& step, const char* what, const std::string& text);
+    void ReportFailure(const ScriptStep& step, const char* what);
+    // One line per sound played so far: the tick it started at and its resource id.
+    std::string SoundLines() const;
 
     SIZE m_size;
     CSurface m_backBuffer;
@@ -47,5 +52,5 @@ private:
     uint32_t m_waitLeftMs = 0;
     bool m_closed = false;
     std::deque<ScreenEvent> m_pending;
-    std::vector<std::string> m_screenshotFailures;
+    std::vector<std::string> m_writeFailures;
 };

@@ -1,16 +1,15 @@
 #include "platform/display/CInputScript.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/RegularFile.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -50,22 +49,6 @@ std::string_view TrimRight(std::string_view s)
     while (!s.empty() && IsBlank(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-char ToLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (ToLower(a[i]) != ToLower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // The next blank-separated word of rest, removed from it.
@@ -132,6 +115,10 @@ public:
             return ParseScreen(rest);
         if (command == "screenshot")
             return ParseScreenshot(rest);
+        if (command == "windows")
+            return ParseReport(ScriptStep::Kind::Windows, command, rest);
+        if (command == "sounds")
+            return ParseReport(ScriptStep::Kind::Sounds, command, rest);
         if (command == "close")
             return ParseClose(rest);
         return Fail("unknown command '" + std::string(command) + "'");
@@ -240,6 +227,16 @@ private:
         return true;
     }
 
+    bool ParseReport(ScriptStep::Kind kind, std::string_view command, std::string_view rest)
+    {
+        std::string_view path = TrimRight(TrimLeft(rest));
+        if (path.empty())
+            return Fail(std::string(command) + " takes the name of the file to write");
+        m_step->kind = kind;
+        m_step->path = std::string(path);
+        return true;
+    }
+
     bool ParseClose(std::string_view rest)
     {
         if (!TrimLeft(rest).empty())
@@ -258,7 +255,7 @@ private:
 bool CInputScript::KeyFromName(std::string_view name, uint32_t* key)
 {
     if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'))) {
-        *key = static_cast<uint32_t>(ToLower(name[0]) - 'a' + 'A');
+        *key = static_cast<uint32_t>(AsciiLower(name[0]) - 'a' + 'A');
         return true;
     }
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
@@ -266,7 +263,7 @@ bool CInputScript::KeyFromName(std::string_view name, uint32_t* key)
         return true;
     }
     uint64_t n = 0;
-    if (name.size() >= 2 && ToLower(name[0]) == 'f' && ParseNumber(name.substr(1), 12, &n) && n >= 1 &&
+    if (name.size() >= 2 && AsciiLower(name[0]) == 'f' && ParseNumber(name.substr(1), 12, &n) && n >= 1 &&
         name[1] != '0') {
         *key = VK_F1 + static_cast<uint32_t>(n) - 1;
         return true;
@@ -322,32 +319,10 @@ bool CInputScript::Parse(std::string_view text, std::string_view fileName, SIZE 
 bool CInputScript::Load(const std::string& path, SIZE screenSize, std::string* error)
 {
     m_steps.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *error = path + ": " + std::strerror(errno);
-        return false;
-    }
     std::string text;
-    std::string failure;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        failure = "not a regular file";
-    } else {
-        char buffer[65536];
-        ssize_t got = 0;
-        while ((got = read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
-            text.append(buffer, static_cast<size_t>(std::max<ssize_t>(got, 0)));
-            if (text.size() > kMaxFileBytes) {
-                failure = "larger than " + std::to_string(kMaxFileBytes) + " bytes, not an input script";
-                break;
-            }
-        }
-        if (got < 0 && failure.empty())
-            failure = std::strerror(errno);
-    }
-    close(fd);
-    if (!failure.empty()) {
-        *error = path + ": " + failure;
+    FileReadStatus status = ReadRegularFile(path, kMaxFileBytes, &text);
+    if (status != FileReadStatus::Read) {
+        *error = path + ": " + FileReadProblem(status, kMaxFileBytes, errno);
         return false;
     }
     return Parse(text, path, screenSize, error);

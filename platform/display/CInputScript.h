@@ -11,7 +11,7 @@
 #include <vector>
 
 struct ScriptStep {
-    enum class Kind { Wait, Tap, Down, Move, Up, DoubleTap, Key, Text, Screen, Screenshot, Close };
+    enum class Kind { Wait, Tap, Down, Move, Up, DoubleTap, Key, Text, Screen, Screenshot, Windows, Sounds, Close };
 
     Kind kind = Kind::Close;
     int line = 0;     // 1-based line of the script file
@@ -20,7 +20,7 @@ struct ScriptStep {
     int y = 0;        // pen commands: screen pixels; Screen: the new height
     uint32_t key = 0; // Key: a virtual-key code
     WString text;     // Text
-    std::string path; // Screenshot
+    std::string path; // Screenshot, Windows, Sounds
 };
 
 class CInputScript {

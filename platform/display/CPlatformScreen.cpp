@@ -18,6 +18,7 @@ bool CPlatformScreen::Open(const PlatformOptions& options, std::string* error)
 {
     if (m_screen) {
         *error = "the screen is open already";
+        m_failure = Failure::Option;
         return false;
     }
     bool opened = options.display == "headless" ? OpenHeadless(options, error) : OpenSdl(options, error);
@@ -35,13 +36,16 @@ bool CPlatformScreen::OpenHeadless(const PlatformOptions& options, std::string* 
     SYSTEMTIME start = CRealClock().LocalTime();
     if (!options.clock.empty() && !CVirtualClock::ParseStart(options.clock, &start)) {
         *error = "--clock takes YYYY-MM-DD HH:MM:SS, not '" + options.clock + "'";
+        m_failure = Failure::Option;
         return false;
     }
     SIZE size{options.screenWidth, options.screenHeight};
     // Without a script the run ends at once: the script's end closes the program.
     CInputScript script;
-    if (!options.script.empty() && !script.Load(options.script, size, error))
+    if (!options.script.empty() && !script.Load(options.script, size, error)) {
+        m_failure = Failure::File;
         return false;
+    }
     m_clock = std::make_unique<CVirtualClock>(start);
     auto headless = std::make_unique<CHeadlessScreen>(size, std::move(script));
     m_headless = headless.get();
@@ -51,6 +55,7 @@ bool CPlatformScreen::OpenHeadless(const PlatformOptions& options, std::string* 
 
 bool CPlatformScreen::OpenSdl(const PlatformOptions& options, std::string* error)
 {
+    m_failure = Failure::Option;
     if (!options.script.empty()) {
         *error = "--script needs --display headless";
         return false;
@@ -59,9 +64,11 @@ bool CPlatformScreen::OpenSdl(const PlatformOptions& options, std::string* error
         *error = "--clock needs --display headless";
         return false;
     }
+    m_failure = Failure::Display;
     auto sdl = std::make_unique<CSdlScreen>();
     if (!sdl->Open(SIZE{options.screenWidth, options.screenHeight}, options.scale, error))
         return false;
+    m_failure = Failure::None;
     m_screen = std::move(sdl);
     return true;
 }

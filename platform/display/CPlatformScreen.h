@@ -13,6 +13,10 @@
 // platform's; both return to the defaults when it is destroyed.
 class CPlatformScreen {
 public:
+    // Why Open failed, for the exit status a program gives: an option the user got wrong, a file
+    // (the input script) that cannot be read or is not valid, or no display to open a window on.
+    enum class Failure { None, Option, File, Display };
+
     CPlatformScreen() = default;
     CPlatformScreen(const CPlatformScreen&) = delete;
     CPlatformScreen& operator=(const CPlatformScreen&) = delete;
@@ -21,6 +25,8 @@ public:
     // False with a message for the user in error: a bad script line, a bad clock, no display.
     bool Open(const PlatformOptions& options, std::string* error);
     bool Open(std::string* error) { return Open(GetPlatformOptions(), error); }
+
+    Failure LastFailure() const { return m_failure; }
 
     // Only after a successful Open.
     IScreen& Screen() { return *m_screen; }
@@ -36,4 +42,5 @@ private:
     std::unique_ptr<CVirtualClock> m_clock;
     std::unique_ptr<IScreen> m_screen;
     CHeadlessScreen* m_headless = nullptr;
+    Failure m_failure = Failure::None;
 };

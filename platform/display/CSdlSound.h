@@ -17,6 +17,9 @@ public:
 
     void Play(std::span<const uint8_t> waveFile) override;
 
+    // The sample rate the device is open for; 0 while no device is open.
+    int OpenFrequency() const { return m_device != 0 ? m_frequency : 0; }
+
 private:
     // Opens the device for the given format unless it is open for it already; false without audio.
     bool OpenFor(int frequency, uint16_t format, uint8_t channels);

@@ -1,5 +1,8 @@
 #include "platform/framework/CDC.h"
 
+#include <memory>
+#include <unordered_map>
+
 CDC::~CDC()
 {
     DeleteDC();
@@ -37,6 +40,28 @@ HDC CDC::Detach()
     m_hDC = nullptr;
     m_owned = false;
     return hdc;
+}
+
+CDC* CDC::FromHandle(HDC hdc)
+{
+    static std::unordered_map<HDC, std::unique_ptr<CDC>> temporaries;
+    if (!hdc)
+        return nullptr;
+    // Handles are never reused, so the objects of deleted contexts (GetBkMode fails on them) can go.
+    std::erase_if(temporaries, [](const auto& entry) { return GetBkMode(entry.first) == 0; });
+    std::unique_ptr<CDC>& dc = temporaries[hdc];
+    if (!dc) {
+        dc = std::make_unique<CDC>();
+        dc->Attach(hdc);
+    }
+    return dc.get();
+}
+
+POINT CDC::SetBrushOrg(int x, int y)
+{
+    POINT previous;
+    SetBrushOrgEx(m_hDC, x, y, &previous);
+    return previous;
 }
 
 void CDC::FillSolidRect(const RECT* rect, COLORREF color)

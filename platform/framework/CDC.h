@@ -21,6 +21,9 @@ public:
     BOOL CreateCompatibleDC(CDC* dc);
     BOOL DeleteDC();
     void Attach(HDC hdc);
+    // A context object for a handle the caller holds (the context of a paint or custom-draw record); the
+    // object does not own the handle and lives until the handle is deleted. Null for a null handle.
+    static CDC* FromHandle(HDC hdc);
     HDC Detach();
     HDC GetSafeHdc() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
@@ -35,6 +38,8 @@ public:
     int SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
 
     void FillRect(const RECT* rect, CBrush* brush) { ::FillRect(m_hDC, rect, brush ? HBRUSH(*brush) : nullptr); }
+    void FillRect(const RECT* rect, HBRUSH brush) { ::FillRect(m_hDC, rect, brush); }
+    POINT SetBrushOrg(int x, int y);
     void FillSolidRect(const RECT* rect, COLORREF color);
     BOOL Rectangle(int left, int top, int right, int bottom) { return ::Rectangle(m_hDC, left, top, right, bottom); }
     POINT MoveTo(int x, int y);

@@ -24,6 +24,13 @@ CWinApp* AfxGetApp()
     return g_app;
 }
 
+HINSTANCE AfxGetInstanceHandle()
+{
+    // The program is one module; every call that takes an instance ignores it, so any fixed token does.
+    static int module;
+    return reinterpret_cast<HINSTANCE>(&module);
+}
+
 CWnd* AfxGetMainWnd()
 {
     return g_app ? g_app->m_pMainWnd : nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/base/WString.h"
 #include "platform/framework/CObject.h"
+#include "platform/win/WinDefs.h"
 #include "platform/win/controls/MessageBox.h"
 
 class CWnd;
@@ -24,6 +25,8 @@ public:
 };
 
 CWinApp* AfxGetApp();
+// The program's module, for the calls that take an instance (window classes, cursors).
+HINSTANCE AfxGetInstanceHandle();
 CWnd* AfxGetMainWnd();
 
 // The application's message box: the platform's message box over the main window, captioned with the

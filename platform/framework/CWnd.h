@@ -2,6 +2,7 @@
 
 #include "platform/framework/CMessageMap.h"
 #include "platform/framework/CObject.h"
+#include "platform/win/Dialog.h"
 #include "platform/win/Painting.h"
 #include "platform/win/Window.h"
 
@@ -83,6 +84,8 @@ public:
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
     CWnd* GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+    BOOL CheckDlgButton(int id, UINT check) { return ::CheckDlgButton(m_hWnd, id, check); }
+    UINT IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
     DWORD GetStyle() const { return static_cast<DWORD>(GetWindowLongPtrW(m_hWnd, GWL_STYLE)); }
     DWORD GetExStyle() const { return static_cast<DWORD>(GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE)); }
     // Removes and adds style bits; with flags, the window is re-placed with them (SWP_FRAMECHANGED).

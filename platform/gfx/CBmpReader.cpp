@@ -1,5 +1,7 @@
 #include "platform/gfx/CBmpReader.h"
 
+#include "platform/base/LittleEndian.h"
+
 #include <array>
 #include <bit>
 #include <cstdlib>
@@ -10,22 +12,6 @@ constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiBitfields = 3;
-
-uint16_t ReadU16(std::span<const uint8_t> b, size_t at)
-{
-    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
-
-uint32_t ReadU32(std::span<const uint8_t> b, size_t at)
-{
-    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
-           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-
-int32_t ReadI32(std::span<const uint8_t> b, size_t at)
-{
-    return static_cast<int32_t>(ReadU32(b, at));
-}
 
 // A channel of a BI_BITFIELDS pixel scaled to 8 bits; an empty mask reads 0.
 uint32_t Channel(uint32_t pixel, uint32_t mask)
@@ -64,20 +50,20 @@ BmpStatus ReadHeader(std::span<const uint8_t> bytes, Header* h)
 {
     if (bytes.size() < kFileHeaderSize + 4 || bytes[0] != 'B' || bytes[1] != 'M')
         return BmpStatus::NotBitmap;
-    h->pixelOffset = ReadU32(bytes, 10);
-    h->infoSize = ReadU32(bytes, kFileHeaderSize);
+    h->pixelOffset = GetU32LE(bytes.data() + 10);
+    h->infoSize = GetU32LE(bytes.data() + kFileHeaderSize);
     if (h->infoSize < kInfoHeaderSize)
         return BmpStatus::Unsupported;
     if (bytes.size() < kFileHeaderSize + kInfoHeaderSize || bytes.size() - kFileHeaderSize < h->infoSize)
         return BmpStatus::Truncated;
     const size_t at = kFileHeaderSize;
-    h->width = ReadI32(bytes, at + 4);
-    h->height = ReadI32(bytes, at + 8);
-    if (ReadU16(bytes, at + 12) != 1)
+    h->width = GetI32LE(bytes.data() + at + 4);
+    h->height = GetI32LE(bytes.data() + at + 8);
+    if (GetU16LE(bytes.data() + at + 12) != 1)
         return BmpStatus::Unsupported;
-    h->bitCount = ReadU16(bytes, at + 14);
-    h->compression = ReadU32(bytes, at + 16);
-    h->colorsUsed = ReadU32(bytes, at + 32);
+    h->bitCount = GetU16LE(bytes.data() + at + 14);
+    h->compression = GetU32LE(bytes.data() + at + 16);
+    h->colorsUsed = GetU32LE(bytes.data() + at + 32);
     return BmpStatus::Ok;
 }
 
@@ -122,7 +108,7 @@ BmpStatus ReadMasks(std::span<const uint8_t> bytes, const Header& h, size_t* aft
     const size_t at = kFileHeaderSize + kInfoHeaderSize;
     if (bytes.size() < at + 12)
         return BmpStatus::Truncated;
-    *masks = Masks{ReadU32(bytes, at), ReadU32(bytes, at + 4), ReadU32(bytes, at + 8)};
+    *masks = Masks{GetU32LE(bytes.data() + at), GetU32LE(bytes.data() + at + 4), GetU32LE(bytes.data() + at + 8)};
     if (h.infoSize == kInfoHeaderSize)
         *afterHeader += 12;
     if (!ContiguousMask(masks->red) || !ContiguousMask(masks->green) || !ContiguousMask(masks->blue))
@@ -207,7 +193,7 @@ BmpStatus CBmpReader::Read(std::span<const uint8_t> bytes, BmpImage* image)
             case 16:
             case 32: {
                 const size_t at = start + static_cast<size_t>(x) * (h.bitCount / 8);
-                const uint32_t raw = h.bitCount == 16 ? ReadU16(bytes, at) : ReadU32(bytes, at);
+                const uint32_t raw = h.bitCount == 16 ? GetU16LE(bytes.data() + at) : GetU32LE(bytes.data() + at);
                 value = Channel(raw, masks.red) << 16 | Channel(raw, masks.green) << 8 | Channel(raw, masks.blue);
                 break;
             }

@@ -62,6 +62,7 @@ public:
         COLORREF bkColor = RGB(255, 255, 255);
         int bkMode = 2; // OPAQUE
         POINT position{};
+        POINT brushOrigin{}; // kept for the callers; every brush is solid, so it moves no pixel
     };
     State& GetState() { return m_state; }
     const State& GetState() const { return m_state; }

@@ -1,5 +1,6 @@
 #include "platform/gfx/CFontLibrary.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/WString.h"
 #include "platform/sys/CodePage.h"
 
@@ -8,27 +9,16 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
 constexpr LONG kBoldFrom = 550;
 
-bool SameFamily(std::string a, std::string b)
-{
-    auto lower = [](std::string& s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    };
-    lower(a);
-    lower(b);
-    return a == b;
-}
-
 bool MatchHasFamily(FcPattern* match, const std::string& family)
 {
     FcChar8* name = nullptr;
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-        if (SameFamily(reinterpret_cast<const char*>(name), family))
+        if (EqualsIgnoringCase(reinterpret_cast<const char*>(name), family))
             return true;
     }
     return false;

@@ -324,6 +324,17 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     return 1;
 }
 
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, POINT* previous)
+{
+    CDeviceContext* dc = Context(hdc);
+    if (dc == nullptr)
+        return FALSE;
+    POINT old = std::exchange(dc->GetState().brushOrigin, POINT{x, y});
+    if (previous != nullptr)
+        *previous = old;
+    return TRUE;
+}
+
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
 {
     CDeviceContext* dc = Context(hdc);

@@ -263,6 +263,8 @@ BOOL LineTo(HDC hdc, int x, int y);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC hdc, int x, int y);
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+// Where brush patterns start; the previous origin goes to `previous` when given.
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, POINT* previous);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL DrawFrameControl(HDC hdc, RECT* rect, UINT type, UINT state);
 

@@ -1,9 +1,12 @@
 #include "platform/gnss/CGpsTrack.h"
 
+#include "platform/sys/MessageText.h"
+#include "platform/sys/RegularFile.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -78,11 +81,11 @@ bool ReadFixFields(std::span<const std::string_view> words, TrackPoint* point, s
 {
     double hdop = 0.0;
     if (!ReadReal(words[0], 0.0, kMaxHdop, &hdop))
-        return Fail(error, "HDOP '" + std::string(words[0]) + "' is not a number from 0 to 99.99");
+        return Fail(error, "HDOP " + QuoteForMessage(words[0]) + " is not a number from 0 to 99.99");
     if (!ReadCount(words[1], &point->satellitesUsed) || !ReadCount(words[2], &point->satellitesInView))
         return Fail(error, "satellite counts must be whole numbers from 0 to 255");
     if (!ReadCount(words[3], &point->quality))
-        return Fail(error, "fix quality '" + std::string(words[3]) + "' is not a whole number from 0 to 255");
+        return Fail(error, "fix quality " + QuoteForMessage(words[3]) + " is not a whole number from 0 to 255");
     point->hdop = static_cast<float>(hdop);
     return true;
 }
@@ -90,9 +93,9 @@ bool ReadFixFields(std::span<const std::string_view> words, TrackPoint* point, s
 bool ReadPosition(std::string_view latWord, std::string_view lonWord, double* lat, double* lon, std::string* error)
 {
     if (!ReadReal(latWord, -90.0, 90.0, lat))
-        return Fail(error, "latitude '" + std::string(latWord) + "' is not a number from -90 to 90");
+        return Fail(error, "latitude " + QuoteForMessage(latWord) + " is not a number from -90 to 90");
     if (!ReadReal(lonWord, -180.0, 180.0, lon))
-        return Fail(error, "longitude '" + std::string(lonWord) + "' is not a number from -180 to 180");
+        return Fail(error, "longitude " + QuoteForMessage(lonWord) + " is not a number from -180 to 180");
     return true;
 }
 
@@ -129,7 +132,8 @@ bool CGpsTrack::Parse(std::string_view text, std::string* error)
     m_points.clear();
     bool headerSeen = false;
     size_t lineNumber = 0;
-    size_t pos = 0;
+    // Editors on some systems start a UTF-8 file with a byte order mark; it is no part of the header.
+    size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string_view::npos)
@@ -165,18 +169,10 @@ bool CGpsTrack::Parse(std::string_view text, std::string* error)
 bool CGpsTrack::LoadFile(const std::string& path, std::string* error)
 {
     m_points.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Fail(error, "cannot open " + path);
     std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxFileBytes)
-            return Fail(error, path + " is larger than a track may be");
-    }
-    if (in.bad())
-        return Fail(error, "cannot read " + path);
+    FileReadStatus status = ReadRegularFile(path, kMaxFileBytes, &text);
+    if (status != FileReadStatus::Read)
+        return Fail(error, FileReadProblem(status, kMaxFileBytes, errno));
     return Parse(std::string_view(text), error);
 }
 
@@ -203,7 +199,7 @@ bool CGpsTrack::ParsePoint(const std::vector<std::string_view>& words, std::stri
         return Fail(error, "a point has 7 fields: time latitude longitude hdop used in-view quality");
     TrackPoint point;
     if (!ReadTime(words[0], &point.timeMs))
-        return Fail(error, "time '" + std::string(words[0]) + "' is not whole milliseconds from 0 to 4294967295");
+        return Fail(error, "time " + QuoteForMessage(words[0]) + " is not whole milliseconds from 0 to 4294967295");
     if (!ReadPosition(words[1], words[2], &point.latitude, &point.longitude, error))
         return false;
     if (!ReadFixFields(std::span(words).subspan(3), &point, error))

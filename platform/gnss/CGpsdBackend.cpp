@@ -13,7 +13,6 @@
 #include <cstring>
 #include <future>
 #include <mutex>
-#include <optional>
 
 namespace {
 
@@ -28,14 +27,6 @@ uint32_t MonotonicMs()
 {
     using namespace std::chrono;
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-bool IsPort(const std::string& text)
-{
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    int port = std::stoi(text);
-    return port >= 1 && port <= 65535;
 }
 
 } // namespace
@@ -155,37 +146,4 @@ bool CGpsdBackend::LatestReport(GpsReport* report)
 {
     std::lock_guard guard(m_shared->lock);
     return m_shared->state.Report(MonotonicMs(), report);
-}
-
-bool CGpsdBackend::ParseAddress(const std::string& option, std::string* host, std::string* port)
-{
-    *host = kDefaultHost;
-    *port = kDefaultPort;
-    if (option == "gpsd")
-        return true;
-    if (!option.starts_with("gpsd:"))
-        return false;
-    std::string rest = option.substr(5);
-    std::optional<std::string> portText;
-    if (rest.starts_with("[")) {
-        size_t close = rest.find(']');
-        if (close == std::string::npos)
-            return false;
-        *host = rest.substr(1, close - 1);
-        rest = rest.substr(close + 1);
-        if (!rest.empty() && rest[0] != ':')
-            return false;
-        if (!rest.empty())
-            portText = rest.substr(1);
-    } else {
-        size_t colon = rest.find(':');
-        *host = rest.substr(0, colon);
-        if (colon != std::string::npos)
-            portText = rest.substr(colon + 1);
-    }
-    if (host->empty() || (portText && !IsPort(*portText)))
-        return false;
-    if (portText)
-        *port = *portText;
-    return true;
 }

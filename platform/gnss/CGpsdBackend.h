@@ -13,16 +13,11 @@
 class CGpsdBackend final : public IGpsBackend {
 public:
     static constexpr uint32_t kReconnectMs = 3000;
-    static constexpr const char* kDefaultHost = "localhost";
-    static constexpr const char* kDefaultPort = "2947";
 
     CGpsdBackend(std::string host, std::string port);
     ~CGpsdBackend() override;
 
     bool LatestReport(GpsReport* report) override;
-
-    // Reads "gpsd", "gpsd:HOST" or "gpsd:HOST:PORT" (an IPv6 host in brackets); false for anything else.
-    static bool ParseAddress(const std::string& option, std::string* host, std::string* port);
 
 private:
     struct Shared;

@@ -2,61 +2,65 @@
 
 #include "platform/gnss/CGpsdBackend.h"
 #include "platform/gnss/CTrackBackend.h"
-#include <cstdio>
-#include <span>
+#include "platform/sys/Resources.h"
 
-// The demo drive's track, embedded from res/track/demo.trk.
-extern const std::span<const uint8_t> kDemoTrackBytes;
+#include <cstdio>
+#include <optional>
 
 namespace {
 
-std::unique_ptr<IGpsBackend> OpenTrack(const CGpsTrack& track)
+// The track the options name: the demo's (named demo.trk) or a sim:FILE; nullopt for the backends that
+// read no track.
+std::optional<std::string> TrackFileName(const PlatformOptions& options)
 {
-    return std::make_unique<CTrackBackend>(track);
+    if (options.demo && !options.gpsGiven)
+        return "demo.trk";
+    if (options.gps.starts_with("sim:"))
+        return options.gps.substr(4);
+    return std::nullopt;
 }
 
-// A track that cannot be read is the user's to hear about, trace or not: the GPS stays silent otherwise.
-void ReportTrackError(const std::string& what, const std::string& error)
+// Reads the options' track; false with "FILE:LINE: reason" (the track's own error names the line).
+bool ReadTrack(const PlatformOptions& options, const std::string& fileName, CGpsTrack* track, std::string* error)
 {
-    std::fprintf(stderr, "quendal: GPS track %s: %s\n", what.c_str(), error.c_str());
-}
-
-std::unique_ptr<IGpsBackend> OpenDemoTrack()
-{
-    CGpsTrack track;
-    std::string error;
-    if (!track.Parse(kDemoTrackBytes, &error)) {
-        ReportTrackError("(demo)", error);
-        return nullptr;
-    }
-    return OpenTrack(track);
-}
-
-std::unique_ptr<IGpsBackend> OpenTrackFile(const std::string& path)
-{
-    CGpsTrack track;
-    std::string error;
-    if (!track.LoadFile(path, &error)) {
-        ReportTrackError(path, error);
-        return nullptr;
-    }
-    return OpenTrack(track);
+    std::string reason;
+    bool read = options.demo && !options.gpsGiven
+                    ? track->Parse(FindResourceBytes(ResourceType::Data, IDR_DEMO_TRACK), &reason)
+                    : track->LoadFile(fileName, &reason);
+    if (read)
+        return true;
+    constexpr std::string_view kLine = "line ";
+    *error = reason.starts_with(kLine) ? fileName + ":" + reason.substr(kLine.size()) : fileName + ": " + reason;
+    return false;
 }
 
 } // namespace
 
 std::unique_ptr<IGpsBackend> CreateGpsBackend(const PlatformOptions& options)
 {
-    if (options.demo && !options.gpsGiven)
-        return OpenDemoTrack();
+    if (std::optional<std::string> fileName = TrackFileName(options)) {
+        CGpsTrack track;
+        std::string error;
+        if (!ReadTrack(options, *fileName, &track, &error)) {
+            // A program checks the track before it starts; one that did not hears of it here, trace or not.
+            std::fprintf(stderr, "quendal: GPS track %s\n", error.c_str());
+            return nullptr;
+        }
+        return std::make_unique<CTrackBackend>(track);
+    }
     if (options.gps == "none")
         return nullptr;
-    if (options.gps.starts_with("sim:"))
-        return OpenTrackFile(options.gps.substr(4));
     std::string host, port;
-    if (!CGpsdBackend::ParseAddress(options.gps, &host, &port)) {
+    if (!ParseGpsdAddress(options.gps, &host, &port)) {
         std::fprintf(stderr, "quendal: --gps %s is not gpsd[:HOST[:PORT]]\n", options.gps.c_str());
         return nullptr;
     }
     return std::make_unique<CGpsdBackend>(host, port);
+}
+
+bool CheckGpsBackend(const PlatformOptions& options, std::string* error)
+{
+    std::optional<std::string> fileName = TrackFileName(options);
+    CGpsTrack track;
+    return !fileName || ReadTrack(options, *fileName, &track, error);
 }

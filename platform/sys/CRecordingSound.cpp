@@ -6,3 +6,8 @@ void CRecordingSound::Play(std::span<const uint8_t> waveFile)
 {
     m_sounds.push_back({GetTickCount(), std::vector<uint8_t>(waveFile.begin(), waveFile.end())});
 }
+
+void CRecordingSound::PlayResource(int resourceId, std::span<const uint8_t> waveFile)
+{
+    m_sounds.push_back({GetTickCount(), std::vector<uint8_t>(waveFile.begin(), waveFile.end()), resourceId});
+}

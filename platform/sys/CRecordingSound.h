@@ -11,9 +11,11 @@ public:
     struct Played {
         uint32_t tick;
         std::vector<uint8_t> wave;
+        int resourceId = 0; // 0 for a sound not played from a resource
     };
 
     void Play(std::span<const uint8_t> waveFile) override;
+    void PlayResource(int resourceId, std::span<const uint8_t> waveFile) override;
     const std::vector<Played>& Sounds() const { return m_sounds; }
     void Clear() { m_sounds.clear(); }
 

@@ -1,35 +1,24 @@
 #include "platform/sys/CRegistryStore.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/HexDigit.h"
+#include "platform/base/LittleEndian.h"
 #include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/CodePage.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kRoot = "HKEY_LOCAL_MACHINE\\";
 constexpr size_t kMaxFileSize = 16 << 20;
-
-bool EqualsFolded(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
+// Unreadable settings files kept aside at most: FILE.bad, then FILE.bad.1 and on.
+constexpr int kMaxBadFiles = 1000;
 
 // A quoted name or string: "..." with \\ and \" escapes. Reads from text[pos] (the opening quote) and
 // leaves pos after the closing quote.
@@ -102,12 +91,9 @@ bool ParseValueData(std::string_view text, CRegistryStore::Value* value)
         WString wide = Utf8ToWide(utf8);
         value->type = REG_SZ;
         value->data.clear();
-        for (char16_t c : wide) {
-            value->data.push_back(static_cast<BYTE>(c & 0xFF));
-            value->data.push_back(static_cast<BYTE>(c >> 8));
-        }
-        value->data.push_back(0);
-        value->data.push_back(0);
+        for (char16_t c : wide)
+            AppendLE<uint16_t>(&value->data, c);
+        AppendLE<uint16_t>(&value->data, 0);
         return true;
     }
     if (text.starts_with("dword:")) {
@@ -122,8 +108,8 @@ bool ParseValueData(std::string_view text, CRegistryStore::Value* value)
             v = v * 16 + static_cast<DWORD>(d);
         }
         value->type = REG_DWORD;
-        value->data = {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
-                       static_cast<BYTE>(v >> 24)};
+        value->data.clear();
+        AppendLE<uint32_t>(&value->data, v);
         return true;
     }
     if (text.starts_with("hex:")) {
@@ -156,7 +142,7 @@ bool IsPlainString(const CRegistryStore::Value& value, std::string* utf8)
         return false;
     WString wide;
     for (size_t i = 0; i + 2 < d.size(); i += 2) {
-        char16_t c = static_cast<char16_t>(d[i] | (d[i + 1] << 8));
+        char16_t c = GetU16LE(d.data() + i);
         if (c < 0x20 || c == 0x7F)
             return false;
         wide.push_back(c);
@@ -169,8 +155,7 @@ std::string FormatData(const CRegistryStore::Value& value)
 {
     char buf[32];
     if (value.type == REG_DWORD && value.data.size() == 4) {
-        DWORD v =
-            value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) | (static_cast<DWORD>(value.data[3]) << 24);
+        DWORD v = GetU32LE(value.data.data());
         std::snprintf(buf, sizeof buf, "dword:%08x", v);
         return buf;
     }
@@ -206,8 +191,7 @@ std::string CRegistryStore::Fold(WStringView text)
 {
     std::string out = WideToUtf8(text);
     for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = AsciiLower(c);
     return out;
 }
 
@@ -228,26 +212,21 @@ bool CRegistryStore::Open(const std::string& path)
     m_path = path;
     m_keys.clear();
     m_dirty = false;
-    m_unreadableFile = false;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return true;
-    std::ifstream in(path, std::ios::binary);
+    m_fileState = FileState::Usable;
+    m_refusalReported = false;
     std::string text;
-    std::string error;
-    if (in) {
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
-    }
-    if (!in)
-        error = "cannot be read";
-    else if (text.size() > kMaxFileSize)
-        error = "is larger than 16 MiB";
-    if (error.empty() && Parse(text, &error))
+    FileReadStatus status = ReadRegularFile(path, kMaxFileSize, &text, &m_unparsedStamp);
+    if (status == FileReadStatus::Missing)
         return true;
-    std::fprintf(stderr, "quendal: settings file %s %s; starting with default settings\n", path.c_str(), error.c_str());
-    m_unreadableFile = true;
+    std::string error;
+    if (status == FileReadStatus::Read && Parse(text, &error))
+        return true;
+    if (status != FileReadStatus::Read)
+        error = FileReadProblem(status, kMaxFileSize, errno);
+    bool regular = status == FileReadStatus::Read || status == FileReadStatus::TooLarge;
+    m_fileState = regular ? FileState::Unparsed : FileState::Unusable;
+    std::fprintf(stderr, "quendal: settings file %s: %s; starting with default settings\n", path.c_str(),
+                 error.c_str());
     return false;
 }
 
@@ -308,14 +287,44 @@ bool CRegistryStore::Save()
     std::filesystem::path target(m_path);
     if (target.has_parent_path())
         std::filesystem::create_directories(target.parent_path(), ec);
-    if (m_unreadableFile) {
-        std::filesystem::rename(target, m_path + ".bad", ec);
-        m_unreadableFile = false;
-    }
+    if (m_fileState == FileState::Unusable)
+        return RefuseSave(m_path + " is not a settings file that can be replaced");
+    if (m_fileState == FileState::Unparsed && !MoveUnparsedFileAside())
+        return false;
+    m_fileState = FileState::Usable;
     if (!CAtomicFileWriter::WriteFile(m_path, Serialize()))
         return false;
     m_dirty = false;
     return true;
+}
+
+// Moves the file that failed to parse to the first free FILE.bad name, never over an earlier one. A file
+// that is no longer the one read (another instance saved in the meantime) is left where it is.
+bool CRegistryStore::MoveUnparsedFileAside()
+{
+    FileStamp now;
+    if (!StampFile(m_path, &now)) {
+        int error = errno;
+        return error == ENOENT || RefuseSave(m_path + ": " + std::strerror(error));
+    }
+    if (now != m_unparsedStamp)
+        return true;
+    int error = EEXIST;
+    for (int number = 0; number < kMaxBadFiles && error == EEXIST; ++number) {
+        std::string aside = m_path + ".bad" + (number ? "." + std::to_string(number) : "");
+        if (::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        error = errno;
+    }
+    return RefuseSave("the unreadable " + m_path + " could not be moved aside (" + std::strerror(error) + ")");
+}
+
+bool CRegistryStore::RefuseSave(const std::string& reason)
+{
+    if (!m_refusalReported)
+        std::fprintf(stderr, "quendal: settings not saved: %s\n", reason.c_str());
+    m_refusalReported = true;
+    return false;
 }
 
 bool CRegistryStore::Parse(std::string_view text, std::string* error)
@@ -356,7 +365,7 @@ bool CRegistryStore::Parse(std::string_view text, std::string* error)
             if (l.back() != ']')
                 return fail("a key line must end with ]");
             std::string_view path = l.substr(1, l.size() - 2);
-            if (path.size() <= kRoot.size() || !EqualsFolded(path.substr(0, kRoot.size()), kRoot))
+            if (path.size() <= kRoot.size() || !EqualsIgnoringCase(path.substr(0, kRoot.size()), kRoot))
                 return fail("only keys under HKEY_LOCAL_MACHINE are kept");
             WString name = Utf8ToWide(path.substr(kRoot.size()));
             std::string folded = Fold(name);

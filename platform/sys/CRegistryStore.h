@@ -2,6 +2,7 @@
 
 #include "platform/base/Types.h"
 #include "platform/base/WString.h"
+#include "platform/sys/RegularFile.h"
 
 #include <map>
 #include <optional>
@@ -27,7 +28,9 @@ constexpr DWORD REG_MULTI_SZ = 7;
 //
 // Key paths and value names compare without regard to ASCII case; the empty value name is the key's
 // unnamed default value, written as @. A file that cannot be parsed is never overwritten: the store
-// starts empty and the next Save first moves the unreadable file aside as FILE.bad.
+// starts empty and the next Save first moves that very file aside as FILE.bad (FILE.bad.1, FILE.bad.2
+// ... when earlier ones are there), and writes nothing when it cannot. A path that names no regular
+// file, or one that cannot be read, is never written either.
 class CRegistryStore {
 public:
     struct Value {
@@ -68,12 +71,23 @@ private:
         bool Put(WStringView valueName, Value value);
     };
 
+    // What the file at m_path was when it was opened.
+    enum class FileState {
+        Usable,   // missing, or read and parsed
+        Unparsed, // a regular file that is not a settings file: moved aside before the first save
+        Unusable, // not a regular file, or unreadable: never written
+    };
+
     static std::string Fold(WStringView text);
     Key* Find(WStringView key);
     const Key* Find(WStringView key) const;
+    bool MoveUnparsedFileAside();
+    bool RefuseSave(const std::string& reason);
 
     std::map<std::string, Key> m_keys; // by folded path
     std::string m_path;
     bool m_dirty = false;
-    bool m_unreadableFile = false;
+    FileState m_fileState = FileState::Usable;
+    FileStamp m_unparsedStamp;
+    bool m_refusalReported = false;
 };

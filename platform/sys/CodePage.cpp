@@ -26,12 +26,18 @@ bool IsKnown(UINT codePage)
 }
 
 // Decodes one UTF-8 sequence starting at s[i]; advances i past it. An ill-formed sequence yields
-// U+FFFD and consumes its longest valid prefix (at least one byte), as Unicode recommends.
-char32_t DecodeUtf8(const unsigned char* s, size_t n, size_t& i)
+// U+FFFD and consumes its longest valid prefix (at least one byte), as Unicode recommends; wellFormed,
+// when given, says which of the two it was.
+char32_t DecodeUtf8(const unsigned char* s, size_t n, size_t& i, bool* wellFormed = nullptr)
 {
+    if (wellFormed)
+        *wellFormed = false;
     unsigned char b = s[i++];
-    if (b < 0x80)
+    if (b < 0x80) {
+        if (wellFormed)
+            *wellFormed = true;
         return b;
+    }
     int extra;
     char32_t cp;
     unsigned char lo = 0x80, hi = 0xBF;
@@ -62,7 +68,20 @@ char32_t DecodeUtf8(const unsigned char* s, size_t n, size_t& i)
         lo = 0x80;
         hi = 0xBF;
     }
+    if (wellFormed)
+        *wellFormed = true;
     return cp;
+}
+
+void AppendUtf16(WString& out, char32_t cp)
+{
+    if (cp >= 0x10000) {
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+        out.push_back(static_cast<char16_t>(cp));
+    }
 }
 
 WString DecodeToWide(UINT codePage, const unsigned char* s, size_t n)
@@ -74,16 +93,8 @@ WString DecodeToWide(UINT codePage, const unsigned char* s, size_t n)
             out.push_back(s[i] >= 0x80 && s[i] <= 0x9F ? k1252High[s[i] - 0x80] : static_cast<char16_t>(s[i]));
         return out;
     }
-    for (size_t i = 0; i < n;) {
-        char32_t cp = DecodeUtf8(s, n, i);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
+    for (size_t i = 0; i < n;)
+        AppendUtf16(out, DecodeUtf8(s, n, i));
     return out;
 }
 
@@ -116,6 +127,29 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
+// The lone surrogate that stands for a byte of a file name that is not UTF-8.
+constexpr char16_t kEscapedByteFirst = 0xDC80;
+constexpr char16_t kEscapedByteLast = 0xDCFF;
+
+// UTF-8 out of UTF-16; a lone surrogate becomes escaped(c) when that gives a byte, else '?'.
+template <typename Escaped> std::string EncodeUtf8(const char16_t* s, size_t n, Escaped escaped)
+{
+    std::string out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        char16_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c - 0xD800) << 10) | (s[i + 1] - 0xDC00)));
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            out.push_back(escaped(c));
+        } else {
+            AppendUtf8(out, c);
+        }
+    }
+    return out;
+}
+
 std::string EncodeFromWide(UINT codePage, const char16_t* s, size_t n)
 {
     std::string out;
@@ -125,18 +159,7 @@ std::string EncodeFromWide(UINT codePage, const char16_t* s, size_t n)
             out.push_back(To1252(s[i]));
         return out;
     }
-    for (size_t i = 0; i < n; ++i) {
-        char16_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c - 0xD800) << 10) | (s[i + 1] - 0xDC00)));
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            out.push_back('?');
-        } else {
-            AppendUtf8(out, c);
-        }
-    }
-    return out;
+    return EncodeUtf8(s, n, [](char16_t) { return '?'; });
 }
 
 template <typename Result, typename Out> int Deliver(const Result& result, Out* dst, int dstCap)
@@ -196,4 +219,30 @@ std::string WideToMultiByte(UINT codePage, WStringView text)
     if (!IsKnown(codePage))
         return {};
     return EncodeFromWide(codePage, text.data(), text.size());
+}
+
+WString FileNameToWide(std::string_view name)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(name.data());
+    WString out;
+    out.reserve(name.size());
+    for (size_t i = 0; i < name.size();) {
+        size_t start = i;
+        bool wellFormed = false;
+        char32_t cp = DecodeUtf8(s, name.size(), i, &wellFormed);
+        if (wellFormed) {
+            AppendUtf16(out, cp);
+        } else {
+            out.push_back(static_cast<char16_t>(kEscapedByteFirst - 0x80 + s[start]));
+            i = start + 1;
+        }
+    }
+    return out;
+}
+
+std::string WideToFileName(WStringView name)
+{
+    return EncodeUtf8(name.data(), name.size(), [](char16_t c) {
+        return c >= kEscapedByteFirst && c <= kEscapedByteLast ? static_cast<char>(c - kEscapedByteFirst + 0x80) : '?';
+    });
 }

@@ -40,3 +40,9 @@ inline std::string WideToUtf8(WStringView text)
 {
     return WideToMultiByte(CP_UTF8, text);
 }
+
+// File names are bytes on Linux, and need not be UTF-8. These two carry any name through UTF-16 and
+// back unchanged: each byte that is not part of well-formed UTF-8 becomes the lone surrogate U+DC80 to
+// U+DCFF of its value going in, and that byte again coming out.
+WString FileNameToWide(std::string_view name);
+std::string WideToFileName(WStringView name);

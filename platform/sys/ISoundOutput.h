@@ -9,4 +9,6 @@ class ISoundOutput {
 public:
     virtual ~ISoundOutput() = default;
     virtual void Play(std::span<const uint8_t> waveFile) = 0;
+    // A WAVE resource's sound; outputs that keep a record of what played also keep its id.
+    virtual void PlayResource(int /*resourceId*/, std::span<const uint8_t> waveFile) { Play(waveFile); }
 };

@@ -1,10 +1,13 @@
 #include "platform/sys/PlatformOptions.h"
 
+#include "platform/base/COptionParser.h"
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/ProgramPath.h"
 #include "platform/sys/Registry.h"
 #include "platform/sys/Trace.h"
 
+#include <arpa/inet.h>
+#include <charconv>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -12,7 +15,32 @@
 
 namespace {
 
+bool IsPort(std::string_view text)
+{
+    int port = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+    return !text.empty() && text[0] != '+' && error == std::errc() && end == text.data() + text.size() && port >= 1 &&
+           port <= 65535;
+}
+
+bool IsIpv6Literal(std::string_view text)
+{
+    in6_addr address;
+    return ::inet_pton(AF_INET6, std::string(text).c_str(), &address) == 1;
+}
+
 std::optional<PlatformOptions> g_options;
+
+bool IsSimFile(const std::string& value)
+{
+    return value.starts_with("sim:") && value.size() > 4;
+}
+
+bool IsWlanSource(const std::string& value)
+{
+    auto named = [&](std::string_view kind) { return value.starts_with(kind) && value.size() > kind.size(); };
+    return value == "nl80211" || IsSimFile(value) || named("pcap:") || named("monitor:");
+}
 
 bool ParseScreen(const std::string& text, int* width, int* height)
 {
@@ -55,100 +83,88 @@ std::vector<std::string> ReadOwnCommandLine()
 
 } // namespace
 
+bool ParseGpsdAddress(std::string_view option, std::string* host, std::string* port)
+{
+    *host = "localhost";
+    *port = "2947";
+    if (option == "gpsd")
+        return true;
+    if (!option.starts_with("gpsd:"))
+        return false;
+    std::string_view rest = option.substr(5);
+    std::string_view hostText;
+    if (rest.starts_with('[')) {
+        size_t close = rest.find(']');
+        if (close == std::string_view::npos)
+            return false;
+        hostText = rest.substr(1, close - 1);
+        rest = rest.substr(close + 1);
+        if (!IsIpv6Literal(hostText) || (!rest.empty() && rest[0] != ':'))
+            return false;
+    } else {
+        hostText = rest.substr(0, rest.find(':'));
+        rest = rest.substr(hostText.size());
+        if (hostText.find_first_of("[]") != std::string_view::npos)
+            return false;
+    }
+    if (hostText.empty() || (!rest.empty() && !IsPort(rest.substr(1))))
+        return false;
+    *host = std::string(hostText);
+    if (!rest.empty())
+        *port = std::string(rest.substr(1));
+    return true;
+}
+
 bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions* options,
                           std::vector<std::string>* rest, std::string* error)
 {
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::string value;
-        bool hasInlineValue = false;
-        size_t eq = arg.find('=');
-        if (arg.starts_with("--") && eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-            hasInlineValue = true;
-        }
-        auto takeValue = [&]() -> bool {
-            if (hasInlineValue)
-                return true;
-            if (i + 1 >= args.size()) {
-                *error = "option " + arg + " needs a value";
-                return false;
-            }
-            value = args[++i];
-            return true;
-        };
-        if (arg == "--wlan") {
-            if (!takeValue())
-                return false;
-            if (value != "nl80211" && !(value.starts_with("sim:") && value.size() > 4)) {
-                *error = "--wlan takes nl80211 or sim:FILE, not '" + value + "'";
-                return false;
-            }
-            options->wlan = value;
-            options->wlanGiven = true;
-        } else if (arg == "--gps") {
-            if (!takeValue())
-                return false;
-            if (value != "none" && value != "gpsd" && !value.starts_with("gpsd:") &&
-                !(value.starts_with("sim:") && value.size() > 4)) {
-                *error = "--gps takes gpsd[:HOST[:PORT]], sim:FILE or none, not '" + value + "'";
-                return false;
-            }
-            options->gps = value;
-            options->gpsGiven = true;
-        } else if (arg == "--display") {
-            if (!takeValue())
-                return false;
-            if (value != "sdl" && value != "headless") {
-                *error = "--display takes sdl or headless, not '" + value + "'";
-                return false;
-            }
-            options->display = value;
-        } else if (arg == "--screen") {
-            if (!takeValue())
-                return false;
-            if (!ParseScreen(value, &options->screenWidth, &options->screenHeight)) {
-                *error = "--screen takes WIDTHxHEIGHT (64 to 4096 each), not '" + value + "'";
-                return false;
-            }
-        } else if (arg == "--scale") {
-            if (!takeValue())
-                return false;
-            if (value.size() != 1 || value[0] < '1' || value[0] > '8') {
-                *error = "--scale takes a whole number from 1 to 8, not '" + value + "'";
-                return false;
-            }
-            options->scale = value[0] - '0';
-        } else if (arg == "--registry") {
-            if (!takeValue())
-                return false;
-            options->registry = value;
-        } else if (arg == "--data-dir") {
-            if (!takeValue())
-                return false;
-            options->dataDir = value;
-        } else if (arg == "--script") {
-            if (!takeValue())
-                return false;
-            options->script = value;
-        } else if (arg == "--clock") {
-            if (!takeValue())
-                return false;
-            SYSTEMTIME start;
-            if (!CVirtualClock::ParseStart(value, &start)) {
-                *error = "--clock takes a local time \"YYYY-MM-DD HH:MM:SS\" from 1601 on, not '" + value + "'";
-                return false;
-            }
-            options->clock = value;
-        } else if (arg == "--demo" && !hasInlineValue) {
-            options->demo = true;
-        } else if (arg == "--trace" && !hasInlineValue) {
-            options->trace = true;
-        } else {
-            rest->push_back(args[i]);
-        }
+    COptionParser parser(args);
+    if (auto wlan = parser.Value("--wlan")) {
+        if (!IsWlanSource(*wlan))
+            parser.Fail("--wlan takes nl80211, sim:FILE, pcap:FILE or monitor:IFACE, not '" + *wlan + "'");
+        options->wlan = *wlan;
+        options->wlanGiven = true;
     }
+    if (auto gps = parser.Value("--gps")) {
+        std::string host, port;
+        if (*gps != "none" && !ParseGpsdAddress(*gps, &host, &port) && !IsSimFile(*gps))
+            parser.Fail("--gps takes gpsd[:HOST[:PORT]], sim:FILE or none, not '" + *gps + "'");
+        options->gps = *gps;
+        options->gpsGiven = true;
+    }
+    if (auto display = parser.Value("--display")) {
+        if (*display != "sdl" && *display != "headless")
+            parser.Fail("--display takes sdl or headless, not '" + *display + "'");
+        options->display = *display;
+    }
+    if (auto screen = parser.Value("--screen")) {
+        if (!ParseScreen(*screen, &options->screenWidth, &options->screenHeight))
+            parser.Fail("--screen takes WIDTHxHEIGHT (64 to 4096 each), not '" + *screen + "'");
+    }
+    if (auto scale = parser.Value("--scale")) {
+        if (scale->size() != 1 || (*scale)[0] < '1' || (*scale)[0] > '8')
+            parser.Fail("--scale takes a whole number from 1 to 8, not '" + *scale + "'");
+        else
+            options->scale = (*scale)[0] - '0';
+    }
+    if (auto clock = parser.Value("--clock")) {
+        SYSTEMTIME start;
+        if (!CVirtualClock::ParseStart(*clock, &start))
+            parser.Fail("--clock takes a local time \"YYYY-MM-DD HH:MM:SS\" from 1601 on, not '" + *clock + "'");
+        options->clock = *clock;
+    }
+    if (auto hop = parser.Number("--hop", 10, 60000))
+        options->hopMs = static_cast<int>(*hop);
+    options->registry = parser.Value("--registry").value_or(options->registry);
+    options->dataDir = parser.Value("--data-dir").value_or(options->dataDir);
+    options->script = parser.Value("--script").value_or(options->script);
+    options->demo = parser.Flag("--demo") || options->demo;
+    options->trace = parser.Flag("--trace") || options->trace;
+    if (parser.HasError()) {
+        *error = parser.Error();
+        return false;
+    }
+    *rest = parser.Rest();
     return true;
 }
 

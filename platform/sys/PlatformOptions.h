@@ -4,10 +4,11 @@
 // process's own command line, unless a program or a test has set them first.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct PlatformOptions {
-    std::string wlan = "nl80211"; // nl80211 | sim:FILE
+    std::string wlan = "nl80211"; // nl80211 | sim:FILE | pcap:FILE | monitor:IFACE
     std::string gps = "gpsd";     // gpsd[:HOST[:PORT]] | sim:FILE | none
     std::string display = "sdl";  // sdl | headless
     int screenWidth = 240;
@@ -21,7 +22,13 @@ struct PlatformOptions {
     std::string script;
     std::string clock; // virtual clock start "YYYY-MM-DD HH:MM:SS"; empty: the real clock
     bool trace = false;
+    int hopMs = 250; // monitor:IFACE stays this long on each channel
 };
+
+// Reads "gpsd", "gpsd:HOST" or "gpsd:HOST:PORT" into a host and a port (localhost and 2947 when not
+// given). An IPv6 address is written in brackets, "gpsd:[::1]:2947", and must be a well-formed one;
+// a port is 1 to 65535. False for anything else.
+bool ParseGpsdAddress(std::string_view option, std::string* host, std::string* port);
 
 // Reads the platform options out of args (program name excluded). Arguments that are not platform
 // options are returned in rest, in order. False, with a message, for a bad value or a missing one.

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -16,13 +18,29 @@ std::string& DataDirOverride()
     return folder;
 }
 
+// HOME, or the password database's home folder when HOME is not set (a service, a bare environment),
+// so that the settings never land in whatever folder the program happened to start in.
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return home;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        *found->pw_dir == '/')
+        return found->pw_dir;
+    return ".";
+}
+
 std::string FromEnvironment(const char* variable, const char* fallbackBelowHome)
 {
     const char* value = std::getenv(variable);
     if (value && *value == '/')
         return value;
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/" + fallbackBelowHome;
+    return HomeFolder() + "/" + fallbackBelowHome;
 }
 
 std::string ExecutablePath()
@@ -66,7 +84,7 @@ DWORD GetModuleFileNameW(void*, WCHAR* buffer, DWORD capacity)
 {
     if (!buffer || capacity == 0)
         return 0;
-    WString path = Utf8ToWide(DataDirectory() + "/quendal");
+    WString path = FileNameToWide(DataDirectory() + "/quendal");
     size_t copied = WStrCopy(buffer, capacity, path);
     return copied < path.size() ? capacity : static_cast<DWORD>(copied);
 }

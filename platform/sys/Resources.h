@@ -7,6 +7,11 @@
 
 enum class ResourceType { Bitmap, Dialog, Menu, Wave, StringTable, Data };
 
+// The Data resources the platform itself plays with --demo: the program registers them before its
+// globals open their devices.
+constexpr int IDR_DEMO_SCENARIO = 1; // a scenario file (docs/scenario-file.md)
+constexpr int IDR_DEMO_TRACK = 2;    // a track file (docs/track-file.md)
+
 // Registers bytes that live for the whole run (embedded arrays); a later registration of the same type
 // and id replaces the earlier one.
 void RegisterResource(ResourceType type, int id, std::span<const uint8_t> bytes);

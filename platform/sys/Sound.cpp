@@ -17,6 +17,6 @@ BOOL PlaySoundW(int resourceId, void*, DWORD)
     if (wave.empty())
         return FALSE;
     if (g_output)
-        g_output->Play(wave);
+        g_output->PlayResource(resourceId, wave);
     return TRUE;
 }

@@ -1,11 +1,12 @@
 #include "platform/win/CWindowClassTable.h"
 
+#include "platform/base/AsciiCase.h"
+
 WString CWindowClassTable::Key(WStringView name)
 {
     WString key(name);
     for (WCHAR& c : key)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<WCHAR>(c - u'A' + u'a');
+        c = AsciiLower(c);
     return key;
 }
 

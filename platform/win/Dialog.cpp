@@ -1,5 +1,6 @@
 #include "platform/win/Dialog.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/sys/Resources.h"
 #include "platform/sys/Trace.h"
 #include "platform/win/CWindowOps.h"
@@ -13,18 +14,6 @@
 
 namespace {
 constexpr SIZE kShellDlg8{6, 13};
-
-bool SameFace(WStringView a, WStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](WCHAR c) { return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 void EnsureDialogClass()
 {
@@ -127,8 +116,8 @@ HWND RootOwner(HWND hwnd)
 
 SIZE DialogBaseUnits(WStringView fontFace, int points)
 {
-    bool shellFace =
-        SameFace(fontFace, u"MS Shell Dlg") || SameFace(fontFace, u"MS Shell Dlg 2") || SameFace(fontFace, u"Tahoma");
+    bool shellFace = EqualsIgnoringCase(fontFace, u"MS Shell Dlg") || EqualsIgnoringCase(fontFace, u"MS Shell Dlg 2") ||
+                     EqualsIgnoringCase(fontFace, u"Tahoma");
     if (points <= 0 || (shellFace && points == 8))
         return kShellDlg8;
     return SIZE{(kShellDlg8.cx * points + 4) / 8, (kShellDlg8.cy * points + 4) / 8};
@@ -174,6 +163,7 @@ HWND CreateDialogIndirectParamW(const CDialogTemplate& dialog, HWND parent, DLGP
     if (!record)
         return nullptr;
     record->dlgProc = proc;
+    record->dialogTemplate = dialog.Id();
     record->dialogBase = base;
     record->dialogFont = MakeDialogFont(dialog);
     HFONT font = record->dialogFont;

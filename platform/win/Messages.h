@@ -158,6 +158,8 @@ constexpr UINT NM_RCLICK = NM_FIRST - 5;
 constexpr UINT NM_SETFOCUS = NM_FIRST - 7;
 constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
 constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12;
+// A control asks whether a tap held on it may start the tap-and-hold gesture; a result of 1 declines.
+constexpr UINT NM_TAPANDHOLD = NM_FIRST - 50;
 
 // Owner-drawn control kinds and states (DRAWITEMSTRUCT).
 constexpr UINT ODT_MENU = 1;

@@ -183,6 +183,12 @@ BOOL GetClassInfoW(HINSTANCE, const WCHAR* className, WNDCLASSW* cls)
     return TRUE;
 }
 
+HCURSOR LoadCursorW(HINSTANCE, const WCHAR* name)
+{
+    static int arrow;
+    return name == IDC_ARROW ? &arrow : nullptr;
+}
+
 int GetClassNameW(HWND hwnd, WCHAR* buffer, int capacity)
 {
     WindowRecord* record = Tree().Find(hwnd);

@@ -24,6 +24,15 @@ BOOL UnregisterClassW(const WCHAR* className, HINSTANCE instance);
 BOOL GetClassInfoW(HINSTANCE instance, const WCHAR* className, WNDCLASSW* cls);
 int GetClassNameW(HWND hwnd, WCHAR* buffer, int capacity);
 
+// The standard arrow cursor, the one cursor of the platform (a pen screen shows none, so it is a name
+// that a window class keeps); LoadCursorW gives its handle, and NULL for any other name.
+inline const WCHAR* const IDC_ARROW = reinterpret_cast<const WCHAR*>(uintptr_t{32512});
+HCURSOR LoadCursorW(HINSTANCE instance, const WCHAR* name);
+inline HCURSOR LoadCursor(HINSTANCE instance, const WCHAR* name)
+{
+    return LoadCursorW(instance, name);
+}
+
 // A child (WS_CHILD) gets its id from `menuOrId`; a pop-up takes `parent` as its owner. NULL when the
 // class is unknown, a child has no valid parent, or WM_NCCREATE or WM_CREATE refuses the window.
 HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowName, DWORD style, int x, int y,

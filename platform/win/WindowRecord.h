@@ -35,6 +35,7 @@ struct WindowRecord {
     INT_PTR dialogEndCode = 0;
     HFONT dialogFont = nullptr; // made for the dialog from its template, deleted with it
     SIZE dialogBase{6, 13};
+    int dialogTemplate = 0; // the template id a dialog was made from; 0 for other windows
 
     CSurface surface;
     std::vector<HDC> openDCs; // device contexts over the surface not yet released

@@ -75,7 +75,7 @@ size_t CBssidListWriter::Write(const std::vector<WlanBss>& list, BYTE* out, size
     const std::vector<WlanBss>& source = whole > room ? trimmed : list;
     std::vector<size_t> kept = StrongestThatFit(source, room);
 
-    WriteLe32(out + kListItemsOffset, static_cast<uint32_t>(kept.size()));
+    PutU32LE(out + kListItemsOffset, static_cast<uint32_t>(kept.size()));
     size_t pos = kListFirstEntryOffset;
     for (size_t index : kept) {
         WriteEntry(source[index], out + pos);
@@ -87,15 +87,15 @@ size_t CBssidListWriter::Write(const std::vector<WlanBss>& list, BYTE* out, size
 void CBssidListWriter::WriteEntry(const WlanBss& bss, BYTE* out)
 {
     std::memset(out, 0, kEntryFixedSize);
-    WriteLe32(out + kEntryLengthOffset, static_cast<uint32_t>(EntrySize(bss)));
+    PutU32LE(out + kEntryLengthOffset, static_cast<uint32_t>(EntrySize(bss)));
     std::copy(bss.mac.begin(), bss.mac.end(), out + kEntryMacOffset);
-    WriteLe32(out + kEntrySsidLengthOffset, bss.ssidLength);
+    PutU32LE(out + kEntrySsidLengthOffset, bss.ssidLength);
     std::copy(bss.ssid.begin(), bss.ssid.end(), out + kEntrySsidOffset);
-    WriteLe32(out + kEntryPrivacyOffset, bss.privacy);
-    WriteLe32(out + kEntryRssiOffset, bss.rssiField);
-    WriteLe32(out + kEntryConfigurationOffset, 32); // Configuration.Length
-    WriteLe32(out + kEntryDsConfigOffset, bss.dsConfig);
-    WriteLe32(out + kEntryInfrastructureModeOffset, bss.infrastructureMode);
-    WriteLe32(out + kEntryIeLengthOffset, static_cast<uint32_t>(bss.ies.size()));
+    PutU32LE(out + kEntryPrivacyOffset, bss.privacy);
+    PutU32LE(out + kEntryRssiOffset, bss.rssiField);
+    PutU32LE(out + kEntryConfigurationOffset, 32); // Configuration.Length
+    PutU32LE(out + kEntryDsConfigOffset, bss.dsConfig);
+    PutU32LE(out + kEntryInfrastructureModeOffset, bss.infrastructureMode);
+    PutU32LE(out + kEntryIeLengthOffset, static_cast<uint32_t>(bss.ies.size()));
     std::copy(bss.ies.begin(), bss.ies.end(), out + kEntryIesOffset);
 }

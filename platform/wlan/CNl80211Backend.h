@@ -4,21 +4,13 @@
 // Scanning needs CAP_NET_ADMIN; without it the request fails and the list still shows what the kernel
 // holds from scans that other programs made.
 
+#include "platform/wlan/CNl80211Socket.h"
 #include "platform/wlan/IWlanBackend.h"
 
-#include <functional>
 #include <string>
-
-struct nl_sock;
-struct nl_msg;
 
 class CNl80211Backend final : public IWlanBackend {
 public:
-    CNl80211Backend();
-    ~CNl80211Backend() override;
-    CNl80211Backend(const CNl80211Backend&) = delete;
-    CNl80211Backend& operator=(const CNl80211Backend&) = delete;
-
     bool CanOpenDriver() override;
     bool OpenAdapterList(LONG* error) override;
     bool ListAdapters(std::vector<WString>* names, LONG* error) override;
@@ -28,15 +20,10 @@ public:
     bool QueryBssidList(const WString& adapter, std::vector<WlanBss>* list, LONG* error) override;
 
 private:
-    using ReplyHandler = std::function<void(nl_msg*)>;
-    // Sends one command for the interface and reads the replies until the kernel's acknowledgement or
-    // the end of a dump; the kernel's error as a negative errno, 0 on success.
-    int Transact(uint8_t command, int flags, uint32_t ifindex, const ReplyHandler& onReply);
     bool DumpScan(const WString& adapter, std::vector<WlanBss>* list, std::array<BYTE, 6>* associatedMac,
                   bool* associated, LONG* error);
     static uint32_t InterfaceIndex(const WString& adapter);
     static LONG ErrorFromErrno(int negativeErrno);
 
-    nl_sock* m_socket = nullptr;
-    int m_family = -1;
+    CNl80211Socket m_nl80211;
 };

@@ -2,12 +2,14 @@
 
 #include "platform/base/HexDigit.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/MessageText.h"
+#include "platform/sys/RegularFile.h"
+#include "platform/wlan/BeaconFields.h"
 #include "platform/wlan/NdisLayout.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <iterator>
 
 namespace {
@@ -188,23 +190,14 @@ bool ParseSignal(std::string_view text, std::vector<std::pair<uint32_t, int32_t>
     return !keys->empty();
 }
 
-uint32_t ChannelToKhz(uint64_t channel)
-{
-    if (channel == 14)
-        return 2484000;
-    if (channel < 14)
-        return static_cast<uint32_t>(2407000 + 5000 * channel);
-    return static_cast<uint32_t>(5000000 + 5000 * channel);
-}
-
 std::vector<BYTE> FixedElementFields(const CScenario::Network& network)
 {
     std::vector<BYTE> fixed(kIeFixedBytes, 0);
     uint16_t capability = network.bss.infrastructureMode == 0 ? kCapabilityIbss : kCapabilityEss;
     if (network.bss.privacy)
         capability |= kCapabilityPrivacy;
-    WriteLe16(&fixed[8], 100);
-    WriteLe16(&fixed[10], capability);
+    PutU16LE(&fixed[8], 100);
+    PutU16LE(&fixed[10], capability);
     return fixed;
 }
 
@@ -218,17 +211,10 @@ bool CScenarioParser::Refuse(const std::string& reason)
 
 bool CScenarioParser::ParseFile(const std::string& path, CScenario* scenario, std::string* error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = path + ": cannot be read";
-        return false;
-    }
     std::string text;
-    text.resize(kMaxFileBytes + 1);
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(file.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        *error = path + ": larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    FileReadStatus status = ReadRegularFile(path, kMaxFileBytes, &text);
+    if (status != FileReadStatus::Read) {
+        *error = path + ": " + FileReadProblem(status, kMaxFileBytes, errno);
         return false;
     }
     return Parse(text, path, scenario, error);
@@ -271,7 +257,7 @@ bool CScenarioParser::ParseLine(const std::vector<std::string>& words)
         return ParseAssociate(words);
     if (keyword == "fail")
         return ParseFail(words);
-    return Refuse("unknown keyword '" + keyword + "'");
+    return Refuse("unknown keyword " + QuoteForMessage(keyword));
 }
 
 bool CScenarioParser::ParseDriver(const std::vector<std::string>& words)
@@ -308,9 +294,9 @@ bool CScenarioParser::ParseAdapter(const std::vector<std::string>& words)
     else if (words[2] == "medium-fails")
         adapter.medium = CScenario::Medium::QueryFails;
     else
-        return Refuse("unknown adapter kind '" + words[2] + "'");
+        return Refuse("unknown adapter kind " + QuoteForMessage(words[2]));
     if (m_scenario->FindAdapter(adapter.name))
-        return Refuse("adapter '" + words[1] + "' is listed twice");
+        return Refuse("adapter " + QuoteForMessage(words[1]) + " is listed twice");
     m_scenario->adapters.push_back(std::move(adapter));
     return true;
 }
@@ -321,14 +307,14 @@ bool CScenarioParser::ParseNetwork(const std::vector<std::string>& words)
         return Refuse("expected 'network MAC key=value...'");
     CScenario::Network network;
     if (!ParseMac(words[1], &network.bss.mac))
-        return Refuse("'" + words[1] + "' is not a MAC address like 00:1a:2b:3c:4d:5e");
+        return Refuse(QuoteForMessage(words[1]) + " is not a MAC address like 00:1a:2b:3c:4d:5e");
     std::vector<BYTE> elements;
     bool hasIeBlock = false;
     bool hasSsid = false;
     for (size_t i = 2; i < words.size(); ++i) {
         size_t eq = words[i].find('=');
         if (eq == std::string::npos)
-            return Refuse("expected key=value, found '" + words[i] + "'");
+            return Refuse("expected key=value, found " + QuoteForMessage(words[i]));
         std::string key = words[i].substr(0, eq);
         hasSsid = hasSsid || key == "ssid";
         if (!ParseNetworkKey(key, words[i].substr(eq + 1), &network, &elements, &hasIeBlock))
@@ -426,7 +412,7 @@ bool CScenarioParser::ParseNetworkKey(const std::string& key, const std::string&
             return Refuse("ies must be hex:BYTES");
         *hasIeBlock = true;
     } else {
-        return Refuse("unknown network key '" + key + "'");
+        return Refuse("unknown network key " + QuoteForMessage(key));
     }
     return true;
 }
@@ -438,7 +424,7 @@ bool CScenarioParser::ParseAssociate(const std::vector<std::string>& words)
     CScenario::Association association;
     association.adapter = Utf8ToWide(words[1]);
     if (!ParseMac(words[2], &association.mac))
-        return Refuse("'" + words[2] + "' is not a MAC address like 00:1a:2b:3c:4d:5e");
+        return Refuse(QuoteForMessage(words[2]) + " is not a MAC address like 00:1a:2b:3c:4d:5e");
     if (words.size() == 4 &&
         (words[3].rfind("time=", 0) != 0 || !ParseWindow(std::string_view(words[3]).substr(5), &association.window)))
         return Refuse("expected time=FROM-TO after the MAC address");
@@ -460,13 +446,13 @@ bool CScenarioParser::ParseFail(const std::vector<std::string>& words)
     else if (words[1] == "medium")
         failure.request = CScenario::Request::Medium;
     else
-        return Refuse("unknown request '" + words[1] + "'");
+        return Refuse("unknown request " + QuoteForMessage(words[1]));
     for (size_t i = 2; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (word.rfind("adapter=", 0) == 0)
             failure.adapter = Utf8ToWide(word.substr(8));
         else if (word.rfind("time=", 0) != 0 || !ParseWindow(std::string_view(word).substr(5), &failure.window))
-            return Refuse("expected adapter=NAME or time=FROM-TO, found '" + word + "'");
+            return Refuse("expected adapter=NAME or time=FROM-TO, found " + QuoteForMessage(word));
     }
     m_scenario->failures.push_back(std::move(failure));
     return true;

@@ -1,24 +1,14 @@
 #include "platform/wlan/CSimBackend.h"
 
-#include "platform/sys/CVirtualClock.h"
-#include "platform/sys/Clock.h"
 #include "platform/wlan/NdisApi.h"
 
-CSimBackend::CSimBackend(CScenario scenario)
-    : m_scenario(std::move(scenario)), m_clock(&PlatformClock()), m_startTick(GetTickCount())
+CSimBackend::CSimBackend(CScenario scenario) : m_scenario(std::move(scenario))
 {
 }
 
 uint32_t CSimBackend::Now()
 {
-    IClock& clock = PlatformClock();
-    if (&clock != m_clock) {
-        m_clock = &clock;
-        auto* virtualClock = dynamic_cast<CVirtualClock*>(&clock);
-        m_startTick = virtualClock ? virtualClock->TickCount() - static_cast<uint32_t>(virtualClock->ElapsedMs())
-                                   : clock.TickCount();
-    }
-    return clock.TickCount() - m_startTick;
+    return m_clock.Now();
 }
 
 bool CSimBackend::CanOpenDriver()

@@ -1,13 +1,9 @@
 #pragma once
 // A wireless driver that answers from a scenario. Its time is the platform clock's tick count measured
-// from the moment the backend was made; a scan request moves nothing by itself, the list changes with
-// time as a real neighbourhood does.
-//
-// The program's adapter object opens the driver while its globals are built, before a headless run
-// switches to its virtual clock. When the platform clock changes, time is counted afresh on the new
-// clock: from a virtual clock's own start, so that the scenario runs on the run's timeline.
+// from the moment the backend was made (CBackendClock); a scan request moves nothing by itself, the list
+// changes with time as a real neighbourhood does.
 
-#include "platform/sys/IClock.h"
+#include "platform/wlan/CBackendClock.h"
 #include "platform/wlan/CScenario.h"
 #include "platform/wlan/IWlanBackend.h"
 
@@ -29,6 +25,5 @@ private:
     bool IsRadio(const WString& adapter, LONG* error) const;
 
     CScenario m_scenario;
-    const IClock* m_clock;
-    uint32_t m_startTick;
+    CBackendClock m_clock;
 };

@@ -91,7 +91,7 @@ BOOL WriteAdapterNames(IWlanBackend& backend, BYTE* out, DWORD outSize, DWORD* r
         return Fail(ERROR_INSUFFICIENT_BUFFER);
     size_t pos = 0;
     auto put = [&](WCHAR c) {
-        WriteLe16(out + pos, c);
+        PutU16LE(out + pos, c);
         pos += sizeof(WCHAR);
     };
     for (const WString& name : names) {
@@ -114,7 +114,7 @@ BOOL AnswerQuery(IWlanBackend& backend, DWORD oid, const WString& adapter, BYTE*
             return Fail(ERROR_INSUFFICIENT_BUFFER);
         if (!backend.QueryPhysicalMedium(adapter, &medium, &error))
             return Fail(error);
-        WriteLe32(out + kOidRequestDataOffset, medium);
+        PutU32LE(out + kOidRequestDataOffset, medium);
         *returned = kOidRequestSize;
         return TRUE;
     }
@@ -153,8 +153,8 @@ BOOL SendOidRequest(IWlanBackend& backend, DWORD code, const BYTE* in, DWORD inS
 {
     if (in == nullptr || inSize < kOidRequestSize)
         return Fail(ERROR_INVALID_PARAMETER);
-    DWORD oid = ReadLe32(in + kOidRequestOidOffset);
-    DWORD token = ReadLe32(in + kOidRequestNameOffset);
+    DWORD oid = GetU32LE(in + kOidRequestOidOffset);
+    DWORD token = GetU32LE(in + kOidRequestNameOffset);
     WString adapter;
     if (!NameFromToken(token, &adapter))
         return Fail(ERROR_INVALID_PARAMETER);
@@ -194,7 +194,7 @@ HANDLE CreateFileW(const WCHAR* name, DWORD, DWORD, void*, DWORD, DWORD, HANDLE)
     }
     std::shared_ptr<IWlanBackend> backend = CurrentWlanBackend();
     LONG error = ERROR_FILE_NOT_FOUND;
-    bool opened = kind == DeviceKind::Uio ? backend->CanOpenDriver() : backend->OpenAdapterList(&error);
+    bool opened = backend && (kind == DeviceKind::Uio ? backend->CanOpenDriver() : backend->OpenAdapterList(&error));
     if (!opened) {
         Fail(error);
         return INVALID_HANDLE_VALUE;

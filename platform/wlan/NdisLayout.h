@@ -3,6 +3,7 @@
 // and write them. The layouts are those the adapter class reads; see docs/scenario-file.md for how the
 // simulator fills them.
 
+#include "platform/base/LittleEndian.h"
 #include "platform/base/Types.h"
 
 #include <cstddef>
@@ -47,34 +48,3 @@ constexpr uint16_t kCapabilityPrivacy = 0x0010;
 constexpr BYTE kIeIdSsid = 0;
 constexpr BYTE kIeIdRsn = 48;
 constexpr BYTE kIeIdVendor = 221;
-
-inline uint16_t ReadLe16(const BYTE* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-inline uint32_t ReadLe32(const BYTE* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
-inline void WriteLe16(BYTE* p, uint16_t v)
-{
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
-}
-
-inline void WriteLe32(BYTE* p, uint32_t v)
-{
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
-    p[2] = static_cast<BYTE>(v >> 16);
-    p[3] = static_cast<BYTE>(v >> 24);
-}
-
-inline void WriteLe64(BYTE* p, uint64_t v)
-{
-    WriteLe32(p, static_cast<uint32_t>(v));
-    WriteLe32(p + 4, static_cast<uint32_t>(v >> 32));
-}

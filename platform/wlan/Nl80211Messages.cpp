@@ -1,5 +1,6 @@
 #include "platform/wlan/Nl80211Messages.h"
 
+#include "platform/wlan/BeaconFields.h"
 #include "platform/wlan/NdisLayout.h"
 
 #include <linux/nl80211.h>
@@ -27,31 +28,10 @@ nla_policy* BssPolicy()
     return policy;
 }
 
-// The SSID element's bytes as broadcast; the SsidLength field keeps the element's own length.
-void TakeSsid(const BYTE* elements, size_t size, WlanBss* bss)
+// Present and wide enough to be read as a u32: attributes come from the kernel, but are checked anyway.
+bool HoldsU32(const nlattr* attribute)
 {
-    size_t pos = 0;
-    while (size - pos >= 2) {
-        BYTE id = elements[pos];
-        size_t len = elements[pos + 1];
-        if (len > size - pos - 2)
-            return;
-        if (id == kIeIdSsid) {
-            bss->ssidLength = static_cast<uint32_t>(len);
-            std::copy_n(elements + pos + 2, std::min(len, bss->ssid.size()), bss->ssid.begin());
-            return;
-        }
-        pos += 2 + len;
-    }
-}
-
-uint32_t ModeFromCapability(uint16_t capability)
-{
-    if (capability & kCapabilityIbss)
-        return 0;
-    if (capability & kCapabilityEss)
-        return 1;
-    return 2;
+    return attribute && nla_len(attribute) >= 4;
 }
 
 } // namespace
@@ -95,13 +75,54 @@ bool ParseScanResult(nl_msg* message, WlanBss* bss, bool* associated)
     const BYTE* ieData = elements ? static_cast<const BYTE*>(nla_data(elements)) : nullptr;
     size_t ieSize = elements ? static_cast<size_t>(nla_len(elements)) : 0;
     bss->ies.assign(kIeFixedBytes, 0);
-    WriteLe64(&bss->ies[0], info[NL80211_BSS_TSF] ? nla_get_u64(info[NL80211_BSS_TSF]) : 0);
-    WriteLe16(&bss->ies[8], info[NL80211_BSS_BEACON_INTERVAL] ? nla_get_u16(info[NL80211_BSS_BEACON_INTERVAL]) : 0);
-    WriteLe16(&bss->ies[10], capability);
+    PutU64LE(&bss->ies[0], info[NL80211_BSS_TSF] ? nla_get_u64(info[NL80211_BSS_TSF]) : 0);
+    PutU16LE(&bss->ies[8], info[NL80211_BSS_BEACON_INTERVAL] ? nla_get_u16(info[NL80211_BSS_BEACON_INTERVAL]) : 0);
+    PutU16LE(&bss->ies[10], capability);
     if (ieData) {
         bss->ies.insert(bss->ies.end(), ieData, ieData + ieSize);
         TakeSsid(ieData, ieSize, bss);
     }
     *associated = info[NL80211_BSS_STATUS] && nla_get_u32(info[NL80211_BSS_STATUS]) == NL80211_BSS_STATUS_ASSOCIATED;
     return true;
+}
+
+bool ParseInterface(nl_msg* message, uint32_t* interfaceType, uint32_t* wiphy)
+{
+    nlattr* attrs[NL80211_ATTR_MAX + 1];
+    if (genlmsg_parse(nlmsg_hdr(message), 0, attrs, NL80211_ATTR_MAX, nullptr) < 0 ||
+        !HoldsU32(attrs[NL80211_ATTR_IFTYPE]) || !HoldsU32(attrs[NL80211_ATTR_WIPHY]))
+        return false;
+    *interfaceType = nla_get_u32(attrs[NL80211_ATTR_IFTYPE]);
+    *wiphy = nla_get_u32(attrs[NL80211_ATTR_WIPHY]);
+    return true;
+}
+
+void CollectFrequencies(nl_msg* message, uint32_t wiphy, std::vector<uint32_t>* frequencies)
+{
+    nlattr* attrs[NL80211_ATTR_MAX + 1];
+    if (genlmsg_parse(nlmsg_hdr(message), 0, attrs, NL80211_ATTR_MAX, nullptr) < 0 ||
+        !HoldsU32(attrs[NL80211_ATTR_WIPHY]) || nla_get_u32(attrs[NL80211_ATTR_WIPHY]) != wiphy ||
+        !attrs[NL80211_ATTR_WIPHY_BANDS])
+        return;
+    nlattr* band;
+    int bandsLeft;
+    nla_for_each_nested(band, attrs[NL80211_ATTR_WIPHY_BANDS], bandsLeft)
+    {
+        nlattr* bandAttrs[NL80211_BAND_ATTR_MAX + 1];
+        if (nla_parse_nested(bandAttrs, NL80211_BAND_ATTR_MAX, band, nullptr) < 0 ||
+            !bandAttrs[NL80211_BAND_ATTR_FREQS])
+            continue;
+        nlattr* frequency;
+        int frequenciesLeft;
+        nla_for_each_nested(frequency, bandAttrs[NL80211_BAND_ATTR_FREQS], frequenciesLeft)
+        {
+            nlattr* f[NL80211_FREQUENCY_ATTR_MAX + 1];
+            if (nla_parse_nested(f, NL80211_FREQUENCY_ATTR_MAX, frequency, nullptr) < 0 ||
+                !HoldsU32(f[NL80211_FREQUENCY_ATTR_FREQ]) || f[NL80211_FREQUENCY_ATTR_DISABLED])
+                continue;
+            uint32_t mhz = nla_get_u32(f[NL80211_FREQUENCY_ATTR_FREQ]);
+            if (std::find(frequencies->begin(), frequencies->end(), mhz) == frequencies->end())
+                frequencies->push_back(mhz);
+        }
+    }
 }

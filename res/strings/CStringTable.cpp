@@ -1,5 +1,6 @@
 #include "res/strings/CStringTable.h"
 
+#include "platform/base/LittleEndian.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Resources.h"
 
@@ -85,10 +86,8 @@ std::vector<uint8_t> ToUtf16LE(const WString& text)
 {
     std::vector<uint8_t> bytes;
     bytes.reserve(text.size() * 2);
-    for (WCHAR unit : text) {
-        bytes.push_back(static_cast<uint8_t>(unit));
-        bytes.push_back(static_cast<uint8_t>(unit >> 8));
-    }
+    for (WCHAR unit : text)
+        AppendLE<uint16_t>(&bytes, unit);
     return bytes;
 }
 

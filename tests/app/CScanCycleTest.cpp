@@ -8,6 +8,7 @@
 #include "platform/sys/Trace.h"
 #include "platform/win/MessageLoop.h"
 #include "settings/CAppSettings.h"
+#include "tests/netlog/AllocationProbe.h"
 #include "wifi/CWifiLurvane.h"
 
 #include "tests/app/SimulatedAdapters.h"
@@ -50,7 +51,7 @@ protected:
         g_refreshRequests = 0;
         SetTraceListener(CountRefreshRequests);
         m_cycle.SetViewRefreshHook([this] { refreshes.push_back(GetTickCount()); });
-        m_cycle.SetBlinkHook([this](const WString& name) {
+        m_cycle.SetBlinkHook([this](const WCHAR* name) {
             blinks.push_back(GetTickCount());
             blinkNames.push_back(name);
         });
@@ -169,6 +170,18 @@ TEST_F(CScanCycleTest, WithoutAnAdapterEveryTickStillRefreshesAndRearms)
         EXPECT_EQ(name, u"");
 }
 
+TEST_F(CScanCycleTest, ATickReadsALongAdapterNameWithoutAllocating)
+{
+    theSettings.SetString(Adapter, u"wlp0s20f3-with-a-name-past-any-small-string-buffer");
+    m_cycle.SetBlinkHook(nullptr);
+    m_cycle.StartTimers();
+    RunUntil(100);
+    const size_t before = AllocationCount();
+    m_cycle.OnTimer(TIMER_MINUTE);
+    m_cycle.OnTimer(TIMER_BLINK);
+    EXPECT_EQ(AllocationCount(), before);
+}
+
 TEST_F(CScanCycleTest, ATimerOfAnotherIdIsKilledAndNotRearmed)
 {
     SetTimer(m_window.Handle(), 777, 100, nullptr);
@@ -206,7 +219,7 @@ TEST_F(CScanCycleTest, EachBlinkResetsTheIdleTimerBeforeItsHookUntilSuspended)
     g_idleResets = 0;
     SetIdleResetHandler(CountIdleResets);
     std::vector<int> resetsAtBlink;
-    m_cycle.SetBlinkHook([&](const WString&) { resetsAtBlink.push_back(g_idleResets); });
+    m_cycle.SetBlinkHook([&](const WCHAR*) { resetsAtBlink.push_back(g_idleResets); });
     m_cycle.StartTimers();
     RunUntil(1200);
     m_cycle.Suspend();

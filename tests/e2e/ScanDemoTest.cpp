@@ -217,6 +217,38 @@ TEST_F(ScanDemo, UsageErrorsExitWithOne)
     EXPECT_EQ(RunCli("--demo scan --ticks 3 --seconds 3"), 1);
     EXPECT_EQ(RunCli("--demo scan --frobnicate"), 1);
     EXPECT_EQ(RunCli("--demo --clock yesterday scan --ticks 1"), 1);
+    EXPECT_EQ(RunCli("--wlan wifi scan --ticks 1"), 1);
+    EXPECT_EQ(RunCli("--gps serial --demo scan --ticks 1"), 1);
+}
+
+TEST_F(ScanDemo, BadGpsdAddressesExitWithOneAndABracketedIpv6OneScans)
+{
+    for (const char* gps : {"gpsd:", "gpsd:h:0", "gpsd:h:99999", "gpsd:h:abc", "'gpsd:[::1'", "'gpsd:[zz]'"}) {
+        EXPECT_EQ(RunCli(std::string("--demo --gps ") + gps + " scan --ticks 1"), 1) << gps;
+        EXPECT_NE(ReadFile(dir / "stderr.txt").find("--gps"), std::string::npos) << gps;
+    }
+    EXPECT_EQ(RunCli("--demo --gps 'gpsd:[::1]:1' scan --ticks 1"), 0) << ReadFile(dir / "stderr.txt");
+}
+
+// A backend file that cannot be played stops the program before it scans, whichever backend reads it.
+TEST_F(ScanDemo, BadBackendFilesExitWithTwoNamingTheLine)
+{
+    std::ofstream(dir / "bad.scn") << "driver ok\nnetwork 00:11:22:33:44:55 channel=99\n";
+    std::ofstream(dir / "bad.trk") << "quendal-track 1\n0 91 19 1 7 11 1\n";
+    const struct {
+        std::string options;
+        std::string message;
+    } cases[] = {
+        {"--wlan sim:'" + (dir / "bad.scn").string() + "'", (dir / "bad.scn").string() + ":2: "},
+        {"--demo --gps sim:'" + (dir / "bad.trk").string() + "'", (dir / "bad.trk").string() + ":2: latitude"},
+        {"--demo --wlan sim:'" + (dir / "missing.scn").string() + "'", (dir / "missing.scn").string()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunCli(c.options + " scan --ticks 1"), 2) << c.options;
+        std::string stderrText = ReadFile(dir / "stderr.txt");
+        EXPECT_NE(stderrText.find(c.message), std::string::npos) << stderrText;
+        EXPECT_EQ(ReadFile(dir / "stdout.txt"), "") << "nothing was scanned";
+    }
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 
 namespace {
 std::atomic<size_t> g_largest{0};
+std::atomic<size_t> g_count{0};
 
 void Note(size_t size)
 {
+    ++g_count;
     size_t seen = g_largest.load();
     while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
     }
@@ -40,6 +42,11 @@ void ResetLargestAllocation()
 size_t LargestAllocation()
 {
     return g_largest;
+}
+
+size_t AllocationCount()
+{
+    return g_count;
 }
 
 void* operator new(size_t size)

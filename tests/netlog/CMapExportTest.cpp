@@ -1,7 +1,7 @@
 #include "netlog/CMapExport.h"
 #include "ExternalTool.h"
 #include "NetworkLogFixture.h"
-#include "netlog/LittleEndian.h"
+#include "platform/base/LittleEndian.h"
 
 #include <vector>
 
@@ -194,8 +194,7 @@ protected:
 
 TEST_F(CMapExportReaders, XmllintFindsTheKmlWellFormed)
 {
-    if (!ToolInstalled("xmllint"))
-        GTEST_SKIP() << "xmllint is not installed";
+    REQUIRE_TOOLS("xmllint");
     ASSERT_TRUE(m_log.InsertRecord(Record(4, 0x0a0b0c0d0e30, u"bad\x01\x1f<&>\"\xD800", 0, -60, 1.5, 1.5)));
     const std::string path = (m_dir / "log.kml").string();
     ASSERT_TRUE(m_log.SaveOrExport(Utf8ToWide(path), 2, false, true, true, true, true));
@@ -206,8 +205,7 @@ TEST_F(CMapExportReaders, XmllintFindsTheKmlWellFormed)
 
 TEST_F(CMapExportReaders, GpsbabelReadsTheKmlAndOv2BackToTheSameNamesAndPositions)
 {
-    if (!ToolInstalled("gpsbabel"))
-        GTEST_SKIP() << "gpsbabel is not installed";
+    REQUIRE_TOOLS("gpsbabel");
     const std::string kml = (m_dir / "log.kml").string();
     const std::string ov2 = (m_dir / "log.ov2").string();
     ASSERT_TRUE(m_log.SaveOrExport(Utf8ToWide(kml), 2, true, false, true, true, true));

@@ -1,10 +1,11 @@
 #include "AllocationProbe.h"
 #include "NetworkLogFixture.h"
 #include "netlog/CLogFileReader.h"
-#include "netlog/LittleEndian.h"
 #include "netlog/LogFileFormat.h"
+#include "platform/base/LittleEndian.h"
 
 #include <csignal>
+#include <set>
 #include <sys/resource.h>
 #include <vector>
 
@@ -322,13 +323,32 @@ TEST_F(CNetworkLogFileTest, IdsFarOutsideTheLogAreFoundAndNewIdsStayAboveThem)
         EXPECT_EQ(ById(id).id, id);
     Merge({Entry(0xD, u"new", -60)});
     EXPECT_EQ(WString(ById(2000000001).ssid), u"new");
+}
 
-    // With the id space spent, a new network is skipped rather than given an id twice.
+TEST_F(CNetworkLogFileTest, IdsAtTheTopAreRenumberedInWalkOrderSoNewNetworksAreLogged)
+{
+    // Walk order: bucket (id >> 4) % 17, so id 5 (bucket 0) comes before INT32_MAX (bucket 7).
+    WriteBytes(m_dir / "top.qdl", Header(2) + Encoded(Record(INT32_MAX, 0xA, u"top", 0, -60, 1.0, 1.0)) +
+                                      Encoded(Record(5, 0xB, u"low", 0, -60, 1.0, 1.0)));
+    ASSERT_EQ(m_log.LoadFile(PathOf("top.qdl")).status, LogReadStatus::Read);
+    EXPECT_EQ(WString(ById(0).ssid), u"low");
+    EXPECT_EQ(WString(ById(1).ssid), u"top");
+    Merge({Entry(0xA, u"top", -50), Entry(0xE, u"new", -60)});
+    EXPECT_EQ(m_log.RecordCount(), 3u);
+    EXPECT_EQ(ById(1).bestRssi, -50);
+    EXPECT_EQ(WString(ById(2).ssid), u"new");
+
+    // A merge that brings the top id renumbers before it hands out the next one.
     m_log.Clear();
+    Merge({Entry(0xC, u"seen", -60)});
+    WriteBytes(m_dir / "one.qdl", Header(2) + Encoded(Record(INT32_MAX - 1, 0xD, u"d", 0, -60, 1.0, 1.0)) +
+                                      Encoded(Record(7, 0xF, u"f", 0, -60, 1.0, 1.0)));
     ASSERT_TRUE(m_log.InsertRecord(Record(INT32_MAX, 0xA, u"top", 0, -60, 1.0, 1.0)));
-    Merge({Entry(0xA, u"top", -50), Entry(0xE, u"no id left", -60)});
-    EXPECT_EQ(m_log.RecordCount(), 1u);
-    EXPECT_EQ(ById(INT32_MAX).bestRssi, -50);
+    LogReadReport report = m_log.MergeFile(PathOf("one.qdl"));
+    EXPECT_EQ(report.recordsAdded, 2u);
+    std::set<int32_t> ids;
+    m_log.ForEachRecord([&](const CNetworkRecord& r) { ids.insert(r.id); });
+    EXPECT_EQ(ids, (std::set<int32_t>{0, 1, 2, 3}));
 }
 
 TEST_F(CNetworkLogFileTest, MergeKeepsTheBetterRecordUnderTheLogsIdentity)

@@ -143,6 +143,27 @@ TEST_F(CNetworkLogTest, BestSignalBetweenFixesIsPlacedInProportionOnTheLineBetwe
     EXPECT_EQ(atFix.hdop, 6);
 }
 
+TEST_F(CNetworkLogTest, PendingNetworksArePlacedAtTheFixAfterTheGpsIsSwitchedOffAndOn)
+{
+    SetFix(10.0, 20.0, 1.0f);
+    Merge({});
+    SetFix(40.0, 80.0, 2.0f);
+    Merge({});
+    LoseFix();
+    Merge({Entry(kMacA, u"pending", -60)});
+    ASSERT_EQ(ById(0).positionAgeAtBest, 1u);
+    theGps.SetGpsOff(true);
+    Merge({});
+    theGps.SetGpsOff(false);
+    SetFix(44.0, 100.0, 6.0f);
+    Merge({});
+
+    CNetworkRecord placed = ById(0);
+    EXPECT_EQ(placed.latitude, 44.0);
+    EXPECT_EQ(placed.longitude, 100.0);
+    EXPECT_EQ(placed.positionAgeAtBest, 0u);
+}
+
 struct SoundCase {
     const char* name;
     uint32_t security;

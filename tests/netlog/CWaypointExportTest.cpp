@@ -213,8 +213,7 @@ TEST_F(CWaypointExportTest, KismetTimesUseTheStoredLocalTime)
 
 TEST_F(CWaypointExportTest, GpsbabelReadsTheOziFileBackToTheSameNamesAndPositions)
 {
-    if (!ToolInstalled("gpsbabel"))
-        GTEST_SKIP() << "gpsbabel is not installed";
+    REQUIRE_TOOLS("gpsbabel");
     FillFixture();
     ASSERT_TRUE(m_log.InsertRecord(Record(3, 0x0a0b0c0d0e20, u"Corner Cafe", 1, -80, 51.5007, -0.1246)));
     const std::string path = (m_dir / "log.wpt").string();

@@ -1,14 +1,11 @@
 #pragma once
-// Runs a real reader of an export (gpsbabel, xmllint) when it is installed.
+// Runs a real reader of an export (gpsbabel, xmllint); tests/RequiredTools.h says whether it is there.
+
+#include "tests/RequiredTools.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-inline bool ToolInstalled(const std::string& name)
-{
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // The tool's standard output and its exit status.
 inline std::string RunTool(const std::string& command, int* status)

@@ -180,17 +180,25 @@ TEST(CBssidListDecoder, DamagedListsYieldTheEntriesBeforeTheDamage)
     };
     const Case cases[] = {
         {"intact", [](std::vector<BYTE>&) {}, 3},
-        {"NumberOfItems below the entries", [](std::vector<BYTE>& l) { WriteLe32(l.data(), 2); }, 2},
-        {"NumberOfItems above the entries", [](std::vector<BYTE>& l) { WriteLe32(l.data(), 1000000); }, 3},
+        {"NumberOfItems below the entries", [](std::vector<BYTE>& l) { PutU32LE(l.data(), 2); }, 2},
+        {"NumberOfItems above the entries", [](std::vector<BYTE>& l) { PutU32LE(l.data(), 1000000); }, 3},
         {"last entry cut short", [](std::vector<BYTE>& l) { l.resize(l.size() - 1); }, 2},
         {"list shorter than NumberOfItems", [](std::vector<BYTE>& l) { l.resize(2); }, 0},
         {"Length 0 on the second entry",
-         [](std::vector<BYTE>& l) { WriteLe32(FirstEntry(l) + kEntryFixedSize + 12, 0); }, 1},
+         [](std::vector<BYTE>& l) { PutU32LE(FirstEntry(l) + kEntryFixedSize + 12, 0); }, 1},
         {"Length below the fixed fields",
-         [](std::vector<BYTE>& l) { WriteLe32(FirstEntry(l) + kEntryFixedSize + 12, 115); }, 1},
+         [](std::vector<BYTE>& l) { PutU32LE(FirstEntry(l) + kEntryFixedSize + 12, 115); }, 1},
         {"element block past the bytes returned",
-         [](std::vector<BYTE>& l) { WriteLe32(FirstEntry(l) + kEntryIeLengthOffset, 100000); }, 0},
-        {"Length past the bytes returned", [](std::vector<BYTE>& l) { WriteLe32(FirstEntry(l), 0x7FFFFFFF); }, 1},
+         [](std::vector<BYTE>& l) { PutU32LE(FirstEntry(l) + kEntryIeLengthOffset, 100000); }, 0},
+        {"Length past the bytes returned", [](std::vector<BYTE>& l) { PutU32LE(FirstEntry(l), 0x7FFFFFFF); }, 0},
+        {"one entry of Length 200 with 116 bytes present",
+         [](std::vector<BYTE>& l) {
+             PutU32LE(l.data(), 1);
+             PutU32LE(FirstEntry(l), 200);
+             PutU32LE(FirstEntry(l) + kEntryIeLengthOffset, 0);
+             l.resize(kListFirstEntryOffset + kEntryFixedSize);
+         },
+         0},
     };
     for (const Case& c : cases) {
         std::vector<BYTE> list = ListOf({Network("a"), Network("b"), Network("c")});

@@ -6,6 +6,7 @@
 #include "platform/wlan/CScenarioParser.h"
 #include "platform/wlan/CSimBackend.h"
 #include "platform/wlan/WlanBackends.h"
+#include "res/scenario/ScenarioResources.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST_F(CWifiLurvaneTest, AdapterListKeepsWirelessAdaptersInDriverOrder)
     }
 }
 
-TEST_F(CWifiLurvaneTest, AdapterListCutToTheBufferIsTerminated)
+TEST_F(CWifiLurvaneTest, AdapterListCutToTheBufferIsTerminatedAndReportsItsWholeSize)
 {
     CWifiLurvane& adapter = Run("adapter wlan0 wireless\nadapter wlan1 wireless\n");
     DWORD size = 0;
@@ -116,7 +117,7 @@ TEST_F(CWifiLurvaneTest, AdapterListCutToTheBufferIsTerminated)
     WString list = AdapterList(adapter, 8, &size, &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(u"wla", list);
-    EXPECT_EQ(6u, size);
+    EXPECT_EQ(22u, size) << "wlan0,wlan1 in bytes, so the caller sees the cut";
 }
 
 TEST_F(CWifiLurvaneTest, AdapterListFailures)
@@ -328,6 +329,7 @@ TEST_F(CWifiLurvaneTest, EveryOperationTracesItsSteps)
 
 TEST_F(CWifiLurvaneTest, DemoScenarioPlaysTheDrive)
 {
+    RegisterScenarioResources();
     PlatformOptions options;
     options.demo = true;
     std::string error;

@@ -4,6 +4,7 @@
 #include "platform/win/Window.h"
 
 #include <memory>
+#include <string>
 
 // The state of one built-in control, tied to its window for the window's whole life: made at
 // WM_NCCREATE, forgotten after WM_NCDESTROY. The object is found from the window handle, not from the
@@ -17,6 +18,10 @@ public:
     CControlWindow& operator=(const CControlWindow&) = delete;
 
     HWND Handle() const { return m_hwnd; }
+
+    // What the window dump adds for this kind of control: JSON members, each preceded by a comma
+    // (",\"rows\":12"); none by default.
+    virtual std::string DumpMembers() const { return {}; }
 
     // The control object of a window, or null when the window is not one of these controls.
     static CControlWindow* FromHandle(HWND hwnd);

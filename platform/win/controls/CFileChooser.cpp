@@ -1,5 +1,6 @@
 #include "platform/win/controls/CFileChooser.h"
 
+#include "platform/base/AsciiCase.h"
 #include "platform/sys/CodePage.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemMetrics.h"
@@ -8,7 +9,6 @@
 #include "platform/win/controls/MessageBox.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -33,12 +33,12 @@ DWORD g_lastError = 0;
 
 WString ToWide(const fs::path& path)
 {
-    return Utf8ToWide(path.native());
+    return FileNameToWide(path.native());
 }
 
 fs::path FromWide(WStringView text)
 {
-    return fs::path(WideToUtf8(text));
+    return fs::path(WideToFileName(text));
 }
 
 WString Trimmed(WString text)
@@ -57,11 +57,6 @@ fs::path& LastChosenFolder()
 {
     static fs::path folder;
     return folder;
-}
-
-bool CaseFoldedEqual(WCHAR a, WCHAR b)
-{
-    return std::towlower(static_cast<wint_t>(a)) == std::towlower(static_cast<wint_t>(b));
 }
 } // namespace
 
@@ -92,7 +87,7 @@ bool CFileChooser::MatchesPattern(WStringView name, WStringView pattern)
     size_t starAt = WStringView::npos;
     size_t resumeAt = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || CaseFoldedEqual(pattern[p], name[n]))) {
+        if (p < pattern.size() && (pattern[p] == u'?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
             ++n;
             ++p;
         } else if (p < pattern.size() && pattern[p] == u'*') {
@@ -254,7 +249,7 @@ void CFileChooser::ShowFolder(const fs::path& folder)
         else if (MatchesType(name))
             files.push_back(Entry{name, false});
     }
-    auto byName = [](const Entry& a, const Entry& b) { return CItemList::CompareNoCase(a.name, b.name) < 0; };
+    auto byName = [](const Entry& a, const Entry& b) { return CompareIgnoringCase(a.name, b.name) < 0; };
     std::sort(folders.begin(), folders.end(), byName);
     std::sort(files.begin(), files.end(), byName);
     m_entries.clear();

@@ -1,33 +1,15 @@
 #include "platform/win/controls/CItemList.h"
 
+#include "platform/base/AsciiCase.h"
+
 #include <algorithm>
-#include <cwctype>
-
-namespace {
-WCHAR Fold(WCHAR c)
-{
-    return static_cast<WCHAR>(std::towlower(static_cast<wint_t>(c)));
-}
-} // namespace
-
-int CItemList::CompareNoCase(WStringView a, WStringView b)
-{
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        WCHAR x = Fold(a[i]);
-        WCHAR y = Fold(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 int CItemList::Add(WStringView text, bool sorted)
 {
     auto at = m_items.end();
     if (sorted)
         at = std::upper_bound(m_items.begin(), m_items.end(), text,
-                              [](WStringView t, const Item& item) { return CompareNoCase(t, item.text) < 0; });
+                              [](WStringView t, const Item& item) { return CompareIgnoringCase(t, item.text) < 0; });
     at = m_items.insert(at, Item{WString(text), 0});
     return static_cast<int>(at - m_items.begin());
 }
@@ -70,7 +52,7 @@ int CItemList::FindPrefix(int after, WStringView prefix) const
     for (int step = 1; step <= count; ++step) {
         int index = ((after < 0 ? -1 : after) + step) % count;
         const WString& text = m_items[index].text;
-        if (text.size() >= prefix.size() && CompareNoCase(WStringView(text).substr(0, prefix.size()), prefix) == 0)
+        if (text.size() >= prefix.size() && EqualsIgnoringCase(WStringView(text).substr(0, prefix.size()), prefix))
             return index;
     }
     return -1;

@@ -33,8 +33,6 @@ public:
     // whose callers size it by the text length message. The length, or -1 for a bad index.
     LRESULT CopyText(int index, LPARAM buffer) const;
 
-    static int CompareNoCase(WStringView a, WStringView b);
-
 private:
     struct Item {
         WString text;

@@ -31,6 +31,9 @@ public:
     // The longest cell text asked for, the terminating zero included.
     static constexpr int kTextCapacity = 260;
 
+    // The row count, the first visible row, the header and row heights and the column widths.
+    std::string DumpMembers() const override;
+
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC hdc, const RECT& client) override;

@@ -2,6 +2,7 @@
 
 #include "platform/win/Painting.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/controls/CWindowDump.h"
 #include "platform/win/controls/Controls.h"
 #include "platform/win/controls/MessageBox.h"
 
@@ -34,6 +35,11 @@ int CMessageBox::Run(HWND owner, const WCHAR* text, const WCHAR* caption, UINT t
     int result = box->RunModal(owner);
     DestroyWindow(hwnd);
     return result;
+}
+
+std::string CMessageBox::DumpMembers() const
+{
+    return ",\"message\":" + CWindowDump::Quoted(m_text);
 }
 
 void CMessageBox::Build(const WCHAR* text, UINT type)

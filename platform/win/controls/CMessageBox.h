@@ -15,6 +15,7 @@ public:
 
     // The text shown, for whoever reads the screen's windows (tests, the window dump).
     const WString& Text() const { return m_text; }
+    std::string DumpMembers() const override;
 
 protected:
     void OnCommand(int id, UINT code) override;

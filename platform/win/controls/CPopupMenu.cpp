@@ -1,4 +1,5 @@
 #include "platform/win/controls/CPopupMenu.h"
+#include "platform/win/controls/CWindowDump.h"
 
 #include "platform/base/VirtualKeys.h"
 #include "platform/win/MessageLoop.h"
@@ -226,4 +227,23 @@ void CPopupMenu::Paint(HDC hdc, const RECT& client)
         RECT text{row.left + kTextIndent, row.top, row.right - kTextIndent, row.bottom};
         DrawTextW(hdc, item.text.c_str(), static_cast<int>(item.text.size()), &text, DT_SINGLELINE | DT_VCENTER);
     }
+}
+
+std::string CPopupMenu::DumpMembers() const
+{
+    const RECT client = ClientRect();
+    POINT origin{0, 0};
+    ClientToScreen(Handle(), &origin);
+    std::string members = ",\"items\":[";
+    bool first = true;
+    for (const Item& item : m_items) {
+        if (item.separator)
+            continue;
+        const RECT rect{origin.x + client.left, origin.y + item.top, origin.x + client.right,
+                        origin.y + item.top + item.height};
+        members += std::string(first ? "" : ",") + "{\"text\":" + CWindowDump::Quoted(item.text) +
+                   ",\"id\":" + std::to_string(item.id) + ",\"rect\":" + CWindowDump::Rect(rect) + "}";
+        first = false;
+    }
+    return members + "]";
 }

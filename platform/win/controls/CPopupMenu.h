@@ -20,6 +20,9 @@ public:
 
     static constexpr const WCHAR* kClassName = u"#32768";
 
+    // The commands (not the separators): text, id and rectangle in screen pixels.
+    std::string DumpMembers() const override;
+
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Paint(HDC hdc, const RECT& client) override;

@@ -8,6 +8,15 @@
 inline constexpr const WCHAR* WC_LISTVIEWW = u"SysListView32";
 inline constexpr const WCHAR* WC_LISTVIEW = WC_LISTVIEWW;
 
+// Tab control messages: TCM_ADJUSTRECT (wParam: TRUE to grow a page area to the window, FALSE to shrink
+// a window rectangle to the page area; lParam: the RECT).
+constexpr UINT TCM_FIRST = 0x1300;
+constexpr UINT TCM_ADJUSTRECT = TCM_FIRST + 40;
+
+// Track bar styles: TBS_VERT makes a vertical one.
+constexpr DWORD TBS_HORZ = 0x0000;
+constexpr DWORD TBS_VERT = 0x0002;
+
 // List view messages.
 constexpr UINT LVM_FIRST = 0x1000;
 constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;

@@ -4,6 +4,10 @@
 #include "platform/gfx/CPngCodec.h"
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Resources.h"
+#include "platform/sys/Sound.h"
+#include "platform/win/Window.h"
+#include "platform/win/controls/BuiltInControls.h"
 
 #include "tests/platform/display/CScratchDirTest.h"
 
@@ -165,7 +169,7 @@ TEST_F(CHeadlessScreenTest, TakesAScreenshotOfWhatWasShownWhenTheScriptGetsThere
     EXPECT_EQ(shot.Height(), 320);
     EXPECT_EQ(shot.GetPixel(3, 4), 0x123456u);
     EXPECT_EQ(shot.GetPixel(5, 5), 0u) << "painted but never presented";
-    EXPECT_TRUE(screen.ScreenshotFailures().empty());
+    EXPECT_TRUE(screen.WriteFailures().empty());
 }
 
 TEST_F(CHeadlessScreenTest, ReportsAScreenshotThatCannotBeWrittenAndGoesOn)
@@ -175,8 +179,30 @@ TEST_F(CHeadlessScreenTest, ReportsAScreenshotThatCannotBeWrittenAndGoesOn)
     ScreenEvent event;
     ASSERT_TRUE(screen.NextEvent(0, &event));
     EXPECT_EQ(event.type, ScreenEventType::PenDown);
-    ASSERT_EQ(screen.ScreenshotFailures().size(), 1u);
-    EXPECT_EQ(screen.ScreenshotFailures()[0], "test.script:1: cannot write screenshot " + path);
+    ASSERT_EQ(screen.WriteFailures().size(), 1u);
+    EXPECT_EQ(screen.WriteFailures()[0], "test.script:1: cannot write screenshot " + path);
+}
+
+TEST_F(CHeadlessScreenTest, WritesTheSoundsPlayedAndTheWindowTreeWhereTheScriptSays)
+{
+    const uint8_t wave[] = {'R', 'I', 'F', 'F'};
+    RegisterResource(ResourceType::Wave, 157, wave);
+    RegisterResource(ResourceType::Wave, 158, wave);
+    CHeadlessScreen screen =
+        MakeScreen("wait 40\nsounds " + PathOf("sounds.txt") + "\nwindows " + PathOf("windows.jsonl") + "\ntap 1 1");
+    SetSoundOutput(&screen.Sound());
+    RegisterBuiltInControls();
+    PlaySoundW(157, nullptr, SND_RESOURCE | SND_ASYNC);
+    m_clock.Advance(2);
+    PlaySoundW(158, nullptr, SND_RESOURCE | SND_ASYNC);
+    HWND window = CreateWindowExW(0, u"STATIC", u"shown", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ScreenEvent event;
+    ASSERT_TRUE(screen.NextEvent(60000, &event));
+    SetSoundOutput(nullptr);
+    DestroyWindow(window);
+    EXPECT_EQ(ReadFile(PathOf("sounds.txt")), "1000 157\n1002 158\n");
+    EXPECT_NE(ReadFile(PathOf("windows.jsonl")).find("\"text\":\"shown\""), std::string::npos);
+    EXPECT_TRUE(screen.WriteFailures().empty());
 }
 
 TEST_F(CHeadlessScreenTest, RecordsSoundsWithTheirTick)

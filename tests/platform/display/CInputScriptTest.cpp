@@ -26,12 +26,14 @@ TEST(CInputScriptTest, ReadsEveryCommand)
                        "screen 320x240\n"
                        "tap 319 0\n"
                        "screenshot out/list view.png  \n"
+                       "windows  out/tree.jsonl\n"
+                       "sounds out/sounds.txt\n"
                        "close\n";
     CInputScript script;
     std::string error;
     ASSERT_TRUE(script.Parse(text, "run.txt", kPortrait, &error)) << error;
     const auto& steps = script.Steps();
-    ASSERT_EQ(steps.size(), 12u);
+    ASSERT_EQ(steps.size(), 14u);
 
     EXPECT_EQ(steps[0].kind, Kind::Wait);
     EXPECT_EQ(steps[0].ms, 1500u);
@@ -57,7 +59,11 @@ TEST(CInputScriptTest, ReadsEveryCommand)
     EXPECT_EQ(steps[9].x, 319) << "a tap after the turn is checked against the new size";
     EXPECT_EQ(steps[10].kind, Kind::Screenshot);
     EXPECT_EQ(steps[10].path, "out/list view.png");
-    EXPECT_EQ(steps[11].kind, Kind::Close);
+    EXPECT_EQ(steps[11].kind, Kind::Windows);
+    EXPECT_EQ(steps[11].path, "out/tree.jsonl");
+    EXPECT_EQ(steps[12].kind, Kind::Sounds);
+    EXPECT_EQ(steps[12].path, "out/sounds.txt");
+    EXPECT_EQ(steps[13].kind, Kind::Close);
     EXPECT_EQ(steps[11].line, 14);
     EXPECT_EQ(script.FileName(), "run.txt");
 }
@@ -99,6 +105,8 @@ TEST(CInputScriptTest, RefusesABadLineWithFileLineAndReason)
         {"screenshot", "screenshot takes the name of a .png file"},
         {"screenshot .png", "screenshot takes the name of a .png file"},
         {"screenshot shot.bmp", "screenshot takes the name of a .png file"},
+        {"windows  ", "windows takes the name of the file to write"},
+        {"sounds", "sounds takes the name of the file to write"},
         {"close now", "close takes nothing after it"},
     };
     for (const Case& c : cases) {

@@ -43,6 +43,7 @@ TEST_F(CPlatformScreenTest, ExplainsWhatIsWrongWithTheOptions)
         const char* name;
         PlatformOptions options;
         std::string error;
+        CPlatformScreen::Failure failure;
     };
     std::string bad = Write("bad.script", "tap 1 1\ntap 240 1\n");
     std::string missing = PathOf("missing.script");
@@ -59,19 +60,21 @@ TEST_F(CPlatformScreenTest, ExplainsWhatIsWrongWithTheOptions)
         o.clock = std::move(clock);
         return o;
     };
+    using F = CPlatformScreen::Failure;
     const Case cases[] = {
-        {"bad script line", headless(bad, ""), bad + ":2: x 240 is outside the 240x320 screen"},
-        {"missing script", headless(missing, ""), missing + ": No such file or directory"},
+        {"bad script line", headless(bad, ""), bad + ":2: x 240 is outside the 240x320 screen", F::File},
+        {"missing script", headless(missing, ""), missing + ": No such file or directory", F::File},
         {"bad clock", headless("", "2024-02-30 10:00:00"),
-         "--clock takes YYYY-MM-DD HH:MM:SS, not '2024-02-30 10:00:00'"},
-        {"script on the sdl screen", sdl(bad, ""), "--script needs --display headless"},
-        {"clock on the sdl screen", sdl("", "2024-01-01 10:00:00"), "--clock needs --display headless"},
+         "--clock takes YYYY-MM-DD HH:MM:SS, not '2024-02-30 10:00:00'", F::Option},
+        {"script on the sdl screen", sdl(bad, ""), "--script needs --display headless", F::Option},
+        {"clock on the sdl screen", sdl("", "2024-01-01 10:00:00"), "--clock needs --display headless", F::Option},
     };
     for (const Case& c : cases) {
         CPlatformScreen platform;
         std::string error;
         EXPECT_FALSE(platform.Open(c.options, &error)) << c.name;
         EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(platform.LastFailure(), c.failure) << c.name;
         EXPECT_FALSE(PlatformClock().IsVirtual()) << c.name;
     }
 }

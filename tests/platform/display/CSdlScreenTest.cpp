@@ -4,6 +4,7 @@
 #include "platform/display/CSdlScreen.h"
 
 #include "platform/base/VirtualKeys.h"
+#include "tests/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +28,6 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 namespace {
-
-bool IsOnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        std::string candidate = dirs.substr(start, end - start) + "/" + program;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 // Runs a program to its end with stdin and stderr closed off; its exit status, and its output in output.
 int RunProgram(const std::vector<std::string>& args, std::string* output = nullptr)
@@ -130,8 +114,7 @@ class CSdlScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!IsOnPath("Xvfb") || !IsOnPath("xdotool"))
-            GTEST_SKIP() << "needs Xvfb and xdotool";
+        REQUIRE_TOOLS("Xvfb", "xdotool");
         ASSERT_TRUE(m_server.Start());
         setenv("DISPLAY", m_server.Display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);

@@ -1,5 +1,7 @@
 #include "platform/display/CSdlSound.h"
 
+#include "platform/base/LittleEndian.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,30 +9,24 @@
 
 namespace {
 
-void PutLE(std::vector<uint8_t>* bytes, uint32_t value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        bytes->push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 // A mono 16-bit PCM WAVE file of the given number of silent samples.
 std::vector<uint8_t> MakeWave(uint32_t frequency, uint32_t samples)
 {
     std::vector<uint8_t> wave;
     auto tag = [&](const char* t) { wave.insert(wave.end(), t, t + 4); };
     tag("RIFF");
-    PutLE(&wave, 36 + samples * 2, 4);
+    AppendLE<uint32_t>(&wave, 36 + samples * 2);
     tag("WAVE");
     tag("fmt ");
-    PutLE(&wave, 16, 4);
-    PutLE(&wave, 1, 2); // PCM
-    PutLE(&wave, 1, 2); // mono
-    PutLE(&wave, frequency, 4);
-    PutLE(&wave, frequency * 2, 4);
-    PutLE(&wave, 2, 2);
-    PutLE(&wave, 16, 2);
+    AppendLE<uint32_t>(&wave, 16);
+    AppendLE<uint16_t>(&wave, 1); // PCM
+    AppendLE<uint16_t>(&wave, 1); // mono
+    AppendLE<uint32_t>(&wave, frequency);
+    AppendLE<uint32_t>(&wave, frequency * 2);
+    AppendLE<uint16_t>(&wave, 2);
+    AppendLE<uint16_t>(&wave, 16);
     tag("data");
-    PutLE(&wave, samples * 2, 4);
+    AppendLE<uint32_t>(&wave, samples * 2);
     wave.resize(wave.size() + samples * 2, 0);
     return wave;
 }
@@ -42,22 +38,28 @@ TEST(CSdlSoundTest, PlaysGoodFilesAndShrugsOffDamagedOnes)
     CSdlSound sound;
     std::vector<uint8_t> good = MakeWave(22050, 2205);
     sound.Play(good);
-    sound.Play(MakeWave(44100, 100)); // another format reopens the device
+    EXPECT_EQ(sound.OpenFrequency(), 22050);
+    sound.Play(MakeWave(44100, 100));
+    EXPECT_EQ(sound.OpenFrequency(), 44100) << "another format reopens the device";
 
+    const std::vector<std::vector<uint8_t>> unreadable = {
+        {},
+        std::vector<uint8_t>(good.begin(), good.begin() + 20),
+        std::vector<uint8_t>(300, 0xA5),
+    };
+    for (const auto& bytes : unreadable) {
+        sound.Play(bytes);
+        EXPECT_EQ(sound.OpenFrequency(), 44100) << "a file that cannot be read leaves the device as it was";
+    }
+
+    // A data chunk that claims far more bytes than follow plays the samples that are there.
     std::vector<uint8_t> lyingLength = good;
-    lyingLength[40] = 0xFF; // the data chunk claims far more bytes than follow
+    lyingLength[40] = 0xFF;
     lyingLength[41] = 0xFF;
     lyingLength[42] = 0xFF;
     lyingLength[43] = 0x7F;
-    std::vector<std::vector<uint8_t>> damaged = {
-        {},
-        std::vector<uint8_t>(good.begin(), good.begin() + 20),
-        lyingLength,
-        std::vector<uint8_t>(300, 0xA5),
-    };
-    for (const auto& bytes : damaged)
-        sound.Play(bytes);
-    sound.Play(good);
+    sound.Play(lyingLength);
+    EXPECT_EQ(sound.OpenFrequency(), 22050);
 }
 
 } // namespace

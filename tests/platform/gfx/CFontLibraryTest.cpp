@@ -99,23 +99,38 @@ TEST(CFontLibraryTest, CharactersMissingFromTheFaceComeFromAnotherInstalledFace)
     EXPECT_NE(symbol.coverage, box.coverage);
 }
 
-TEST(CFontLibraryTest, AnyTextOfHostileCodePointsDrawsWithinTheSurface)
+// Text of any code points (surrogate halves, marks, controls, unassigned ones) draws only inside its
+// rectangle, also where the rectangle or the text runs past the surface's edges.
+TEST(CFontLibraryTest, AnyTextOfHostileCodePointsDrawsWithinItsRectangle)
 {
     const LOGFONTW logFont = Face(u"Tahoma", 12);
     HFONT font = CreateFontIndirectW(&logFont);
-    CMemoryCanvas canvas(64, 16);
-    HGDIOBJ old = SelectObject(canvas.Dc(), font);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> unit(0, 0xFFFF);
+    const RECT rects[] = {{8, 6, 56, 26}, {-5, -3, 30, 20}, {40, 20, 70, 40}};
+    int inked = 0;
     for (int round = 0; round < 6; ++round) {
+        CMemoryCanvas canvas(64, 32);
+        HGDIOBJ old = SelectObject(canvas.Dc(), font);
         std::u16string text(32, u' ');
         for (auto& c : text)
             c = static_cast<char16_t>(unit(random) % (round % 2 == 0 ? 0x80 : 0x10000));
-        RECT r{-5, -3, 70, 20};
+        RECT r = rects[round % 3];
+        const RECT bounds = r;
         DrawTextW(canvas.Dc(), text.c_str(), static_cast<int>(text.size()), &r, DT_LEFT | DT_WORDBREAK);
+        const RECT ink = canvas.InkBounds(RGB(255, 255, 255));
+        // Unclipped text run off the right edge: the sanitizer build sees any write past the surface.
         ExtTextOutW(canvas.Dc(), 60, 10, 0, nullptr, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+        SelectObject(canvas.Dc(), old);
+        if (ink.IsEmpty())
+            continue;
+        ++inked;
+        EXPECT_GE(ink.left, std::max<LONG>(bounds.left, 0)) << "round " << round;
+        EXPECT_GE(ink.top, std::max<LONG>(bounds.top, 0)) << "round " << round;
+        EXPECT_LE(ink.right, std::min<LONG>(bounds.right, 64)) << "round " << round;
+        EXPECT_LE(ink.bottom, std::min<LONG>(bounds.bottom, 32)) << "round " << round;
     }
-    SelectObject(canvas.Dc(), old);
+    EXPECT_GE(inked, 3) << "the rounds of printable text draw something";
     DeleteObject(font);
 }
 

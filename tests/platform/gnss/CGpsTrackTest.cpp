@@ -51,7 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadTrack{"LineTooManyPoints", "quendal-track 1\nline 0 4294967295 1 0 0 1 1 1 7 11 1\n",
                  "line 2: the track would have more than"},
         BadTrack{"NoFixFieldCount", "quendal-track 1\nnofix 0 1000 1000 0\n", "line 2: a nofix stretch has 6"},
-        BadTrack{"UnknownWord", "quendal-track 1\nteleport 0 1000\n", "line 2: a point has 7 fields"}),
+        BadTrack{"UnknownWord", "quendal-track 1\nteleport 0 1000\n", "line 2: a point has 7 fields"},
+        BadTrack{"ControlCharactersEscaped", "quendal-track 1\n\x1b[2J 47.5 19 1 7 11 1\n",
+                 "line 2: time '\\x1B[2J' is"},
+        BadTrack{"ByteOrderMarkNotBeforeTheHeader",
+                 "quendal-track 1\n\xEF\xBB\xBF"
+                 "0 47.5 19 1 7 11 1\n",
+                 "line 2: time '\xEF\xBB\xBF"
+                 "0' is"}),
     [](const testing::TestParamInfo<BadTrack>& info) { return info.param.name; });
 
 TEST(CGpsTrack, ReadsPointsStretchesAndStretchesWithoutFix)
@@ -96,6 +103,14 @@ TEST(CGpsTrack, ReadsPointsStretchesAndStretchesWithoutFix)
     EXPECT_EQ(points[7].satellitesUsed, 7u);
 }
 
+TEST(CGpsTrack, AByteOrderMarkBeforeTheHeaderIsAccepted)
+{
+    CGpsTrack track;
+    std::string error;
+    ASSERT_TRUE(track.Parse(std::string_view("\xEF\xBB\xBFquendal-track 1\n0 47.5 19 1 7 11 1\n"), &error)) << error;
+    EXPECT_EQ(track.Points().size(), 1u);
+}
+
 TEST(CGpsTrack, LineWhoseStepMissesItsEndStopsBeforeIt)
 {
     CGpsTrack track;
@@ -132,7 +147,7 @@ TEST(CGpsTrack, LoadsAFileAndNamesOneItCannotOpen)
     std::filesystem::remove(path);
 
     EXPECT_FALSE(track.LoadFile(path.string(), &error));
-    EXPECT_EQ(error, "cannot open " + path.string());
+    EXPECT_EQ(error, "No such file or directory");
     EXPECT_TRUE(track.Points().empty());
 }
 

@@ -2,6 +2,7 @@
 // only here, because a real server runs in it; every wait is bounded.
 
 #include "platform/gnss/CGpsdBackend.h"
+#include "tests/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -25,23 +26,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-bool OnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = std::string(path ? path : "") + ":/usr/sbin:/sbin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / program;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 std::string Sentence(const std::string& body)
 {
@@ -92,8 +76,7 @@ class CGpsdBackendTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!OnPath("gpsfake") || !OnPath("gpsd"))
-            GTEST_SKIP() << "gpsd and gpsfake are not installed";
+        REQUIRE_TOOLS("gpsfake", "gpsd");
         m_port = FreePort();
         ASSERT_NE(m_port, 0);
         m_log = std::filesystem::path(testing::TempDir()) / ("CGpsdBackendTest-" + std::to_string(getpid()) + ".nmea");

@@ -3,6 +3,7 @@
 #include "platform/gnss/CGpsdBackend.h"
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/Clock.h"
+#include "res/track/TrackResources.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST_F(GpsBackendsTest, NoneAndUnreadableTracksOpenNothing)
     EXPECT_EQ(CreateGpsBackend(Options("sim:/nonexistent/drive.trk")), nullptr);
     EXPECT_EQ(CreateGpsBackend(Options("gpsd:host:notaport")), nullptr);
     std::string messages = testing::internal::GetCapturedStderr();
-    EXPECT_NE(messages.find("GPS track /nonexistent/drive.trk: cannot open"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("GPS track /nonexistent/drive.trk: No such file"), std::string::npos) << messages;
     EXPECT_NE(messages.find("--gps gpsd:host:notaport"), std::string::npos) << messages;
 }
 
@@ -68,8 +69,9 @@ TEST_F(GpsBackendsTest, SimReplaysTheTrackFile)
 
 TEST_F(GpsBackendsTest, DemoDriveKeepsItsTimeline)
 {
+    RegisterTrackResources();
     std::unique_ptr<IGpsBackend> backend = CreateGpsBackend(Options("gpsd", true));
-    ASSERT_NE(backend, nullptr) << "the demo track is linked into this test";
+    ASSERT_NE(backend, nullptr);
     auto reports = Drive(backend.get());
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.front().first, 4000u) << "first fix";
@@ -96,41 +98,6 @@ TEST_F(GpsBackendsTest, DemoDriveKeepsItsTimeline)
             EXPECT_NEAR(report.longitude, 19.04020 + 0.000106 * t / 1000, 1e-6);
         } else {
             EXPECT_GT(report.latitude, 47.49790) << "north-east after the turn";
-        }
-    }
-}
-
-struct Address {
-    const char* option;
-    bool ok;
-    const char* host;
-    const char* port;
-};
-
-TEST(CGpsdBackendAddress, ReadsHostAndPort)
-{
-    const Address cases[] = {
-        {"gpsd", true, "localhost", "2947"},
-        {"gpsd:gps.local", true, "gps.local", "2947"},
-        {"gpsd:127.0.0.1:12947", true, "127.0.0.1", "12947"},
-        {"gpsd:[::1]:2948", true, "::1", "2948"},
-        {"gpsd:[::1]", true, "::1", "2947"},
-        {"gpsd:", false, "", ""},
-        {"gpsd::2947", false, "", ""},
-        {"gpsd:host:", false, "", ""},
-        {"gpsd:host:0", false, "", ""},
-        {"gpsd:host:65536", false, "", ""},
-        {"gpsd:host:29x7", false, "", ""},
-        {"gpsd:[::1", false, "", ""},
-        {"gpsd:[::1]2947", false, "", ""},
-        {"gpsdx", false, "", ""},
-    };
-    for (const Address& c : cases) {
-        std::string host, port;
-        EXPECT_EQ(CGpsdBackend::ParseAddress(c.option, &host, &port), c.ok) << c.option;
-        if (c.ok) {
-            EXPECT_EQ(host, c.host) << c.option;
-            EXPECT_EQ(port, c.port) << c.option;
         }
     }
 }

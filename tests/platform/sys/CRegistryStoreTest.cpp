@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
 CRegistryStore::Value Dword(DWORD v)
 {
-    return {REG_DWORD, {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
-                        static_cast<BYTE>(v >> 24)}};
+    return {REG_DWORD,
+            {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 24)}};
 }
 
 CRegistryStore::Value Sz(std::u16string_view text)
@@ -56,7 +57,7 @@ TEST(CRegistryStore, SerializesInTheExportLayout)
     store.Set(u"Software\\Quendal", u"", Dword(1));
     store.Set(u"Software\\Quendal", u"FontSize", Dword(12));
     store.Set(u"Software\\Quendal", u"Adapter", Sz(u"wlan0"));
-    store.Set(u"Software\\Quendal", u"Odd", {REG_SZ, {0x41, 0x00}});  // no terminator: kept as bytes
+    store.Set(u"Software\\Quendal", u"Odd", {REG_SZ, {0x41, 0x00}}); // no terminator: kept as bytes
     store.Set(u"Software\\Quendal", u"Bin", {REG_BINARY, {1, 2, 0xff}});
     EXPECT_EQ(store.Serialize(), "Windows Registry Editor Version 5.00\n"
                                  "\n[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n"
@@ -97,17 +98,17 @@ TEST(CRegistryStore, EveryValueRoundTripsThroughTheFileText)
 TEST(CRegistryStore, ParseRefusesGarbageWithTheLineAndKeepsTheStore)
 {
     const char* bad[] = {
-        "\"FontSize\"=dword:0000000c\n",                                  // value before a key
-        "[HKEY_LOCAL_MACHINE\\Software\\Quendal\n",                      // unclosed key
-        "[HKEY_CURRENT_USER\\Software]\n",                               // another root
-        "[HKEY_LOCAL_MACHINE\\A]\n\"X\"=dword:123\n",                    // short dword
-        "[HKEY_LOCAL_MACHINE\\A]\n\"X\"=dword:1234567g\n",               // not hex
-        "[HKEY_LOCAL_MACHINE\\A]\n\"X\"=hex:0,\n",                       // broken hex list
-        "[HKEY_LOCAL_MACHINE\\A]\n\"X=\"1\"\n",                          // unterminated name
-        "[HKEY_LOCAL_MACHINE\\A]\n\"X\"=\"bad\\escape\"\n",              // unknown escape
-        "[HKEY_LOCAL_MACHINE\\A]\nX=1\n",                                // unquoted name
-        "[HKEY_LOCAL_MACHINE\\A]\n\"X\"=hex(123456789):00\n",           // absurd type
-        "\xff\xfe[\0\0",                                                 // binary
+        "\"FontSize\"=dword:0000000c\n",                      // value before a key
+        "[HKEY_LOCAL_MACHINE\\Software\\Quendal\n",           // unclosed key
+        "[HKEY_CURRENT_USER\\Software]\n",                    // another root
+        "[HKEY_LOCAL_MACHINE\\A]\n\"X\"=dword:123\n",         // short dword
+        "[HKEY_LOCAL_MACHINE\\A]\n\"X\"=dword:1234567g\n",    // not hex
+        "[HKEY_LOCAL_MACHINE\\A]\n\"X\"=hex:0,\n",            // broken hex list
+        "[HKEY_LOCAL_MACHINE\\A]\n\"X=\"1\"\n",               // unterminated name
+        "[HKEY_LOCAL_MACHINE\\A]\n\"X\"=\"bad\\escape\"\n",   // unknown escape
+        "[HKEY_LOCAL_MACHINE\\A]\nX=1\n",                     // unquoted name
+        "[HKEY_LOCAL_MACHINE\\A]\n\"X\"=hex(123456789):00\n", // absurd type
+        "\xff\xfe[\0\0",                                      // binary
     };
     for (const char* text : bad) {
         CRegistryStore store;
@@ -123,7 +124,8 @@ TEST(CRegistryStore, ParseAcceptsCommentsContinuationsAndCrLf)
 {
     CRegistryStore store;
     std::string error;
-    ASSERT_TRUE(store.Parse("REGEDIT4\r\n; a comment\r\n[HKEY_LOCAL_MACHINE\\K]\r\n\"B\"=hex:01,\\\r\n  02\r\n", &error))
+    ASSERT_TRUE(
+        store.Parse("REGEDIT4\r\n; a comment\r\n[HKEY_LOCAL_MACHINE\\K]\r\n\"B\"=hex:01,\\\r\n  02\r\n", &error))
         << error;
     EXPECT_EQ(store.Query(u"K", u"B")->data, (std::vector<BYTE>{1, 2}));
 }
@@ -159,6 +161,82 @@ TEST_F(CRegistryStoreFile, AnUnreadableFileIsKeptAsideNotDestroyed)
     EXPECT_EQ(*again.Query(u"Software\\Quendal", u"FontSize"), Dword(14));
 }
 
+// Opens an unreadable file at path (quietly) and saves one value: what a start and a settings change do.
+bool OpenUnreadableAndSave(const std::string& path, CRegistryStore* store, std::string* said)
+{
+    testing::internal::CaptureStderr();
+    store->Open(path);
+    store->Set(u"Software\\Quendal", u"FontSize", Dword(14));
+    bool saved = store->Save();
+    *said = testing::internal::GetCapturedStderr();
+    return saved;
+}
+
+TEST_F(CRegistryStoreFile, EveryUnreadableFileIsKeptUnderAFreeNumberedName)
+{
+    std::string said;
+    for (const char* garbage : {"first damage\n", "second damage\n", "third damage\n"}) {
+        std::ofstream(path) << garbage;
+        CRegistryStore store;
+        ASSERT_TRUE(OpenUnreadableAndSave(path, &store, &said)) << said;
+    }
+    std::filesystem::create_directory(path + ".bad.3"); // taken, by a folder: skipped, never replaced
+    std::ofstream(path) << "fourth damage\n";
+    CRegistryStore store;
+    ASSERT_TRUE(OpenUnreadableAndSave(path, &store, &said)) << said;
+    EXPECT_EQ(ReadFile(path + ".bad"), "first damage\n");
+    EXPECT_EQ(ReadFile(path + ".bad.1"), "second damage\n");
+    EXPECT_EQ(ReadFile(path + ".bad.2"), "third damage\n");
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".bad.3"));
+    EXPECT_EQ(ReadFile(path + ".bad.4"), "fourth damage\n");
+}
+
+TEST_F(CRegistryStoreFile, WhenTheUnreadableFileCannotBeMovedNothingIsWritten)
+{
+    const std::string garbage = "damaged\n";
+    std::ofstream(path) << garbage;
+    std::ofstream(path + ".bad") << "kept";
+    for (int number = 1; number < 1000; ++number)
+        std::ofstream(path + ".bad." + std::to_string(number)) << "kept";
+    CRegistryStore store;
+    std::string said;
+    EXPECT_FALSE(OpenUnreadableAndSave(path, &store, &said));
+    EXPECT_EQ(ReadFile(path), garbage);
+    EXPECT_NE(said.find("settings not saved"), std::string::npos) << said;
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said once";
+    EXPECT_EQ(ReadFile(path), garbage);
+}
+
+TEST_F(CRegistryStoreFile, OnlyTheFileThatFailedToParseIsMovedAside)
+{
+    // Two instances start on one unreadable file; the first to save leaves good settings, which the
+    // second must not take for the unreadable file.
+    std::ofstream(path) << "damaged\n";
+    CRegistryStore first, second;
+    std::string said;
+    testing::internal::CaptureStderr();
+    second.Open(path);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(OpenUnreadableAndSave(path, &first, &said));
+    second.Set(u"Software\\Quendal", u"Language", Dword(3));
+    ASSERT_TRUE(second.Save());
+    EXPECT_EQ(ReadFile(path + ".bad"), "damaged\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad.1")) << "the first instance's good file stayed";
+}
+
+TEST_F(CRegistryStoreFile, APathThatIsNoRegularFileIsNeitherReadNorWritten)
+{
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    CRegistryStore store;
+    std::string said;
+    EXPECT_FALSE(OpenUnreadableAndSave(path, &store, &said)) << "a FIFO is refused at once, never waited on";
+    EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
+
 TEST_F(CRegistryStoreFile, SaveLeavesNoTemporaryFileBehind)
 {
     CRegistryStore store;
@@ -173,4 +251,4 @@ TEST_F(CRegistryStoreFile, SaveLeavesNoTemporaryFileBehind)
     EXPECT_EQ(files, 1u);
 }
 
-}  // namespace
+} // namespace

@@ -68,4 +68,26 @@ TEST(CodePage, SystemCodePageIsUtf8UnlessSwitched)
     SetSystemCodePage(CP_UTF8);
 }
 
-}  // namespace
+TEST(CodePage, FileNamesOfAnyBytesComeBackUnchanged)
+{
+    struct Case {
+        std::string name;
+        std::u16string wide;
+    };
+    for (const Case& c : {
+             Case{"caf\xc3\xa9.qdl", u"caf\u00e9.qdl"}, Case{"caf\xe9.qdl", u"caf\xdce9.qdl"}, // Latin-1, not UTF-8
+             Case{"\xed\xa0\x80", u"\xdced\xdca0\xdc80"},                                      // an encoded surrogate
+             Case{"\xe2\x82", u"\xdce2\xdc82"},                                                // cut short
+             Case{"\xf0\x9f\x93\xa1\xff", u"\U0001F4E1\xdcff"}, // a whole one, then a stray byte
+             Case{"\xef\xbf\xbd", u"\ufffd"},                   // a real U+FFFD stays one
+         }) {
+        EXPECT_EQ(FileNameToWide(c.name), c.wide) << c.name;
+        EXPECT_EQ(WideToFileName(FileNameToWide(c.name)), c.name) << c.name;
+    }
+    EXPECT_EQ(WideToFileName(u"a\xd800"
+                             u"b\xdc7f"),
+              "a?b?")
+        << "only U+DC80..U+DCFF stand for bytes";
+}
+
+} // namespace

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,4 +44,20 @@ TEST(ProgramPath, SettingsFileFollowsXdgConfigHome)
         unsetenv("XDG_CONFIG_HOME");
 }
 
-}  // namespace
+TEST(ProgramPath, WithoutHomeOrXdgTheHomeFolderComesFromThePasswordDatabase)
+{
+    const char* home = std::getenv("HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string keepHome = home ? home : "", keepConfig = config ? config : "";
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(DefaultRegistryPath(), std::string(entry->pw_dir) + "/.config/quendal/registry.reg");
+    if (home)
+        setenv("HOME", keepHome.c_str(), 1);
+    if (config)
+        setenv("XDG_CONFIG_HOME", keepConfig.c_str(), 1);
+}
+
+} // namespace

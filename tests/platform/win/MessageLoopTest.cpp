@@ -101,7 +101,9 @@ TEST_F(MessageLoopTest, PeriodicTimersOnTheVirtualClockGiveOneMessagePerPeriod)
 TEST_F(MessageLoopTest, OneShotTimersReArmedAfterTheirWorkFollowTheNewPeriod)
 {
     HWND hwnd = HiddenWindow();
-    static UINT s_period = 500;
+    // The window procedure cannot capture: the period it re-arms with lives here, set anew for each run.
+    static UINT s_period;
+    s_period = 500;
     WNDCLASSW cls;
     cls.lpszClassName = u"OneShotWindow";
     cls.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {

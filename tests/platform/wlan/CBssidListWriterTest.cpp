@@ -37,9 +37,9 @@ std::vector<BYTE> MacsWritten(const BYTE* list)
 {
     std::vector<BYTE> ids;
     size_t pos = kListFirstEntryOffset;
-    for (uint32_t i = 0; i < ReadLe32(list); ++i) {
+    for (uint32_t i = 0; i < GetU32LE(list); ++i) {
         ids.push_back(list[pos + kEntryMacOffset + 5]);
-        pos += ReadLe32(list + pos);
+        pos += GetU32LE(list + pos);
     }
     return ids;
 }
@@ -57,15 +57,15 @@ TEST(CBssidListWriter, WritesEveryFieldLittleEndian)
     size_t written = CBssidListWriter::Write({bss}, out, sizeof out);
     const BYTE* entry = out + kListFirstEntryOffset;
     EXPECT_EQ(4 + kEntryFixedSize + bss.ies.size(), written);
-    EXPECT_EQ(1u, ReadLe32(out));
-    EXPECT_EQ(kEntryFixedSize + bss.ies.size(), ReadLe32(entry + kEntryLengthOffset));
+    EXPECT_EQ(1u, GetU32LE(out));
+    EXPECT_EQ(kEntryFixedSize + bss.ies.size(), GetU32LE(entry + kEntryLengthOffset));
     EXPECT_EQ(7, entry[kEntryMacOffset + 5]);
-    EXPECT_EQ(40u, ReadLe32(entry + kEntrySsidLengthOffset));
-    EXPECT_EQ(1u, ReadLe32(entry + kEntryPrivacyOffset));
-    EXPECT_EQ(static_cast<uint32_t>(-61), ReadLe32(entry + kEntryRssiOffset));
-    EXPECT_EQ(2437000u, ReadLe32(entry + kEntryDsConfigOffset));
-    EXPECT_EQ(0u, ReadLe32(entry + kEntryInfrastructureModeOffset));
-    EXPECT_EQ(bss.ies.size(), ReadLe32(entry + kEntryIeLengthOffset));
+    EXPECT_EQ(40u, GetU32LE(entry + kEntrySsidLengthOffset));
+    EXPECT_EQ(1u, GetU32LE(entry + kEntryPrivacyOffset));
+    EXPECT_EQ(static_cast<uint32_t>(-61), GetU32LE(entry + kEntryRssiOffset));
+    EXPECT_EQ(2437000u, GetU32LE(entry + kEntryDsConfigOffset));
+    EXPECT_EQ(0u, GetU32LE(entry + kEntryInfrastructureModeOffset));
+    EXPECT_EQ(bss.ies.size(), GetU32LE(entry + kEntryIeLengthOffset));
     EXPECT_EQ(0, std::memcmp(entry + kEntryIesOffset, bss.ies.data(), bss.ies.size()));
 }
 

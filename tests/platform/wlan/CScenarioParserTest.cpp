@@ -42,7 +42,7 @@ TEST(CScenarioParser, NetworkLineSetsEveryField)
     EXPECT_EQ(1000u, network.signal[0].first);
     // Fixed fields with the IBSS and privacy bits, the SSID element (cut to 32 bytes), RSN, the raw one.
     ASSERT_EQ(12u + 2 + 32 + 22 + 6, bss.ies.size());
-    EXPECT_EQ(kCapabilityIbss | kCapabilityPrivacy, ReadLe16(&bss.ies[10]));
+    EXPECT_EQ(kCapabilityIbss | kCapabilityPrivacy, GetU16LE(&bss.ies[10]));
     EXPECT_EQ(0xDD, bss.ies[12 + 34 + 22]);
 }
 
@@ -105,7 +105,7 @@ TEST(CScenarioParser, UnreadableFileIsNamed)
     CScenario scenario;
     std::string error;
     EXPECT_FALSE(CScenarioParser::ParseFile("/nonexistent/x.scn", &scenario, &error));
-    EXPECT_EQ("/nonexistent/x.scn: cannot be read", error);
+    EXPECT_EQ("/nonexistent/x.scn: No such file or directory", error);
 }
 
 TEST(CScenarioParser, DocumentedExampleIsValid)

@@ -65,9 +65,9 @@ TEST(Nl80211Messages, ScanResultBecomesADriverEntry)
     EXPECT_EQ(-61, bss.signalDbm);
     EXPECT_EQ(static_cast<uint32_t>(-61), bss.rssiField);
     ASSERT_EQ(kIeFixedBytes + sizeof kElements, bss.ies.size());
-    EXPECT_EQ(0x0102030405060708ull, ReadLe32(&bss.ies[0]) | (static_cast<uint64_t>(ReadLe32(&bss.ies[4])) << 32));
-    EXPECT_EQ(100, ReadLe16(&bss.ies[8]));
-    EXPECT_EQ(0x0011, ReadLe16(&bss.ies[10]));
+    EXPECT_EQ(0x0102030405060708ull, GetU32LE(&bss.ies[0]) | (static_cast<uint64_t>(GetU32LE(&bss.ies[4])) << 32));
+    EXPECT_EQ(100, GetU16LE(&bss.ies[8]));
+    EXPECT_EQ(0x0011, GetU16LE(&bss.ies[10]));
     EXPECT_EQ(0, std::memcmp(&bss.ies[12], kElements, sizeof kElements));
 }
 
@@ -120,4 +120,67 @@ TEST(Nl80211Messages, SignalScales)
     EXPECT_EQ(-100, SignalFromUnspecified(0));
     EXPECT_EQ(-50, SignalFromUnspecified(100));
     EXPECT_EQ(-50, SignalFromUnspecified(255));
+}
+
+namespace {
+
+// A NEW_WIPHY message of one radio: its bands, each a list of (MHz, disabled).
+nl_msg* WiphyMessage(uint32_t wiphy, const std::vector<std::vector<std::pair<uint32_t, bool>>>& bands)
+{
+    nl_msg* m = nlmsg_alloc();
+    genlmsg_put(m, 0, 0, 28, 0, 0, NL80211_CMD_NEW_WIPHY, 0);
+    nla_put_u32(m, NL80211_ATTR_WIPHY, wiphy);
+    nlattr* allBands = nla_nest_start(m, NL80211_ATTR_WIPHY_BANDS);
+    int bandIndex = 0;
+    for (const auto& band : bands) {
+        nlattr* b = nla_nest_start(m, bandIndex++);
+        nlattr* freqs = nla_nest_start(m, NL80211_BAND_ATTR_FREQS);
+        int freqIndex = 0;
+        for (const auto& [mhz, disabled] : band) {
+            nlattr* f = nla_nest_start(m, freqIndex++);
+            nla_put_u32(m, NL80211_FREQUENCY_ATTR_FREQ, mhz);
+            if (disabled)
+                nla_put_flag(m, NL80211_FREQUENCY_ATTR_DISABLED);
+            nla_nest_end(m, f);
+        }
+        nla_nest_end(m, freqs);
+        nla_nest_end(m, b);
+    }
+    nla_nest_end(m, allBands);
+    return m;
+}
+
+} // namespace
+
+TEST(Nl80211Messages, ARadiosUsableChannelsComeFromItsBands)
+{
+    std::vector<uint32_t> mhz;
+    nl_msg* first = WiphyMessage(1, {{{2412, false}, {2467, true}, {2472, false}}, {{5180, false}, {5260, false}}});
+    nl_msg* again = WiphyMessage(1, {{{2412, false}}});
+    nl_msg* otherRadio = WiphyMessage(2, {{{2437, false}}});
+    CollectFrequencies(first, 1, &mhz);
+    CollectFrequencies(again, 1, &mhz);
+    CollectFrequencies(otherRadio, 1, &mhz);
+    EXPECT_EQ((std::vector<uint32_t>{2412, 2472, 5180, 5260}), mhz);
+    for (nl_msg* m : {first, again, otherRadio})
+        nlmsg_free(m);
+}
+
+TEST(Nl80211Messages, AnInterfaceReplyGivesItsTypeAndRadio)
+{
+    nl_msg* m = nlmsg_alloc();
+    genlmsg_put(m, 0, 0, 28, 0, 0, NL80211_CMD_NEW_INTERFACE, 0);
+    nla_put_u32(m, NL80211_ATTR_IFTYPE, NL80211_IFTYPE_MONITOR);
+    nla_put_u32(m, NL80211_ATTR_WIPHY, 3);
+    uint32_t type = 0;
+    uint32_t wiphy = 0;
+    ASSERT_TRUE(ParseInterface(m, &type, &wiphy));
+    EXPECT_EQ(static_cast<uint32_t>(NL80211_IFTYPE_MONITOR), type);
+    EXPECT_EQ(3u, wiphy);
+    nlmsg_free(m);
+
+    nl_msg* bare = nlmsg_alloc();
+    genlmsg_put(bare, 0, 0, 28, 0, 0, NL80211_CMD_NEW_INTERFACE, 0);
+    EXPECT_FALSE(ParseInterface(bare, &type, &wiphy));
+    nlmsg_free(bare);
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,6 +124,95 @@ TEST_F(CliFileSafetyTest, AMergedPrivateLogStaysPrivate)
     ASSERT_EQ(Cli({{"merge", out, out, in}}).status, 0);
     EXPECT_EQ(fs::status(out).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::file_size(out), 9u + 2 * 135);
+}
+
+// Each of these once hung (a FIFO waits for a writer) or read without end (/dev/zero); each is now
+// refused at once with the file named.
+TEST_F(CliFileSafetyTest, FilesThatAreNoRegularFilesAreRefusedWithAMessage)
+{
+    const std::string fifo = PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string registry = PathOf("registry.reg");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case{{"--registry", fifo, "settings"}, 0, fifo + ": not a regular file"},
+             Case{{"--registry", "/dev/zero", "settings"}, 0, "/dev/zero: not a regular file"},
+             Case{{"--registry", registry, "info", fifo}, 2, fifo + ": cannot be read"},
+             Case{{"decode", fifo}, 2, fifo + ": not a regular file"},
+             Case{{"decode", "/dev/zero"}, 2, "/dev/zero: not a regular file"},
+             Case{{"--registry", registry, "--wlan", "sim:" + fifo, "scan", "--ticks", "1"},
+                  2,
+                  fifo + ": not a regular file"},
+             Case{{"--registry", registry, "--wlan", "sim:/dev/zero", "scan", "--ticks", "1"},
+                  2,
+                  "/dev/zero: not a regular file"},
+             Case{{"--registry", registry, "--demo", "--gps", "sim:" + fifo, "scan", "--ticks", "1"},
+                  2,
+                  fifo + ": not a regular file"},
+         }) {
+        CliRun run = Cli({c.args});
+        EXPECT_EQ(run.status, c.status) << c.args.back() << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo)) << "the FIFO was never moved aside or replaced";
+}
+
+// Linux file names are bytes: one that is not UTF-8 reaches the file system exactly as given, in and out.
+TEST_F(CliFileSafetyTest, FileNamesThatAreNotUtf8AreUsedAsGiven)
+{
+    const std::string in = WriteLog("caf\xe9.qdl", 2);
+    const std::string kml = PathOf("carte \xe9t\xe9.kml");
+    const std::string merged = PathOf("fusion\xff.qdl");
+    const std::string dataDir = PathOf("donn\xe9\x65s");
+    fs::create_directories(dataDir);
+
+    CliRun exported = Cli({{"export", in, kml}});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(fs::exists(kml));
+    CliRun merge = Cli({{"merge", merged, in}});
+    EXPECT_EQ(merge.status, 0) << merge.err;
+    EXPECT_EQ(fs::file_size(merged), 9u + 2 * 135);
+    EXPECT_EQ(Cli({{"info", merged}}).status, 0);
+    CliRun scan = Cli({{"--registry", PathOf("registry.reg"), "--demo", "--data-dir", dataDir, "--clock",
+                        "2009-03-01 14:05:09", "scan", "--ticks", "3"}});
+    EXPECT_EQ(scan.status, 0) << scan.err;
+    EXPECT_TRUE(fs::exists(fs::path(dataDir) / "autosave-onexit.qdl")) << scan.err;
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        EXPECT_EQ(entry.path().filename().string().find("\xef\xbf\xbd"), std::string::npos)
+            << "no name was rewritten with U+FFFD";
+}
+
+TEST_F(CliFileSafetyTest, NamesUpToTheLengthLimitCanBeSaved)
+{
+    const std::string in = WriteLog("in.qdl", 2);
+    for (size_t length : {243u, 250u, 255u}) {
+        const std::string out = PathOf(std::string(length - 4, 'n') + ".qdl");
+        CliRun run = Cli({{"merge", out, in}});
+        EXPECT_EQ(run.status, 0) << length << "\n" << run.err;
+        EXPECT_EQ(fs::file_size(out), 9u + 2 * 135) << length;
+    }
+}
+
+// A scenario or track is outside text: an error about one of its words shows the word inert and short.
+TEST_F(CliFileSafetyTest, ErrorsQuoteTheOffendingWordEscapedAndCut)
+{
+    const std::string hostile = "\x1b]0;owned\x07" + std::string(100000, 'w');
+    std::ofstream(PathOf("bad.scn")) << "driver ok\n" << hostile << " 1\n";
+    std::ofstream(PathOf("bad.trk")) << "quendal-track 1\n" << hostile << " 47.5 19 1 7 11 1\n";
+    const std::string registry = PathOf("registry.reg");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--registry", registry, "--wlan", "sim:" + PathOf("bad.scn"), "scan"},
+          std::vector<std::string>{"--registry", registry, "--demo", "--gps", "sim:" + PathOf("bad.trk"), "scan"}}) {
+        CliRun run = Cli({args});
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("'\\x1B]0;owned\\x07" + std::string(70, 'w') + "'..."), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+        EXPECT_LT(run.err.size(), 1000u);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/base/VirtualKeys.h"
 #include "platform/win/Menu.h"
+#include "platform/win/controls/CWindowDump.h"
 #include "res/dialogs/DialogResources.h"
 
 namespace {
@@ -102,3 +103,22 @@ TEST_F(CPopupMenuTest, KeysMoveTheHighlightChooseAndDismiss)
 }
 
 } // namespace
+
+TEST_F(CPopupMenuTest, TheWindowDumpListsTheOpenMenusCommandsWithTheirPlaces)
+{
+    std::string dump;
+    ScheduleSteps({[&] { dump = CWindowDump::Lines(); }, [] { Key(VK_ESCAPE); }});
+    Track();
+    const size_t menu = dump.find("\"class\":\"#32768\"");
+    ASSERT_NE(menu, std::string::npos) << dump;
+    const std::string line = dump.substr(menu, dump.find('\n', menu) - menu);
+    const LONG top = kAt.y + 1;
+    const LONG height = ItemHeight();
+    EXPECT_NE(line.find("\"items\":[{\"text\":\"Maximize\",\"id\":32771,\"rect\":[" + std::to_string(kAt.x + 1) + "," +
+                        std::to_string(top) + ","),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find("{\"text\":\"History\",\"id\":32772,\"rect\":["), std::string::npos) << line;
+    EXPECT_NE(line.find("," + std::to_string(top + 2 * height) + "]}"), std::string::npos)
+        << "the second command ends two item heights below the first's top: " << line;
+}

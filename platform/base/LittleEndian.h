@@ -1,10 +1,12 @@
 #pragma once
-// Explicit little-endian reads and writes of the file formats' fields, whatever the host's byte order
-// and alignment: each field is one scalar taken from or put into a byte buffer, never a struct copied.
+// Explicit little-endian reads and writes of the fields of files, driver buffers and resources, whatever
+// the host's byte order and alignment: each field is one scalar taken from or put into a byte buffer,
+// never a struct copied. Every layer reads and writes such fields through these alone.
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 // A scalar's bytes in little-endian order; on a little-endian host that is a plain unaligned copy.
 template <typename T> inline T LoadLE(const uint8_t* p)
@@ -51,9 +53,22 @@ inline void PutI32LE(uint8_t* p, int32_t v)
     StoreLE(p, v);
 }
 
+inline void PutU64LE(uint8_t* p, uint64_t v)
+{
+    StoreLE(p, v);
+}
+
 inline void PutF64LE(uint8_t* p, double v)
 {
     StoreLE(p, v);
+}
+
+// Appends a scalar's bytes in little-endian order.
+template <typename T> inline void AppendLE(std::vector<uint8_t>* out, T value)
+{
+    const size_t at = out->size();
+    out->resize(at + sizeof(T));
+    StoreLE(out->data() + at, value);
 }
 
 inline uint16_t GetU16LE(const uint8_t* p)

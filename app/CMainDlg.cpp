@@ -1,0 +1,259 @@
+#include "app/CMainDlg.h"
+
+#include "app/CPlaceholderPage.h"
+#include "app/CRunSequence.h"
+#include "netlog/CNetworkLog.h"
+#include "platform/framework/CClientDC.h"
+#include "platform/framework/CDataExchange.h"
+#include "platform/framework/MessageMapEntries.h"
+#include "platform/win/MessageLoop.h"
+#include "platform/win/SystemMetrics.h"
+#include "res/bitmaps/BitmapResources.h"
+#include "res/dialogs/DialogResources.h"
+#include "settings/CAppSettings.h"
+#include "settings/CLanguageStrings.h"
+#include "ui/controls/ControlColors.h"
+
+namespace {
+
+// The places of the buttons (60 x 22 each) and of the activity icon, in client pixels.
+struct ScreenLayout {
+    RECT exit;
+    RECT suspend;
+    POINT blink;
+};
+
+constexpr ScreenLayout kLandscape{{244, 51, 304, 73}, {244, 136, 304, 158}, {254, 83}};
+constexpr ScreenLayout kPortrait{{20, 199, 80, 221}, {160, 199, 220, 221}, {97, 189}};
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kGradientBottom = RGB(200, 200, 200);
+
+// Text slots of the captions.
+constexpr int kScannerSlot = 0;
+constexpr int kOptionsSlot = 1;
+constexpr int kExitSlot = 2;
+constexpr int kSuspendSlot = 3;
+constexpr int kResumeSlot = 4;
+constexpr int kLogsSlot = 50;
+
+} // namespace
+
+CMainDlg::CMainDlg(CWnd* parent) : CColoredDlg(IDD, parent)
+{
+}
+
+CMainDlg::~CMainDlg()
+{
+    theNetworkLog.AutosaveOnExit();
+}
+
+const CMessageMap* CMainDlg::GetMessageMap() const
+{
+    static const CMessageMap map(CColoredDlg::GetMessageMap(),
+                                 {
+                                     msg::Command(kExitButton, &CMainDlg::OnExit),
+                                     msg::Timer(&CMainDlg::OnTimer),
+                                     msg::Command(kSuspendButton, &CMainDlg::OnSuspend),
+                                     msg::CommandCode(kAdapterCombo, CBN_SELCHANGE, &CMainDlg::OnAdapterSelChange),
+                                     msg::SettingChange(&CMainDlg::OnSettingChange),
+                                     msg::Close(&CMainDlg::OnClose),
+                                 });
+    return &map;
+}
+
+void CMainDlg::DoDataExchange(CDataExchange* dx)
+{
+    CColoredDlg::DoDataExchange(dx);
+    DDX_Control(dx, kTabs, m_tabs);
+    DDX_Control(dx, kSuspendButton, m_btnSuspend);
+    DDX_Control(dx, kExitButton, m_btnExit);
+}
+
+BOOL CMainDlg::OnInitDialog()
+{
+    CColoredDlg::OnInitDialog();
+    ticksHeld = false;
+    m_fontButtons.CreateFont(12, 0, 0, 0, 400, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, u"Tahoma");
+    SetBackgroundColor(GetSysColor(COLOR_ACTIVECAPTION));
+    SetTextColor(GetSysColor(COLOR_CAPTIONTEXT));
+    StyleTabs();
+    CreatePages();
+    StyleButtons();
+    FillAdapterList();
+    OnAdapterSelChange();
+    LayoutForScreen();
+    theNetworkLog.Clear();
+    m_adapterIcon.LoadBitmap(IDB_ACTIVITY_ANTENNA);
+    m_noAdapterIcon.LoadBitmap(IDB_ACTIVITY_WARNING);
+    m_cycle.emplace(m_hWnd);
+    m_cycle->SetBlinkHook([this](const WCHAR* adapterName) { BlinkTick(adapterName); });
+    m_cycle->SetViewRefreshHook([this] {
+        if (m_pScannerPage)
+            m_pScannerPage->Refresh();
+    });
+    m_cycle->StartTimers();
+    m_blinkPhase = 0;
+    return TRUE;
+}
+
+void CMainDlg::StyleTabs()
+{
+    m_tabs.ModifyStyle(0, WS_VISIBLE | TABS_TOP | TABS_PAGEAREA | TABS_AUTOHIDEBUTTONS, 0);
+    const COLORREF caption = GetSysColor(COLOR_ACTIVECAPTION);
+    TabColors colors;
+    m_tabs.GetColors(&colors);
+    colors.crStripBack = caption;
+    colors.crTabBack = caption;
+    colors.crSelectedBack = GetLightCaptionColor();
+    colors.crTabText = AverageColor(caption, GetSysColor(COLOR_CAPTIONTEXT));
+    colors.crSelectedText = kBlack;
+    m_tabs.SetColors(&colors, FALSE);
+}
+
+// Each page is added before the page at its position, so the tabs read Scanner, Logs, Options, and the
+// first page added, the Scanner page, is the one shown.
+void CMainDlg::CreatePages()
+{
+    m_pScannerPage = AddPage(std::make_unique<CScannerDlg>(this), IDD_SCANNER, 0, kScannerSlot);
+    m_pOptionsPage = AddPage(std::make_unique<CPlaceholderPage>(IDD_OPTIONS, this), IDD_OPTIONS, 1, kOptionsSlot);
+    m_pLogsPage = AddPage(std::make_unique<CFileDlg>(this), IDD_LOGS, 1, kLogsSlot);
+}
+
+template <class Page>
+Page* CMainDlg::AddPage(std::unique_ptr<Page> page, UINT templateId, int position, int captionSlot)
+{
+    page->Create(templateId, this);
+    page->SetBackgroundColor(GetLightCaptionColor());
+    page->SetTextColor(kBlack);
+    // A page whose tab the strip refuses stays ours, and goes here.
+    if (m_tabs.AddPage(position, theStrings.GetText(captionSlot), page.get()) < 0)
+        return nullptr;
+    return page.release();
+}
+
+void CMainDlg::StyleButtons()
+{
+    const COLORREF caption = GetSysColor(COLOR_ACTIVECAPTION);
+    for (CCustomButton* button : {&m_btnExit, &m_btnSuspend}) {
+        button->SetBackgroundColor(caption);
+        button->SetDownBackgroundColor(caption);
+        button->SetGradientColors(caption, kGradientBottom);
+        button->SetStyleFlags(CCustomButton::kGradientFace);
+        button->SetTextFont(m_fontButtons);
+    }
+    m_btnExit.SetTexts(theStrings.GetText(kExitSlot), theStrings.GetText(kExitSlot));
+    m_btnSuspend.SetTexts(theStrings.GetText(kSuspendSlot), theStrings.GetText(kResumeSlot));
+    m_btnSuspend.ModifyStyle(0, BS_PUSHLIKE);
+}
+
+// The combo box sorts its items, so item 0 is the alphabetically first adapter: it is chosen at every
+// start, whatever adapter was stored.
+void CMainDlg::FillAdapterList()
+{
+    HWND combo = AdapterCombo();
+    if (!combo)
+        return;
+    for (const WString& name : CRunSequence::WirelessAdapters())
+        ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    ::SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    m_pOptionsPage->UpdateData(FALSE);
+}
+
+HWND CMainDlg::AdapterCombo() const
+{
+    return m_pOptionsPage && m_pOptionsPage->m_hWnd ? ::GetDlgItem(m_pOptionsPage->m_hWnd, kAdapterCombo) : nullptr;
+}
+
+void CMainDlg::OnAdapterSelChange()
+{
+    WString name;
+    if (HWND combo = AdapterCombo()) {
+        const LRESULT selected = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
+        const LRESULT length = selected < 0 ? -1 : ::SendMessageW(combo, CB_GETLBTEXTLEN, selected, 0);
+        if (length > 0) {
+            name.resize(static_cast<size_t>(length) + 1);
+            ::SendMessageW(combo, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(name.data()));
+            name.resize(static_cast<size_t>(length));
+        }
+    }
+    theSettings.SetString(Adapter, name);
+}
+
+void CMainDlg::LayoutForScreen()
+{
+    RECT work;
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+        MoveWindow(work, TRUE);
+        const ScreenLayout& layout = work.Width() > work.Height() ? kLandscape : kPortrait;
+        m_btnExit.MoveWindow(layout.exit, TRUE);
+        m_btnSuspend.MoveWindow(layout.suspend, TRUE);
+        m_blinkPos = layout.blink;
+    }
+    Invalidate(TRUE);
+    if (GetStyle() & WS_VSCROLL)
+        ModifyStyle(WS_VSCROLL, 0);
+}
+
+// Odd beats draw the icon, even beats erase it: one full blink per scan period.
+void CMainDlg::BlinkTick(const WCHAR* adapterName)
+{
+    ++m_blinkPhase;
+    if (m_blinkPhase % 2 != 0) {
+        CClientDC dc(this);
+        if (!dc.GetSafeHdc())
+            return;
+        CBitmapEx& icon = adapterName[0] == 0 ? m_noAdapterIcon : m_adapterIcon;
+        icon.DrawTransparent(&dc, m_blinkPos.x, m_blinkPos.y, kWhite);
+        return;
+    }
+    const RECT area{m_blinkPos.x, m_blinkPos.y, m_blinkPos.x + kBlinkSize, m_blinkPos.y + kBlinkSize};
+    InvalidateRect(&area, TRUE);
+}
+
+void CMainDlg::ReturnScannerToList()
+{
+    if (m_pScannerPage)
+        m_pScannerPage->ReturnToList();
+}
+
+void CMainDlg::SetScannerListFontSize(int size)
+{
+    if (m_pScannerPage)
+        m_pScannerPage->SetListFontSize(size);
+}
+
+void CMainDlg::OnTimer(UINT_PTR id)
+{
+    if (m_cycle)
+        m_cycle->OnTimer(id);
+}
+
+void CMainDlg::OnExit()
+{
+    m_cycle->StopTimers();
+    EndDialog(IDOK);
+}
+
+void CMainDlg::OnSuspend()
+{
+    m_scanning = !m_scanning;
+    if (!m_scanning) {
+        m_cycle->Suspend();
+        return;
+    }
+    m_cycle->Resume();
+    m_blinkPhase = 0;
+}
+
+void CMainDlg::OnSettingChange(UINT, const WCHAR*)
+{
+    LayoutForScreen();
+}
+
+void CMainDlg::OnClose()
+{
+    Default();
+}

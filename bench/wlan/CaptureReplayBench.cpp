@@ -1,0 +1,179 @@
+// Replaying a capture through the pcap:FILE backend: a drive's worth of beacons from 500 networks,
+// read, parsed and kept as the BSS list, as fast as a virtual clock lets it go. The frames are what a
+// current access point sends (radiotap with TSFT, then about 250 bytes of elements whose TIM and
+// timestamp change from beacon to beacon), written once to a temporary file per capture length.
+// rss_growth_kB shows that memory stays flat in the capture's length.
+
+#include "platform/sys/CVirtualClock.h"
+#include "platform/sys/Clock.h"
+#include "platform/wlan/CPcapBackend.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kNetworks = 500;
+constexpr uint64_t kStartUs = 1715342400ull * 1000000;
+
+void Put16(std::vector<BYTE>* b, uint16_t v)
+{
+    b->push_back(static_cast<BYTE>(v));
+    b->push_back(static_cast<BYTE>(v >> 8));
+}
+
+void Put32(std::vector<BYTE>* b, uint32_t v)
+{
+    Put16(b, static_cast<uint16_t>(v));
+    Put16(b, static_cast<uint16_t>(v >> 16));
+}
+
+void PutElement(std::vector<BYTE>* b, BYTE id, std::initializer_list<BYTE> body, size_t fill = 0)
+{
+    b->push_back(id);
+    b->push_back(static_cast<BYTE>(body.size() + fill));
+    b->insert(b->end(), body);
+    b->insert(b->end(), fill, 0x5A);
+}
+
+std::vector<BYTE> Beacon(uint64_t frame)
+{
+    const int network = static_cast<int>(frame % kNetworks);
+    const BYTE channel = static_cast<BYTE>(1 + network % 11);
+    std::vector<BYTE> b = {0, 0, 0, 0};
+    Put32(&b, 0x2F); // TSFT, flags, rate, channel, antenna signal
+    for (int i = 0; i < 8; ++i)
+        b.push_back(static_cast<BYTE>(frame >> (8 * i)));
+    b.insert(b.end(), {0x00, 0x0C});
+    Put16(&b, static_cast<uint16_t>(2407 + 5 * channel));
+    Put16(&b, 0x00A0);
+    b.push_back(static_cast<BYTE>(-40 - static_cast<int>((frame / kNetworks + network) % 50)));
+    b[2] = static_cast<BYTE>(b.size());
+
+    b.insert(b.end(), {0x80, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    for (int copy = 0; copy < 2; ++copy)
+        b.insert(b.end(), {0x00, 0x1A, 0x2B, 0x3C, static_cast<BYTE>(network >> 8), static_cast<BYTE>(network)});
+    Put16(&b, static_cast<uint16_t>(frame << 4));
+    for (int i = 0; i < 8; ++i)
+        b.push_back(static_cast<BYTE>((frame * 102400) >> (8 * i)));
+    Put16(&b, 100);
+    Put16(&b, 0x0431);
+    char name[16];
+    int length = std::snprintf(name, sizeof name, "Network-%04d", network);
+    b.push_back(0);
+    b.push_back(static_cast<BYTE>(length));
+    b.insert(b.end(), name, name + length);
+    PutElement(&b, 1, {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12, 0x18, 0x24});
+    PutElement(&b, 3, {channel});
+    PutElement(&b, 5, {static_cast<BYTE>(frame / kNetworks % 3), 3, 0, 0});
+    PutElement(&b, 7, {'D', 'E', ' ', 1, 13, 20});
+    PutElement(&b, 48, {1, 0, 0, 0x0F, 0xAC, 4, 1, 0, 0, 0x0F, 0xAC, 4, 1, 0, 0, 0x0F, 0xAC, 2, 0, 0});
+    PutElement(&b, 45, {0xEF, 0x11}, 24);
+    PutElement(&b, 61, {channel}, 21);
+    PutElement(&b, 127, {0x04, 0x00, 0x08, 0x00}, 4);
+    PutElement(&b, 191, {0x32, 0x00}, 10);
+    PutElement(&b, 221, {0x00, 0x50, 0xF2, 0x02, 0x01, 0x01}, 18);
+    PutElement(&b, 221, {0x00, 0x10, 0x18, 0x02}, 5);
+    PutElement(&b, 221, {0x00, 0x50, 0xF2, 0x04}, 60);
+    return b;
+}
+
+// Ten beacons a second from each network: a million beacons are 200 s of capture.
+const std::string& CaptureOf(uint64_t frames)
+{
+    static std::map<uint64_t, std::string> files;
+    std::string& path = files[frames];
+    if (!path.empty())
+        return path;
+    path = (std::filesystem::temp_directory_path() /
+            ("quendal-bench-" + std::to_string(::getpid()) + "-" + std::to_string(frames) + ".pcap"))
+               .string();
+    std::ofstream out(path, std::ios::binary);
+    std::vector<BYTE> header;
+    Put32(&header, 0xA1B2C3D4);
+    Put16(&header, 2);
+    Put16(&header, 4);
+    Put32(&header, 0);
+    Put32(&header, 0);
+    Put32(&header, 65535);
+    Put32(&header, 127);
+    out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+    for (uint64_t i = 0; i < frames; ++i) {
+        std::vector<BYTE> frame = Beacon(i);
+        const uint64_t us = kStartUs + i * 1000000 / (10 * kNetworks);
+        std::vector<BYTE> record;
+        Put32(&record, static_cast<uint32_t>(us / 1000000));
+        Put32(&record, static_cast<uint32_t>(us % 1000000));
+        Put32(&record, static_cast<uint32_t>(frame.size()));
+        Put32(&record, static_cast<uint32_t>(frame.size()));
+        record.insert(record.end(), frame.begin(), frame.end());
+        out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    }
+    return path;
+}
+
+long ResidentKb()
+{
+    long pages = 0;
+    long resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void BM_ReplayCapture(benchmark::State& state)
+{
+    const uint64_t frames = static_cast<uint64_t>(state.range(0));
+    const std::string& path = CaptureOf(frames);
+    const WString adapter = CPcapBackend::AdapterNameFor(path);
+    long growth = 0;
+    size_t heard = 0;
+    for (auto _ : state) {
+        CVirtualClock clock(SYSTEMTIME{2024, 5, 0, 10, 12, 0, 0, 0});
+        SetPlatformClock(&clock);
+        const long before = ResidentKb();
+        std::string error;
+        std::unique_ptr<CPcapBackend> backend = CPcapBackend::Open(path, &error);
+        if (!backend) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        clock.Advance(frames * 1000 / (10 * kNetworks));
+        std::vector<WlanBss> list;
+        LONG failure = 0;
+        backend->QueryBssidList(adapter, &list, &failure);
+        heard = list.size();
+        growth = std::max(growth, ResidentKb() - before);
+        SetPlatformClock(nullptr);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * frames));
+    state.counters["networks"] = static_cast<double>(heard);
+    state.counters["rss_growth_kB"] = static_cast<double>(growth);
+}
+BENCHMARK(BM_ReplayCapture)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void RemoveCaptures()
+{
+    for (uint64_t frames : {100000, 1000000})
+        std::filesystem::remove(
+            std::filesystem::temp_directory_path() /
+            ("quendal-bench-" + std::to_string(::getpid()) + "-" + std::to_string(frames) + ".pcap"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    RemoveCaptures();
+    return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Comparison ignoring case by ASCII rules, as the registry and the window classes compare names: only
+// A-Z and a-z fold, so a result never depends on the locale. Narrow and wide text compare unit by unit.
+
+#include "platform/base/WString.h"
+
+#include <algorithm>
+#include <string_view>
+#include <type_traits>
+
+template <typename Char> constexpr Char AsciiLower(Char c)
+{
+    return c >= Char('A') && c <= Char('Z') ? static_cast<Char>(c - Char('A') + Char('a')) : c;
+}
+
+namespace AsciiCaseDetail {
+
+template <typename CharA, typename CharB>
+constexpr int Compare(std::basic_string_view<CharA> a, std::basic_string_view<CharB> b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto x = AsciiLower(static_cast<std::make_unsigned_t<CharA>>(a[i]));
+        const auto y = AsciiLower(static_cast<std::make_unsigned_t<CharB>>(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+} // namespace AsciiCaseDetail
+
+// Below zero, zero or above zero as a sorts before, equal to or after b, ignoring ASCII case.
+constexpr int CompareIgnoringCase(WStringView a, WStringView b)
+{
+    return AsciiCaseDetail::Compare(a, b);
+}
+
+constexpr bool EqualsIgnoringCase(WStringView a, WStringView b)
+{
+    return a.size() == b.size() && AsciiCaseDetail::Compare(a, b) == 0;
+}
+
+constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && AsciiCaseDetail::Compare(a, b) == 0;
+}
+
+// A wide name against a narrow one, each unit of b taken as the code unit of the same value.
+constexpr bool EqualsIgnoringCase(WStringView a, std::string_view b)
+{
+    return a.size() == b.size() && AsciiCaseDetail::Compare(a, b) == 0;
+}

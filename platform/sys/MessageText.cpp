@@ -1,0 +1,44 @@
+#include "platform/sys/MessageText.h"
+
+#include "platform/sys/CodePage.h"
+
+#include <cstdio>
+
+namespace {
+
+bool IsEscapedByte(char16_t c)
+{
+    return c >= 0xDC80 && c <= 0xDCFF;
+}
+
+bool IsControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+} // namespace
+
+std::string QuoteForMessage(std::string_view text)
+{
+    // Read as a file name is, so that every byte that is not UTF-8 stays visible as itself.
+    const WString wide = FileNameToWide(text);
+    std::string out = "'";
+    size_t i = 0;
+    for (size_t shown = 0; i < wide.size() && shown < kMaxQuotedChars; ++shown) {
+        char16_t c = wide[i];
+        size_t units = c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() ? 2 : 1;
+        char escape[8];
+        if (IsEscapedByte(c) || IsControl(c)) {
+            std::snprintf(escape, sizeof escape, c >= 0x80 && c <= 0x9F ? "\\u%04X" : "\\x%02X",
+                          IsEscapedByte(c) ? c - 0xDC00 : c);
+            out += escape;
+        } else {
+            out += WideToFileName(WStringView(&wide[i], units));
+        }
+        i += units;
+    }
+    out += "'";
+    if (i < wide.size())
+        out += "...";
+    return out;
+}

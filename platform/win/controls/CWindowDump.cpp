@@ -1,0 +1,87 @@
+#include "platform/win/controls/CWindowDump.h"
+
+#include "platform/sys/CodePage.h"
+#include "platform/win/CWindowSystem.h"
+#include "platform/win/Window.h"
+#include "platform/win/controls/CControlWindow.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+std::string Number(uintptr_t value)
+{
+    return std::to_string(value);
+}
+
+RECT ClientOnScreen(HWND hwnd)
+{
+    RECT client;
+    GetClientRect(hwnd, &client);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    return RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+}
+
+} // namespace
+
+std::string CWindowDump::Quoted(WStringView text)
+{
+    std::string quoted = "\"";
+    for (char c : WideToUtf8(text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            quoted += escape;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string CWindowDump::Rect(const RECT& rect)
+{
+    return "[" + std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
+           std::to_string(rect.bottom) + "]";
+}
+
+std::string CWindowDump::Line(HWND hwnd)
+{
+    const WindowRecord* record = CWindowSystem::Instance().Tree().Find(hwnd);
+    RECT window;
+    GetWindowRect(hwnd, &window);
+    const HWND parent = (record->style & WS_CHILD) ? record->parent : nullptr;
+    std::string line =
+        "{\"hwnd\":" + Number(reinterpret_cast<uintptr_t>(hwnd)) +
+        ",\"parent\":" + Number(reinterpret_cast<uintptr_t>(parent)) + ",\"class\":" + Quoted(record->className) +
+        ",\"id\":" + Number((record->style & WS_CHILD) ? record->id : 0) +
+        ",\"template\":" + (record->dialogTemplate ? std::to_string(record->dialogTemplate) : std::string("null")) +
+        ",\"text\":" + Quoted(record->text) + ",\"rect\":" + Rect(window) +
+        ",\"client\":" + Rect(ClientOnScreen(hwnd)) + ",\"visible\":" + (IsWindowVisible(hwnd) ? "true" : "false");
+    if (const CControlWindow* control = CControlWindow::FromHandle(hwnd))
+        line += control->DumpMembers();
+    return line + "}\n";
+}
+
+std::string CWindowDump::Lines()
+{
+    CWindowTree& tree = CWindowSystem::Instance().Tree();
+    std::string lines;
+    std::function<void(HWND)> visit = [&](HWND hwnd) {
+        const WindowRecord* record = tree.Find(hwnd);
+        if (!record)
+            return;
+        lines += Line(hwnd);
+        for (HWND child : record->children)
+            visit(child);
+    };
+    for (HWND top : tree.TopLevel())
+        visit(top);
+    return lines;
+}

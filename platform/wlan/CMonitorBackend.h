@@ -1,0 +1,59 @@
+#pragma once
+// A wireless driver made of a live interface in monitor mode: one adapter, the interface itself, whose
+// BSS list is every beacon and probe response the radio hears (hidden networks too, with no
+// association), kept 10 seconds after each network was last heard. A thread of its own reads the
+// frames (libtins, which sniffs through libpcap) and hops over the radio's channels (nl80211), staying
+// hopMs on each. Capturing needs CAP_NET_RAW, hopping CAP_NET_ADMIN.
+
+#include "platform/wlan/CCaptureFrameParser.h"
+#include "platform/wlan/CHeardNetworks.h"
+#include "platform/wlan/CListeningBackend.h"
+#include "platform/wlan/CNl80211Socket.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace Tins {
+class Sniffer;
+}
+
+class CMonitorBackend final : public CListeningBackend {
+public:
+    // nullptr with "IFACE: reason" when the interface is missing, not in monitor mode, or cannot be
+    // captured on or tuned for want of a capability.
+    static std::unique_ptr<CMonitorBackend> Open(const std::string& interfaceName, int hopMs, std::string* error);
+    ~CMonitorBackend() override;
+
+    bool QueryBssidList(const WString& adapter, std::vector<WlanBss>* list, LONG* error) override;
+
+private:
+    CMonitorBackend(std::string interfaceName, uint32_t ifindex, int hopMs);
+    bool FindChannels(std::string* error);
+    bool OpenCapture(std::string* error);
+    int Tune(uint32_t mhz);
+    void Listen();
+    void HopIfDue();
+
+    std::string m_name;
+    uint32_t m_ifindex;
+    int m_hopMs;
+    CNl80211Socket m_nl80211; // used by the listening thread alone once it runs
+    std::vector<uint32_t> m_channelsMhz;
+    size_t m_channelIndex = 0;
+    uint64_t m_lastHopMs = 0;
+    bool m_hopFailureTraced = false;
+    std::unique_ptr<Tins::Sniffer> m_sniffer;
+    int m_linkType = 0;
+    CCaptureFrameParser m_parser;
+
+    std::mutex m_mutex; // guards m_heard and m_skipped, shared by the listening thread and the caller
+    CHeardNetworks m_heard;
+    uint64_t m_skipped = 0;
+    uint64_t m_tracedSkipped = 0;
+
+    std::atomic<bool> m_stop{false};
+    std::thread m_listener;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// One generic netlink socket to nl80211 (libnl-genl-3) and the request-and-replies conversation that
+// every nl80211 command of the wireless backends goes through.
+
+#include <cstdint>
+#include <functional>
+
+struct nl_sock;
+struct nl_msg;
+
+class CNl80211Socket {
+public:
+    using Filler = std::function<bool(nl_msg*)>; // puts the command's attributes; false when they do not fit
+    using ReplyHandler = std::function<void(nl_msg*)>;
+
+    CNl80211Socket();
+    ~CNl80211Socket();
+    CNl80211Socket(const CNl80211Socket&) = delete;
+    CNl80211Socket& operator=(const CNl80211Socket&) = delete;
+
+    // False when the kernel has no nl80211 (no wireless stack) or no socket can be made.
+    bool IsOpen() const { return m_socket != nullptr; }
+
+    // Sends one command and reads the replies until the kernel's acknowledgement or the end of a dump;
+    // the kernel's error as a negative errno, 0 on success.
+    int Transact(uint8_t command, int flags, const Filler& fill, const ReplyHandler& onReply);
+
+    // The common case: a command for one interface.
+    int TransactForInterface(uint8_t command, int flags, uint32_t ifindex, const ReplyHandler& onReply);
+
+private:
+    nl_sock* m_socket = nullptr;
+    int m_family = -1;
+};

@@ -1,0 +1,66 @@
+#include "platform/wlan/CPcapBackend.h"
+
+#include "platform/sys/CodePage.h"
+#include "platform/sys/Trace.h"
+
+#include <algorithm>
+#include <cinttypes>
+
+std::unique_ptr<CPcapBackend> CPcapBackend::Open(const std::string& path, std::string* error)
+{
+    auto replay = std::make_unique<CCaptureReplay>();
+    if (!replay->Open(path, error))
+        return nullptr;
+    return std::unique_ptr<CPcapBackend>(new CPcapBackend(path, std::move(replay)));
+}
+
+CPcapBackend::CPcapBackend(std::string path, std::unique_ptr<CCaptureReplay> replay)
+    : CListeningBackend(AdapterNameFor(path)), m_path(std::move(path)), m_replay(std::move(replay))
+{
+}
+
+WString CPcapBackend::AdapterNameFor(const std::string& path)
+{
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    std::replace(name.begin(), name.end(), ',', '_');
+    return Utf8ToWide(name.empty() ? path : name);
+}
+
+bool CPcapBackend::QueryBssidList(const WString& adapter, std::vector<WlanBss>* list, LONG* error)
+{
+    if (!IsOwnAdapter(adapter, error))
+        return false;
+    CatchUp();
+    *list = m_heard.NetworksAt(m_replay->Counts().firstUs + uint64_t{m_clock.Now()} * 1000);
+    return true;
+}
+
+void CPcapBackend::CatchUp()
+{
+    m_replay->ReplayUntil(uint64_t{m_clock.Now()} * 1000, [this](const CapturedBeacon& beacon, uint64_t timeUs) {
+        if (!m_heard.Hear(beacon, timeUs))
+            ++m_networksRefused;
+    });
+    TraceProgress();
+}
+
+void CPcapBackend::TraceProgress()
+{
+    const CaptureCounts& counts = m_replay->Counts();
+    if (counts.framesSkipped != m_tracedSkipped) {
+        m_tracedSkipped = counts.framesSkipped;
+        PlatformTrace("pcap: %s: %" PRIu64 " damaged frames skipped of %" PRIu64 " read", m_path.c_str(),
+                      counts.framesSkipped, counts.framesRead);
+    }
+    if (m_replay->Ended() && !m_tracedEnd) {
+        m_tracedEnd = true;
+        std::string cut = m_replay->CutReason().empty() ? "" : "; cut: " + m_replay->CutReason();
+        std::string refused = m_networksRefused
+                                  ? "; " + std::to_string(m_networksRefused) + " networks refused, the table being full"
+                                  : "";
+        PlatformTrace("pcap: %s: end of capture: %" PRIu64 " frames, %" PRIu64 " skipped, %" PRIu64
+                      " beacons and probe responses%s%s",
+                      m_path.c_str(), counts.framesRead, counts.framesSkipped, counts.beacons, cut.c_str(),
+                      refused.c_str());
+    }
+}

@@ -1,0 +1,195 @@
+// quendal-cli on 802.11 captures, run as a user runs it: capture-info, a scan on --wlan pcap:FILE, and
+// the same capture read by airodump-ng side by side.
+
+#include "tests/netlog/ExternalTool.h"
+#include "tests/platform/wlan/CaptureFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+using namespace capture_fixture;
+
+namespace {
+
+const std::string kCli = std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli";
+// Debian's python3-scapy installs for the system's own interpreter.
+const std::string kPython = "/usr/bin/python3";
+
+class CaptureCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir =
+            std::filesystem::temp_directory_path() / ("quendal-cli-capture-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
+
+    // quendal-cli with its settings and autosaves in the test's folder; stdout and stderr together.
+    std::string Cli(const std::string& arguments, int* status)
+    {
+        std::string output = RunTool(kCli + " --registry '" + PathOf("r.reg") + "' --data-dir '" + m_dir.string() +
+                                         "' --gps none " + arguments,
+                                     status);
+        *status = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+        return output;
+    }
+
+    std::filesystem::path m_dir;
+};
+
+std::vector<std::string> Split(const std::string& line, char separator)
+{
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    std::string field;
+    while (std::getline(in, field, separator)) {
+        size_t first = field.find_first_not_of(' ');
+        size_t last = field.find_last_not_of(" \r");
+        fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
+    }
+    return fields;
+}
+
+} // namespace
+
+TEST_F(CaptureCommandsTest, CaptureInfoCountsFramesNetworksAndTheTimeSpan)
+{
+    Beacon other;
+    other.last = 2;
+    Bytes cut = RadiotapFrame(-40, 2437, other);
+    cut.resize(cut.size() - 1); // the DS parameter set loses its channel
+    const uint64_t t0 = 1715342400ull * 1000000;
+    WritePcapng(PathOf("walk.pcapng"), {{t0, RadiotapFrame(-50, 2412, Beacon{})},
+                                        {t0 + 250000, cut},
+                                        {t0 + 2500000, RadiotapFrame(-45, 2437, other)},
+                                        {t0 + 61500000, RadiotapFrame(-52, 2412, Beacon{})}});
+    int status = 0;
+    std::string out = Cli("capture-info '" + PathOf("walk.pcapng") + "'", &status);
+    EXPECT_EQ(0, status);
+    EXPECT_NE(std::string::npos, out.find("frames read: 4\nframes skipped: 1\nbeacons and probe responses: 3\n"
+                                          "networks heard: 2\nfirst frame: 2024-05-10 12:00:00.000000 UTC\n"
+                                          "last frame: 2024-05-10 12:01:01.500000 UTC\ntime span: 61.500000 s\n"))
+        << out;
+}
+
+TEST_F(CaptureCommandsTest, ASourceThatCannotBeListenedToIsRefusedWithStatus2)
+{
+    std::ofstream(PathOf("notes.pcap")) << "not a capture\n";
+    WritePcap(PathOf("ethernet.pcap"), {{0, Bytes(60, 0)}}, 1);
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"capture-info '" + PathOf("notes.pcap") + "'", PathOf("notes.pcap") + ": "},
+        {"capture-info '" + PathOf("missing.pcap") + "'", PathOf("missing.pcap") + ": "},
+        {"--wlan 'pcap:" + PathOf("ethernet.pcap") + "' adapters", PathOf("ethernet.pcap") + ": link type 1"},
+        {"--wlan monitor:nosuch0 scan --ticks 1", "nosuch0: no such network interface"},
+        {"--wlan monitor:lo scan --ticks 1", "lo: not a wireless interface"},
+    };
+    for (const auto& c : cases) {
+        int status = 0;
+        std::string out = Cli(c.arguments, &status);
+        EXPECT_EQ(2, status) << c.arguments;
+        EXPECT_NE(std::string::npos, out.find(c.message)) << out;
+    }
+}
+
+// A capture made by scapy, read by quendal-cli's scan and by airodump-ng. Where they differ by design:
+// - Damaged frames: Quendal skips beacons whose radiotap flags say the checksum failed and frames whose
+//   elements do not hold together; airodump-ng 1.7 takes them, and lists the networks heard only
+//   through them (00:0a:00:00:00:98 and :99) and a BSSID read out of random bytes.
+// - Hidden names: Quendal's adapter class names a network without a name NoName-<MAC>; airodump-ng
+//   leaves ESSID empty and gives the length broadcast (0, or 5 for five zero bytes).
+// - 5 GHz channels: the adapter class's channel rule (frequency - 2407 MHz) / 5 stores channel c as
+//   518 + c; airodump-ng shows c.
+// - Signals: airodump-ng's Power is its own average over the latest frames, which reads 1 to 2 dB
+//   above the antenna signal the frames carry (a constant -61 dBm reads -59). The capture holds every
+//   network's peak for its last 10 s, so Quendal's best signal and airodump-ng's Power both name the
+//   peak; they must agree within those 2 dB.
+TEST_F(CaptureCommandsTest, FindsWhatAirodumpFindsInTheSameCapture)
+{
+    REQUIRE_TOOLS("airodump-ng", "timeout");
+    if (std::system((kPython + " -c 'import scapy' 2>/dev/null").c_str()) != 0) {
+        if (RunningInCi())
+            FAIL() << "python3-scapy is not installed (scripts/install-deps installs it)";
+        GTEST_SKIP() << "python3-scapy is not installed";
+    }
+    const std::string capture = PathOf("side.pcap");
+    int status = 0;
+    std::string made =
+        RunTool(kPython + " " QUENDAL_SOURCE_DIR "/tests/tools/capture/make_capture.py '" + capture + "'", &status);
+    ASSERT_EQ(0, status) << made;
+
+    std::string scan = Cli("--wlan 'pcap:" + capture + "' --clock '2024-05-10 14:00:00' scan --seconds 40 --log '" +
+                               PathOf("side.qdl") + "'",
+                           &status);
+    ASSERT_EQ(0, status) << scan;
+    std::map<std::string, std::vector<std::string>> quendal;
+    std::stringstream dump(Cli("dump '" + PathOf("side.qdl") + "'", &status));
+    for (std::string line; std::getline(dump, line);) {
+        std::vector<std::string> f = Split(line, '\t');
+        ASSERT_EQ(15u, f.size()) << line;
+        quendal[f[9]] = f;
+    }
+
+    // airodump-ng reads the file and then waits for more; an interrupt makes it write its CSV and end.
+    RunTool("cd '" + m_dir.string() + "' && timeout -s INT 3 airodump-ng -r '" + capture +
+                "' --write peer --output-format csv --background 1 </dev/null",
+            &status);
+    std::ifstream csv(PathOf("peer-01.csv"));
+    ASSERT_TRUE(csv) << "airodump-ng wrote no CSV";
+    std::map<std::string, std::vector<std::string>> peer;
+    for (std::string line; std::getline(csv, line) && line.find("Station MAC") == std::string::npos;) {
+        std::vector<std::string> f = Split(line, ',');
+        if (f.size() < 14 || f[0] == "BSSID")
+            continue;
+        for (char& c : f[0])
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        peer[f[0]] = f;
+    }
+
+    for (const char* onlyDamaged : {"00:0a:00:00:00:98", "00:0a:00:00:00:99", "15:16:17:18:19:1a"}) {
+        EXPECT_EQ(0u, quendal.count(onlyDamaged)) << onlyDamaged;
+        EXPECT_EQ(1u, peer.erase(onlyDamaged)) << onlyDamaged;
+    }
+    ASSERT_EQ(7u, quendal.size());
+    std::vector<std::string> ours;
+    std::vector<std::string> theirs;
+    for (const auto& [bssid, f] : quendal)
+        ours.push_back(bssid);
+    for (const auto& [bssid, f] : peer)
+        theirs.push_back(bssid);
+    ASSERT_EQ(ours, theirs);
+
+    const std::map<std::string, std::string> privacy = {{"0", "OPN"}, {"1", "WEP"}, {"3", "WPA"}, {"6", "WPA2"}};
+    for (const auto& [bssid, f] : quendal) {
+        SCOPED_TRACE(bssid);
+        const std::vector<std::string>& p = peer[bssid];
+        const std::string name = f[10];
+        if (name.starts_with("NoName-")) {
+            EXPECT_TRUE(p[13].empty()) << p[13];
+            EXPECT_NE("", p[12]);
+        } else {
+            EXPECT_EQ(p[13], name);
+        }
+        const int channel = std::stoi(f[12]);
+        EXPECT_EQ(std::stoi(p[3]), channel > 14 ? channel - 518 : channel);
+        EXPECT_EQ(p[5], privacy.at(f[14]));
+        const int best = std::stoi(f[4]);
+        const int power = std::stoi(p[8]);
+        EXPECT_LE(best, power);
+        EXPECT_GE(best + 2, power);
+    }
+    EXPECT_EQ("0", quendal["02:0a:00:00:00:06"][13]) << "the peer is ad hoc";
+    EXPECT_EQ("-42", quendal["00:0a:00:00:00:01"][4]) << "not the -10 dBm of its damaged copies";
+}

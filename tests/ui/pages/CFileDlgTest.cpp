@@ -1,0 +1,146 @@
+#include "CPageTestBench.h"
+
+#include "ui/pages/CFileDlg.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kExportBoxes[] = {1027, 1031, 1032, 1033, 1034};
+
+class CFileDlgTest : public CPageTestBench {
+protected:
+    void SetUp() override
+    {
+        CPageTestBench::SetUp();
+        OpenPage(m_page, IDD_LOGS);
+    }
+    void TearDown() override
+    {
+        m_page.DestroyWindow();
+        CPageTestBench::TearDown();
+    }
+
+    // Runs the page's command while the steps work the file dialog it opens.
+    void RunWithDialog(int id, std::vector<std::function<void()>> steps)
+    {
+        ScheduleSteps(std::move(steps));
+        Click(m_page, id);
+    }
+
+    static void AddNetworks()
+    {
+        ASSERT_TRUE(theNetworkLog.InsertRecord(Record(0, 0x001122334455, u"open", 0, -60, 47.5, 19.0)));
+        ASSERT_TRUE(theNetworkLog.InsertRecord(Record(1, 0x001122334466, u"wep", 1, -70, 47.6, 19.1)));
+        ASSERT_TRUE(theNetworkLog.InsertRecord(Record(2, 0x001122334477, u"wpa2", 6, -80, 47.7, 19.2)));
+    }
+
+    // A log file holding the networks of AddNetworks, read back from the log's own writer.
+    fs::path WriteLogFile(const char* name)
+    {
+        AddNetworks();
+        std::ostringstream bytes;
+        theNetworkLog.WriteLogFile(bytes);
+        theNetworkLog.Clear();
+        fs::path path = m_dir / name;
+        WriteBytes(path, bytes.str());
+        return path;
+    }
+
+    static std::vector<std::function<void()>> Cancelled()
+    {
+        return {[] { Key(VK_ESCAPE); }};
+    }
+
+    CFileDlg m_page{&m_host};
+};
+
+TEST_F(CFileDlgTest, EveryExportBoxIsTickedWhenThePageIsMade)
+{
+    for (int id : kExportBoxes)
+        EXPECT_EQ(IsDlgButtonChecked(m_page.m_hWnd, id), UINT(BST_CHECKED)) << id;
+}
+
+TEST_F(CFileDlgTest, ClearEmptiesTheLogAtOnceAndSendsTheScannerPageBackToItsList)
+{
+    AddNetworks();
+    Click(m_page, 1026);
+    EXPECT_EQ(theNetworkLog.RecordCount(), 0u);
+    EXPECT_EQ(theNetworkLog.NextId(), 0);
+    EXPECT_EQ(m_host.returnsToList, 1);
+}
+
+TEST_F(CFileDlgTest, LoadReplacesTheLogWithTheChosenFile)
+{
+    fs::path good = WriteLogFile("good.qdl");
+    std::string damaged = ReadBytes(good);
+    damaged[0] = 'X';
+    WriteBytes(m_dir / "damaged.qdl", damaged);
+    struct Case {
+        const char* name;
+        std::vector<std::function<void()>> steps;
+        size_t records;
+        int returnsToList;
+    };
+    const Case cases[] = {
+        {"a log file", ChooseInDialog(good), 3, 1},
+        {"a file whose magic is wrong leaves the log empty", ChooseInDialog(m_dir / "damaged.qdl"), 0, 1},
+        {"a cancelled dialog leaves the log as it was", Cancelled(), 1, 0},
+    };
+    for (const Case& c : cases) {
+        theNetworkLog.Clear();
+        ASSERT_TRUE(theNetworkLog.InsertRecord(Record(7, 0x00AABBCCDDEE, u"before", 0, -50, 0, 0)));
+        m_host.returnsToList = 0;
+        RunWithDialog(1028, c.steps);
+        EXPECT_EQ(theNetworkLog.RecordCount(), c.records) << c.name;
+        EXPECT_EQ(m_host.returnsToList, c.returnsToList) << c.name;
+    }
+}
+
+TEST_F(CFileDlgTest, MergeAddsTheFilesNetworksAndLeavesTheScannerPageAsItIs)
+{
+    fs::path file = WriteLogFile("more.qdl");
+    ASSERT_TRUE(theNetworkLog.InsertRecord(Record(0, 0x00AABBCCDDEE, u"before", 0, -50, 0, 0)));
+    RunWithDialog(1029, ChooseInDialog(file));
+    EXPECT_EQ(theNetworkLog.RecordCount(), 4u);
+    EXPECT_EQ(m_host.returnsToList, 0);
+}
+
+TEST_F(CFileDlgTest, SaveWritesTheFormatOfTheExtensionAndForCsvOfTheChosenType)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        int type;
+        std::vector<int> cleared;
+        std::string begins; // empty: no file is written
+        bool placemarks = false;
+    };
+    const Case cases[] = {
+        {"the log file", "log.qdl", 1, {}, "QDL00"},
+        {"Kismet CSV", "nets.csv", 5, {}, "Network;NetType;ESSID;"},
+        {"Garmin CSV", "nets.csv", 4, {}, "19."},
+        {"a .csv path with a type that is not CSV", "nets.csv", 2, {}, ""},
+        {"KML", "map.kml", 2, {}, "<?xml", true},
+        {"KML without any security class", "map.kml", 2, {1032, 1033, 1034}, "<?xml", false},
+    };
+    AddNetworks();
+    for (const Case& c : cases) {
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        for (int id : kExportBoxes)
+            CheckDlgButton(m_page.m_hWnd, id, BST_CHECKED);
+        for (int id : c.cleared)
+            CheckDlgButton(m_page.m_hWnd, id, BST_UNCHECKED);
+        RunWithDialog(1030, ChooseInDialog(m_dir / c.file, c.type));
+        std::string bytes = ReadBytes(m_dir / c.file);
+        EXPECT_EQ(bytes.substr(0, c.begins.size()), c.begins) << c.name;
+        EXPECT_EQ(c.begins.empty(), !fs::exists(m_dir / c.file)) << c.name;
+        if (!c.begins.empty() && c.file == std::string("map.kml")) {
+            EXPECT_EQ(bytes.find("<Placemark>") != std::string::npos, c.placemarks) << c.name;
+        }
+    }
+    EXPECT_EQ(theNetworkLog.RecordCount(), 3u);
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include "CPageTestBench.h"
+
+#include "platform/framework/CWinApp.h"
+#include "platform/win/controls/CMessageBox.h"
+#include "ui/pages/COptionsDlg.h"
+
+#include <memory>
+
+namespace {
+
+class COptionsDlgTest : public CPageTestBench {
+protected:
+    void TearDown() override
+    {
+        m_page.reset();
+        CPageTestBench::TearDown();
+    }
+
+    void Open()
+    {
+        m_page = std::make_unique<COptionsDlg>(&m_host);
+        OpenPage(*m_page, IDD_OPTIONS);
+    }
+
+    static int32_t Stored(int index)
+    {
+        int32_t value = 0;
+        theSettings.GetInt(index, &value);
+        return value;
+    }
+
+    RECT ScreenRect(int id) const
+    {
+        RECT rect;
+        GetWindowRect(::GetDlgItem(m_page->m_hWnd, id), &rect);
+        return rect;
+    }
+
+    // A tap at x pixels from the control's left edge, halfway down.
+    void TapControl(int id, int x)
+    {
+        RECT rect = ScreenRect(id);
+        Tap(rect.left + x, (rect.top + rect.bottom) / 2);
+    }
+
+    WString Text(int id) const { return GetWindowTextString(::GetDlgItem(m_page->m_hWnd, id)); }
+
+    std::unique_ptr<COptionsDlg> m_page;
+};
+
+TEST_F(COptionsDlgTest, OpeningShowsStoredValuesOutsideTheRangesAsDefaultsAndKeepsThemStored)
+{
+    struct Case {
+        const char* name;
+        int32_t scanSpeed;
+        int32_t fontSize;
+        UINT speedShown;
+        const WCHAR* word;
+        UINT sizeShown;
+    };
+    const Case cases[] = {
+        {"the defaults", 2, 12, 2, u"Fast", 12},        {"the ends", 5, 20, 5, u"Slowest", 20},
+        {"speed 0, font 0 to 9", 0, 9, 2, u"Fast", 10}, {"negative values", -1, -3, 2, u"Fast", 12},
+        {"above the ranges", 6, 21, 2, u"Fast", 12},
+    };
+    for (const Case& c : cases) {
+        theSettings.SetInt(ScanSpeed, c.scanSpeed);
+        theSettings.SetInt(FontSize, c.fontSize);
+        Open();
+        EXPECT_EQ(m_page->m_speedSlider.GetPos(), c.speedShown) << c.name;
+        EXPECT_EQ(Text(1017), c.word) << c.name;
+        EXPECT_EQ(m_page->m_fontSlider.GetPos(), c.sizeShown) << c.name;
+        EXPECT_EQ(Stored(ScanSpeed), c.scanSpeed) << c.name;
+        EXPECT_EQ(Stored(FontSize), c.fontSize) << c.name;
+        m_page.reset();
+    }
+}
+
+TEST_F(COptionsDlgTest, TheLabelsAndSlidersAreLaidOut)
+{
+    Open();
+    EXPECT_EQ(Text(1021), u"Use adapter:");
+    EXPECT_EQ(Text(1022), u"Scan speed:");
+    EXPECT_EQ(Text(1023), u"List font size:");
+    for (int id : {1010, 1011}) {
+        RECT rect = ScreenRect(id);
+        EXPECT_EQ(rect.Width(), 80) << id;
+        EXPECT_EQ(rect.Height(), 30) << id;
+    }
+    // The template's top-left corners: 57,23 and 57,40 dialog units.
+    EXPECT_EQ(ScreenRect(1010).left, 86);
+    EXPECT_EQ(ScreenRect(1010).top, 37);
+    EXPECT_EQ(ScreenRect(1011).top, 65);
+}
+
+TEST_F(COptionsDlgTest, TheSpeedSlidersRightEndIsFastestAndItsLeftEndSlowest)
+{
+    Open();
+    TapControl(1010, 75);
+    EXPECT_EQ(Stored(ScanSpeed), 1);
+    EXPECT_EQ(Text(1017), u"Fastest");
+    TapControl(1010, 5);
+    EXPECT_EQ(Stored(ScanSpeed), 5);
+    EXPECT_EQ(Text(1017), u"Slowest");
+}
+
+TEST_F(COptionsDlgTest, TheFontSliderStoresTheSizeTellsTheScannerPageAndShowsABoldSample)
+{
+    Open();
+    const RECT sample{175, 67, 200, 92};
+    TapControl(1011, 15);
+    RECT small = InkBounds(m_page->m_hWnd, sample, GetLightCaptionColor());
+    TapControl(1011, 71);
+    RECT large = InkBounds(m_page->m_hWnd, sample, GetLightCaptionColor());
+    EXPECT_EQ(Stored(FontSize), 20);
+    EXPECT_EQ(m_host.fontSizes, (std::vector<int>{10, 10, 20, 20}));
+    EXPECT_GT(small.Height(), 0);
+    EXPECT_GT(large.Height(), small.Height());
+    EXPECT_GT(large.Width(), small.Width());
+}
+
+TEST_F(COptionsDlgTest, EachSwitchShowsTheStateInForceStoresItInMemoryAndTellsWhomItConcerns)
+{
+    struct Case {
+        int id;
+        int setting;
+        const WCHAR* up;
+        const WCHAR* down;
+        int returnsToList;
+    };
+    const Case cases[] = {
+        {1013, HidePeer, u"Show peers", u"Hide peers", 1},
+        {1014, HideWEP, u"Show secure", u"Hide secure", 1},
+        {1015, SoundOff, u"Open Net. sound on", u"Open Net. sound off", 0},
+        {1016, GpsOff, u"GPS on", u"GPS off", 0},
+    };
+    theSettings.SetInt(SoundOff, 0);
+    Open();
+    for (const Case& c : cases) {
+        m_host.returnsToList = 0;
+        EXPECT_EQ(Text(c.id), c.up) << c.id;
+        TapControl(c.id, 8);
+        EXPECT_EQ(Text(c.id), c.down) << c.id;
+        EXPECT_EQ(Stored(c.setting), 1) << c.id;
+        TapControl(c.id, 8);
+        EXPECT_EQ(Text(c.id), c.up) << c.id;
+        EXPECT_EQ(Stored(c.setting), 0) << c.id;
+        EXPECT_EQ(m_host.returnsToList, 2 * c.returnsToList) << c.id;
+    }
+    // The settings are saved at the end of the run, not by the page.
+    EXPECT_FALSE(PlatformRegistry().KeyExists(u"Software\\Quendal"));
+}
+
+TEST_F(COptionsDlgTest, ThePageHoldsTheGpsDeviceAndGpsOffClosesItAtOnce)
+{
+    struct Case {
+        const char* name;
+        int32_t gpsOff;
+        int openAtStart;
+    };
+    for (const Case& c : {Case{"GPS on", 0, 1}, Case{"GPS off", 1, 0}}) {
+        theSettings.SetInt(GpsOff, c.gpsOff);
+        Open();
+        EXPECT_EQ(s_openDevices, c.openAtStart) << c.name;
+        EXPECT_EQ(Text(1016), c.gpsOff ? u"GPS off" : u"GPS on") << c.name;
+        TapControl(1016, 8);
+        EXPECT_EQ(s_openDevices, 1 - c.openAtStart) << c.name;
+        EXPECT_EQ(Stored(GpsOff), 1 - c.gpsOff) << c.name;
+        m_page.reset();
+        EXPECT_EQ(s_openDevices, 0) << c.name;
+    }
+}
+
+TEST_F(COptionsDlgTest, TheAboutBoxShowsFourLinesUnderTheProgramsName)
+{
+    CWinApp app(u"Quendal");
+    Open();
+    WString caption;
+    WString text;
+    ScheduleSteps({[&] {
+        for (HWND top : CWindowSystem::Instance().Tree().TopLevel())
+            if (auto* box = dynamic_cast<CMessageBox*>(CControlWindow::FromHandle(top))) {
+                caption = GetWindowTextString(top);
+                text = box->Text();
+            }
+        Key(VK_RETURN);
+    }});
+    TapControl(1000, 8);
+    EXPECT_EQ(caption, u"Quendal");
+    EXPECT_EQ(text, COptionsDlg::AboutText());
+    EXPECT_TRUE(text.starts_with(u"Quendal 1.6.2\nWiFi Mapper by the Quendal developers\n"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 4);
+    EXPECT_TRUE(text.ends_with(u"/share/doc/quendal\nbased on Lurvane 1.5\n"));
+}
+
+TEST_F(COptionsDlgTest, TheAdapterListsSelectionChangeGoesOnToTheHost)
+{
+    Open();
+    m_commands.clear();
+    m_page->SendMessage(WM_COMMAND, MAKEWPARAM(1004, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(m_page->m_adapterCombo.m_hWnd));
+    ASSERT_EQ(m_commands.size(), 1u);
+    EXPECT_EQ(m_commands[0].id, 1004);
+    EXPECT_EQ(m_commands[0].code, UINT(CBN_SELCHANGE));
+}
+
+} // namespace

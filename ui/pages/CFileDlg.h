@@ -1,0 +1,30 @@
+#pragma once
+// The Logs page: clears the network log, replaces it with a log file or merges one into it, and saves
+// or exports it. Its check boxes choose what the exports contain; they live in the controls only and
+// are all ticked whenever the page is made. The page does no file work itself: it asks for a name with
+// the file dialogs and calls the log's operations, which report nothing to the user.
+
+#include "platform/base/WString.h"
+#include "ui/controls/CColoredDlg.h"
+
+class CFileDlg : public CColoredDlg {
+public:
+    explicit CFileDlg(CWnd* parent = nullptr);
+
+    static const CRuntimeClass* ThisClass();
+    const CRuntimeClass* GetRuntimeClass() const override { return ThisClass(); }
+    const CMessageMap* GetMessageMap() const override;
+
+    BOOL OnInitDialog() override;
+
+private:
+    void OnClear();
+    void OnLoad();
+    void OnMerge();
+    void OnSaveExport();
+
+    // The file the user chose in the open dialog for log files; false when the dialog was cancelled.
+    static bool ChooseLogFile(WString* path);
+    bool IsTicked(int id) const;
+    void ReturnScannerToList();
+};

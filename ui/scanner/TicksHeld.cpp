@@ -1,0 +1,3 @@
+#include "ui/scanner/TicksHeld.h"
+
+bool ticksHeld = false;
