@@ -29,3 +29,20 @@ inline std::string GpsbabelAsCsv(const std::string& format, const std::string& p
 {
     return RunTool("gpsbabel -i " + format + " -f '" + path + "' -o unicsv,utf8 -F -", status);
 }
+
+// A python3 script run on a file: its output and exit status. The script reads the path as sys.argv[1].
+inline std::string RunPython(const std::string& script, const std::string& path, int* status)
+{
+    return RunTool("python3 -c '" + script + "' '" + path + "'", status);
+}
+
+// A real reader is part of the tests: on a developer's machine without it the test is skipped, in CI
+// (CI set) its absence is a failure.
+#define QUENDAL_REQUIRE_TOOL(name)                                                                                     \
+    do {                                                                                                               \
+        if (!ToolInstalled(name)) {                                                                                    \
+            if (std::getenv("CI"))                                                                                     \
+                FAIL() << name << " is not installed";                                                                 \
+            GTEST_SKIP() << name << " is not installed";                                                               \
+        }                                                                                                              \
+    } while (false)
