@@ -199,3 +199,36 @@ TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
 }
 
 } // namespace
+
+TEST_F(Drive, EachNewOpenNetworkChimesOnceUnlessTheSoundIsOff)
+{
+    // Two open access points, the second from 5 s; a secured pair; an open peer that is hidden; the first
+    // network out of range from 3 s to 6 s and back, which is no new network.
+    Write("scenario.scn", "adapter wlan0 wireless\n"
+                          "network 00:1a:2b:00:00:01 ssid=\"Corner-Open\" channel=6 signal=-48 time=0-3s\n"
+                          "network 00:1a:2b:00:00:01 ssid=\"Corner-Open\" channel=6 signal=-48 time=6s-60s\n"
+                          "network 00:1a:2b:00:00:02 ssid=\"Home-WPA2\" channel=11 privacy=on ie=rsn signal=-60\n"
+                          "network 00:1a:2b:00:00:03 ssid=\"Old-WEP\" channel=1 privacy=on signal=-75\n"
+                          "network 02:1a:2b:00:00:04 ssid=\"Open-Peer\" channel=3 mode=adhoc signal=-66\n"
+                          "network 00:1a:2b:00:00:05 ssid=\"Late-Open\" channel=9 signal=5s:-70,60s:-70\n");
+    struct Case {
+        const char* name;
+        const char* settings;
+        std::string taps;
+        const char* sounds;
+    };
+    const Case cases[] = {
+        {"sound on", "\"SoundOff\"=dword:00000000\n\"HidePeer\"=dword:00000001\n", "", "750 157\n5250 157\n"},
+        {"sound off by default", "\"HidePeer\"=dword:00000001\n", "", ""},
+        // Turned on from the Options page at 2 s: only the networks found after it chime.
+        {"turned on at 2 s", "\"HidePeer\"=dword:00000001\n",
+         std::string("tap ") + kOptionsTab + "\nwait 100\ntap 70 152\ntap " + kScannerTab + "\n",
+         "5250 157\n"},
+    };
+    for (const Case& c : cases) {
+        Write("registry.reg", std::string("[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n") + c.settings);
+        ASSERT_EQ(Run("wait 2000\n" + c.taps + "wait 6000\nsounds " + Path("sounds.txt") + "\n"), 0)
+            << c.name << ReadFile(dir / "stderr.txt");
+        EXPECT_EQ(ReadFile(dir / "sounds.txt"), c.sounds) << c.name;
+    }
+}
