@@ -282,6 +282,16 @@ TEST_F(MainWindow, RefusesWhatItCannotRunBeforeAWindowOpens)
             << c.name << ": " << ReadFile(dir / "stderr.txt");
         EXPECT_FALSE(fs::exists(dir / "never.png")) << c.name;
     }
+    // No desktop and no framebuffer: SDL could only draw off the screen, which is no window at all.
+    const int status =
+        std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(QUENDAL_BINARY_DIR) +
+                     "/app/quendal --wlan sim:'" + Path("scenario.scn") + "' --gps none --registry '" +
+                     Path("registry.reg") + "' 2> '" + Path("stderr.txt") + "'")
+                        .c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3);
+    EXPECT_NE(ReadFile(dir / "stderr.txt").find("quendal: no display"), std::string::npos)
+        << ReadFile(dir / "stderr.txt");
+
     EXPECT_EQ(Run("", "--version"), 0);
     EXPECT_EQ(ReadFile(dir / "stdout.txt"), "Quendal 1.6.2\n");
     EXPECT_EQ(Run("", "--help"), 0);
