@@ -1,16 +1,30 @@
 // quendal as a user starts it, on the headless screen: a scenario, a track and a script of the test's
 // own, the window tree and screenshots read back, and the files the run leaves.
 
-#include "QuendalRun.h"
+#include "CQuendalRun.h"
 
 #include "platform/gfx/CPngCodec.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-using MainWindow = QuendalRun;
+namespace fs = std::filesystem;
+
+constexpr const char* kNoWirelessAdapter = "adapter eth0 wired\n";
+constexpr const char* kTrack = "quendal-track 1\n0 47.5 19.04 1.2 6 9 1\n";
+
+class MainWindow : public CQuendalRun {
+protected:
+    void SetUp() override
+    {
+        CQuendalRun::SetUp();
+        Write("scenario.scn", kNoWirelessAdapter);
+        Write("track.trk", kTrack);
+    }
+};
 
 TEST_F(MainWindow, CoversTheWorkAreaAndMovesItsButtonsWhenTheScreenTurns)
 {

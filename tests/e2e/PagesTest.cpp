@@ -1,18 +1,22 @@
 // The Options and Logs pages in the real quendal on the headless screen: taps on their controls, the
 // window tree read back, and the settings file and the log files that the run leaves.
 
-#include "QuendalRun.h"
+#include "CQuendalRun.h"
 
 #include "netlog/CNetworkLog.h"
 #include "platform/sys/CodePage.h"
 #include "tests/netlog/ExternalTool.h"
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using Rect = std::array<int, 4>;
 
@@ -26,8 +30,26 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
-class Pages : public QuendalRun {
+// A rectangle member of a dumped window, [left, top, right, bottom].
+Rect RectOf(const DumpedWindow& window, std::string_view key)
+{
+    Rect rect{};
+    std::istringstream in(window[key]);
+    char separator = 0;
+    in >> separator >> rect[0] >> separator >> rect[1] >> separator >> rect[2] >> separator >> rect[3];
+    return rect;
+}
+
+// Runs without a wireless adapter and on a fixed position unless a test gives the demo's files.
+class Pages : public CQuendalRun {
 protected:
+    void SetUp() override
+    {
+        CQuendalRun::SetUp();
+        Write("scenario.scn", "adapter eth0 wired\n");
+        Write("track.trk", "quendal-track 1\n0 47.5 19.04 1.2 6 9 1\n");
+    }
+
     // The screen rectangles of a page's controls by id, from a first run that only opens the page.
     std::map<int, Rect> ControlsOf(const char* tab, int templateId)
     {
@@ -37,7 +59,7 @@ protected:
         std::map<int, Rect> controls;
         for (const DumpedWindow& w : windows)
             if (w["parent"] == page)
-                controls[std::stoi(w["id"])] = w.Rect("rect");
+                controls[std::stoi(w["id"])] = RectOf(w, "rect");
         return controls;
     }
 

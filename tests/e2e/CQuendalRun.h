@@ -1,13 +1,11 @@
 #pragma once
-// quendal as a user starts it, on the headless screen: a run with a scenario, a track and a script of the
-// test's own in a scratch folder, and the window dumps it writes read back. Later options of a run win
-// over the defaults (another scenario, --demo's built-in files).
+// Runs quendal as a user starts it, on the headless screen: a scenario, a track and a script of the
+// test's own in a folder of its own, and the window dumps the script writes read back.
 
 #include "platform/gnss/JsonSyntax.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,12 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace fs = std::filesystem;
-
-constexpr const char* kNoWirelessAdapter = "adapter eth0 wired\n";
-constexpr const char* kTrack = "quendal-track 1\n0 47.5 19.04 1.2 6 9 1\n";
-
-inline std::string ReadFile(const fs::path& path)
+inline std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream all;
@@ -42,31 +35,19 @@ struct DumpedWindow {
                 return std::string(m.value);
         return {};
     }
-
-    // A rectangle member, [left, top, right, bottom]; zeros when it is not one.
-    std::array<int, 4> Rect(std::string_view key) const
-    {
-        std::array<int, 4> rect{};
-        std::istringstream in((*this)[key]);
-        char separator = 0;
-        in >> separator >> rect[0] >> separator >> rect[1] >> separator >> rect[2] >> separator >> rect[3];
-        return rect;
-    }
 };
 
-class QuendalRun : public ::testing::Test {
+class CQuendalRun : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("quendal-window-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        Write("scenario.scn", kNoWirelessAdapter);
-        Write("track.trk", kTrack);
+        dir = std::filesystem::temp_directory_path() / ("quendal-window-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 
-    fs::path Write(const std::string& name, const std::string& text)
+    std::filesystem::path Write(const std::string& name, const std::string& text)
     {
         std::ofstream(dir / name, std::ios::binary) << text;
         return dir / name;
@@ -74,7 +55,8 @@ protected:
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
-    // Runs quendal on the headless screen with the script and the options; its exit status.
+    // Runs quendal on the headless screen with the script and the options, over the scenario.scn and
+    // track.trk of the test's folder; its exit status.
     int Run(const std::string& script, const std::string& options = "")
     {
         Write("run.script", script);
@@ -112,5 +94,5 @@ protected:
         return {};
     }
 
-    fs::path dir;
+    std::filesystem::path dir;
 };
