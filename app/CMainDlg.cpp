@@ -1,6 +1,5 @@
 #include "app/CMainDlg.h"
 
-#include "app/CPlaceholderPage.h"
 #include "app/CRunSequence.h"
 #include "netlog/CNetworkLog.h"
 #include "platform/framework/CClientDC.h"
@@ -118,7 +117,7 @@ void CMainDlg::StyleTabs()
 void CMainDlg::CreatePages()
 {
     m_pScannerPage = AddPage(std::make_unique<CScannerDlg>(this), IDD_SCANNER, 0, kScannerSlot);
-    m_pOptionsPage = AddPage(std::make_unique<CPlaceholderPage>(IDD_OPTIONS, this), IDD_OPTIONS, 1, kOptionsSlot);
+    m_pOptionsPage = AddPage(std::make_unique<COptionsDlg>(this), IDD_OPTIONS, 1, kOptionsSlot);
     m_pLogsPage = AddPage(std::make_unique<CFileDlg>(this), IDD_LOGS, 1, kLogsSlot);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/wlan/CCaptureFrameParser.h"
 
+#include "platform/base/LittleEndian.h"
 #include "platform/wlan/NdisLayout.h"
 
 #include <tins/exceptions.h>
