@@ -104,8 +104,7 @@ TEST_F(CGeoExportTest, TextsEscapeWhatWouldChangeTheStructure)
 
 TEST_F(CGeoExportTest, XmllintAndGpsbabelReadTheGpxOfHostileNames)
 {
-    QUENDAL_REQUIRE_TOOL("xmllint");
-    QUENDAL_REQUIRE_TOOL("gpsbabel");
+    REQUIRE_TOOLS("xmllint", "gpsbabel");
     const std::string path = ExportHostile("hostile.gpx", ExportFormat::Gpx);
     int status = 0;
     std::string output = RunTool("xmllint --noout '" + path + "'", &status);
@@ -127,7 +126,7 @@ TEST_F(CGeoExportTest, XmllintAndGpsbabelReadTheGpxOfHostileNames)
 
 TEST_F(CGeoExportTest, PythonAndOgrinfoReadTheGeoJsonOfHostileNames)
 {
-    QUENDAL_REQUIRE_TOOL("ogrinfo");
+    REQUIRE_TOOLS("ogrinfo");
     const std::string path = ExportHostile("hostile.geojson", ExportFormat::GeoJson);
     int status = 0;
     std::string output = RunPython("import sys, json\n"

@@ -56,7 +56,7 @@ TEST_F(CWigleExportTest, AuthModeNamesTheSecurityAndTheNetworkType)
 
 TEST_F(CWigleExportTest, PythonsCsvReadsEveryHostileNameBack)
 {
-    QUENDAL_REQUIRE_TOOL("python3");
+    REQUIRE_TOOLS("python3");
     InsertHostileNames(&m_log);
     const std::string path = (m_dir / "hostile.csv").string();
     ASSERT_TRUE(m_log.ExportAs(Utf8ToWide(path), ExportFormat::WigleCsv, ExportOptions()));

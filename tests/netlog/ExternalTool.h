@@ -35,14 +35,3 @@ inline std::string RunPython(const std::string& script, const std::string& path,
 {
     return RunTool("python3 -c '" + script + "' '" + path + "'", status);
 }
-
-// A real reader is part of the tests: on a developer's machine without it the test is skipped, in CI
-// (CI set) its absence is a failure.
-#define QUENDAL_REQUIRE_TOOL(name)                                                                                     \
-    do {                                                                                                               \
-        if (!ToolInstalled(name)) {                                                                                    \
-            if (std::getenv("CI"))                                                                                     \
-                FAIL() << name << " is not installed";                                                                 \
-            GTEST_SKIP() << name << " is not installed";                                                               \
-        }                                                                                                              \
-    } while (false)
