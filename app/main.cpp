@@ -98,12 +98,13 @@ int main(int argc, char** argv)
     RegisterDialogResources();
     RegisterBitmapResources();
     RegisterSoundResources();
+    // Installed before the window shows, so that a signal that comes as soon as it is on the screen
+    // closes it as the user would, and kept until the run, its final saves included, is over.
+    CQuitSignals signals;
     CPlatformScreen screen;
     if (!screen.Open(options, &error))
         return Fail(StatusFor(screen.LastFailure()), error);
     AttachScreen(&screen.Screen());
-    // Kept until the run, its final saves included, is over.
-    CQuitSignals signals;
     const int status = RunApplication();
     AttachScreen(nullptr);
     return status;
