@@ -1,6 +1,7 @@
 #include "netlog/CExportRules.h"
 
 #include "netlog/CPositionCounter.h"
+#include "netlog/TextFormat.h"
 
 #include <cmath>
 #include <optional>
@@ -57,6 +58,35 @@ WString CExportRules::ExportName(const CNetworkRecord& record, const ExportOptio
         return name;
     bool pair = name.size() >= 2 && IsHighSurrogate(name[0]) && IsLowSurrogate(name[1]);
     return name.substr(0, pair ? 2 : 1);
+}
+
+ExportOptions CExportRules::Unshifted(ExportOptions options)
+{
+    options.shiftIdentical = false;
+    return options;
+}
+
+const char* CExportRules::SecurityName(uint32_t security)
+{
+    switch (security) {
+    case 0:
+        return "Open";
+    case 3:
+        return "WPA";
+    case 6:
+        return "WPA2";
+    default:
+        return "WEP";
+    }
+}
+
+bool CExportRules::HasHiddenName(const CNetworkRecord& record)
+{
+    std::string standIn = "NoName-";
+    for (BYTE byte : record.bssid)
+        AppendHexByte(standIn, byte);
+    const WString name = Ssid(record);
+    return name.empty() || name == WString(standIn.begin(), standIn.end());
 }
 
 double CExportRules::ShiftedLatitude(double latitude, double step, uint32_t sameSpot, uint32_t before)

@@ -28,6 +28,16 @@ public:
     // first character (a surrogate pair counts as one) when fullName is off.
     static WString ExportName(const CNetworkRecord& record, const ExportOptions& options);
 
+    // The options of a format that writes every position as it was taken, shared spots not spread.
+    static ExportOptions Unshifted(ExportOptions options);
+
+    // "Open", "WEP", "WPA" or "WPA2", by the security classes of the filter.
+    static const char* SecurityName(uint32_t security);
+
+    // True when the network hides its name: an empty name, or the stand-in the decoder makes of its MAC
+    // address ("NoName-001a2b3c4d5e").
+    static bool HasHiddenName(const CNetworkRecord& record);
+
     // The latitude of the record taken before of sameSpot records at its position, in walk order.
     static double ShiftedLatitude(double latitude, double step, uint32_t sameSpot, uint32_t before);
 

@@ -147,9 +147,7 @@ void CMapExport::WriteKml(const CNetworkLog& log, std::ostream& out, WStringView
 void CMapExport::WriteOv2(const CNetworkLog& log, std::ostream& out, const ExportOptions& options)
 {
     // OV2 positions are never spread, so the positions need no counting.
-    ExportOptions unshifted = options;
-    unshifted.shiftIdentical = false;
-    CExportRules(log, unshifted, 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
+    CExportRules(log, CExportRules::Unshifted(options), 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
         const std::string name = Ov2Name(CExportRules::ExportName(r, options));
         // type, length, longitude, latitude, the name and its terminating zero
         uint8_t record[13 + kOv2NameLimit + 1] = {};

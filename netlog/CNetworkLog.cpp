@@ -1,9 +1,11 @@
 #include "netlog/CNetworkLog.h"
 
 #include "gps/CGpsSource.h"
+#include "netlog/CGeoExport.h"
 #include "netlog/CLogFileReader.h"
 #include "netlog/CMapExport.h"
 #include "netlog/CWaypointExport.h"
+#include "netlog/CWigleExport.h"
 #include "netlog/ExportFormat.h"
 #include "netlog/LogFileFormat.h"
 #include "netlog/NumberConversion.h"
@@ -538,6 +540,15 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
         break;
     case ExportFormat::Ov2:
         write = [&](std::ostream& out) { CMapExport::WriteOv2(*this, out, options); };
+        break;
+    case ExportFormat::WigleCsv:
+        write = [&](std::ostream& out) { CWigleExport::WriteWigleCsv(*this, out, options); };
+        break;
+    case ExportFormat::Gpx:
+        write = [&](std::ostream& out) { CGeoExport::WriteGpx(*this, out, options, CVendorLookup::Installed()); };
+        break;
+    case ExportFormat::GeoJson:
+        write = [&](std::ostream& out) { CGeoExport::WriteGeoJson(*this, out, options, CVendorLookup::Installed()); };
         break;
     }
     return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write);

@@ -175,11 +175,9 @@ void CWaypointExport::WriteGarminCsv(const CNetworkLog& log, std::ostream& out, 
 void CWaypointExport::WriteKismetCsv(const CNetworkLog& log, std::ostream& out, const ExportOptions& options)
 {
     out << kKismetHeader;
-    ExportOptions unshifted = options;
-    unshifted.shiftIdentical = false;
     uint16_t number = 1;
     std::string line;
-    CExportRules(log, unshifted, 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
+    CExportRules(log, CExportRules::Unshifted(options), 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
         // A quote would open a quoted field in CSV readers and swallow the records that follow.
         const std::string name = ReplaceSeparators(Ansi(CExportRules::ExportName(r, options)), ";,\"", '-');
         line.clear();

@@ -15,6 +15,9 @@ enum class ExportFormat : uint8_t {
     GarminCsv,
     KismetCsv,
     Ov2,
+    WigleCsv,
+    Gpx,
+    GeoJson,
 };
 
 struct ExportFormatInfo {
@@ -25,13 +28,21 @@ struct ExportFormatInfo {
 };
 
 inline constexpr ExportFormatInfo kExportFormats[] = {
-    {ExportFormat::Log, "log", u".qdl", 1},          {ExportFormat::Kml, "kml", u".kml", 2},
-    {ExportFormat::OziWaypoints, "ozi", u".wpt", 3}, {ExportFormat::GarminCsv, "garmin", u".csv", 4},
-    {ExportFormat::KismetCsv, "kismet", u".csv", 5}, {ExportFormat::Ov2, "ov2", u".ov2", 6},
+    {ExportFormat::Log, "log", u".qdl", 1},
+    {ExportFormat::Kml, "kml", u".kml", 2},
+    {ExportFormat::OziWaypoints, "ozi", u".wpt", 3},
+    {ExportFormat::GarminCsv, "garmin", u".csv", 4},
+    {ExportFormat::KismetCsv, "kismet", u".csv", 5},
+    {ExportFormat::Ov2, "ov2", u".ov2", 6},
+    {ExportFormat::WigleCsv, "wigle", u".csv", 0},
+    {ExportFormat::Gpx, "gpx", u".gpx", 0},
+    {ExportFormat::GeoJson, "geojson", u".geojson", 0},
 };
 
 constexpr const ExportFormatInfo& InfoOf(ExportFormat format)
 {
+    static_assert(kExportFormats[static_cast<size_t>(ExportFormat::GeoJson)].format == ExportFormat::GeoJson,
+                  "the table lists the formats in their order");
     return kExportFormats[static_cast<size_t>(format)];
 }
 

@@ -2,6 +2,7 @@
 // code as the Logs page.
 
 #include "netlog/CNetworkLog.h"
+#include "netlog/CVendorLookup.h"
 #include "netlog/ExportFormat.h"
 #include "platform/base/COptionParser.h"
 #include "platform/sys/CodePage.h"
@@ -16,9 +17,10 @@ namespace {
 // Log files larger than this take seconds to read and write, so the steps are announced.
 constexpr uintmax_t kAnnouncedBytes = 64u << 20;
 
-const char* const kTypeHelp = "say --format NAME (log, kml, ozi, garmin, kismet, ov2) or --type N (1 log, 2 KML, "
-                              "3 OziExplorer, 4 Garmin CSV, 5 Kismet CSV, 6 OV2); a .csv needs --format garmin or "
-                              "kismet (or --type 4 or 5)";
+const char* const kTypeHelp =
+    "say --format NAME (log, kml, ozi, garmin, kismet, ov2, wigle, gpx, geojson) or --type N (1 log, 2 KML, "
+    "3 OziExplorer, 4 Garmin CSV, 5 Kismet CSV, 6 OV2); a .csv needs --format garmin, "
+    "kismet or wigle (or --type 4 or 5)";
 
 std::optional<ExportFormat> FormatNamed(const std::string& name)
 {
@@ -117,12 +119,17 @@ int RunExport(const std::vector<std::string>& arguments)
     const ExportOptions options{!shortNames, shift, !noOpen, !noWep, !noWpa};
     if (!theNetworkLog.ExportAs(outputPath, *format, options))
         return CliFail(kExitFile, output + ": cannot be written (missing folder, no permission, or disk full)");
+    if ((format == ExportFormat::Gpx || format == ExportFormat::GeoJson) &&
+        !CVendorLookup::Installed().Warning().empty())
+        std::fprintf(stderr, "quendal-cli: warning: %s\n", CVendorLookup::Installed().Warning().c_str());
     return kExitOk;
 }
 
-const CliCommand kExportCommand("export",
-                                "LOG.qdl OUT [--format NAME | --type N] [--short-names] [--shift] [--no-open] "
-                                "[--no-wep] [--no-wpa]",
-                                "write a log as .qdl, .kml, .wpt, .ov2 or .csv (--format garmin or kismet)", RunExport);
+const CliCommand
+    kExportCommand("export",
+                   "LOG.qdl OUT [--format NAME | --type N] [--short-names] [--shift] [--no-open] "
+                   "[--no-wep] [--no-wpa]",
+                   "write a log as .qdl, .kml, .wpt, .ov2, .gpx, .geojson or .csv (--format garmin, kismet or wigle)",
+                   RunExport);
 
 } // namespace

@@ -6,10 +6,12 @@
 // Files go to $QUENDAL_BENCH_DIR (default: the system's temporary folder). Each benchmark reports the
 // resident memory of the process as rss_MB.
 
+#include "netlog/CGeoExport.h"
 #include "netlog/CMapExport.h"
 #include "netlog/CNetworkLog.h"
 #include "netlog/CVendorLookup.h"
 #include "netlog/CWaypointExport.h"
+#include "netlog/CWigleExport.h"
 #include "netlog/TextFormat.h"
 #include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/CodePage.h"
@@ -376,6 +378,24 @@ void BM_LineTextsAppend(benchmark::State& state)
 }
 BENCHMARK(BM_LineTextsAppend);
 
+void BM_WigleExport(benchmark::State& state)
+{
+    RunStreamExport(state, CWigleExport::WriteWigleCsv);
+}
+// The vendor of every network is looked up in the installed registries.
+void BM_GpxExport(benchmark::State& state)
+{
+    RunStreamExport(state, [](const CNetworkLog& log, std::ostream& out, const ExportOptions& options) {
+        CGeoExport::WriteGpx(log, out, options, CVendorLookup::Installed());
+    });
+}
+void BM_GeoJsonExport(benchmark::State& state)
+{
+    RunStreamExport(state, [](const CNetworkLog& log, std::ostream& out, const ExportOptions& options) {
+        CGeoExport::WriteGeoJson(log, out, options, CVendorLookup::Installed());
+    });
+}
+
 #define QUENDAL_EXPORT_BENCHMARK(name)                                                                                 \
     BENCHMARK(name)->Arg(10000)->Arg(100000)->Arg(kMillion)->Unit(benchmark::kMillisecond)
 QUENDAL_EXPORT_BENCHMARK(BM_KmlExportShifted);
@@ -383,6 +403,9 @@ QUENDAL_EXPORT_BENCHMARK(BM_Ov2Export);
 QUENDAL_EXPORT_BENCHMARK(BM_OziExportShifted);
 QUENDAL_EXPORT_BENCHMARK(BM_GarminExportShifted);
 QUENDAL_EXPORT_BENCHMARK(BM_KismetExport);
+QUENDAL_EXPORT_BENCHMARK(BM_WigleExport);
+QUENDAL_EXPORT_BENCHMARK(BM_GpxExport);
+QUENDAL_EXPORT_BENCHMARK(BM_GeoJsonExport);
 
 } // namespace
 

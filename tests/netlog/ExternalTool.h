@@ -29,3 +29,9 @@ inline std::string GpsbabelAsCsv(const std::string& format, const std::string& p
 {
     return RunTool("gpsbabel -i " + format + " -f '" + path + "' -o unicsv,utf8 -F -", status);
 }
+
+// A python3 script run on a file: its output and exit status. The script reads the path as sys.argv[1].
+inline std::string RunPython(const std::string& script, const std::string& path, int* status)
+{
+    return RunTool("python3 -c '" + script + "' '" + path + "'", status);
+}

@@ -18,12 +18,42 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+
+// Sets the process's time zone for the life of the object and puts the earlier one back. The default is a
+// zone with summer time, written out so that no time zone database is needed.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone = "CET-1CEST,M3.5.0,M10.5.0/3")
+    {
+        const char* earlier = std::getenv("TZ");
+        if (earlier)
+            m_earlier = earlier;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_earlier)
+            ::setenv("TZ", m_earlier->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> m_earlier;
+};
 
 // The receiver the tests steer: whatever report the test last set, always fresh.
 class SteeredGps final : public IGpsBackend {
@@ -82,6 +112,26 @@ inline CNetworkRecord Record(int32_t id, uint64_t mac, std::u16string_view ssid,
     r.longitude = longitude;
     r.hdop = 2;
     return r;
+}
+
+// Names a hostile neighbour broadcasts, each on a network with a position: quotes, separators, line
+// breaks, markup, a character that came from invalid UTF-8 (U+FFFD), a lone surrogate (a damaged file),
+// and a name of the full 32 characters.
+inline const std::u16string kHostileNames[] = {
+    u"say \"hi\", \"bye\"", u"a,b;c",      u"line\r\nbreak\n-1,x", u"<&>'</name>",
+    u"bad\xFFFD\xFFFDutf8", u"lone\xD800", u"\x01\x1b[31m",        u"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345",
+    u"\U0001F600 caf\u00e9"};
+
+// The hostile names above as records 0, 1, ..., at distinct positions; and one record without a position.
+inline void InsertHostileNames(CNetworkLog* log)
+{
+    int32_t id = 0;
+    for (const std::u16string& name : kHostileNames) {
+        EXPECT_TRUE(log->InsertRecord(Record(id, 0x001122334400 + id, name, uint32_t(id % 3 == 0 ? 0 : 6), -60,
+                                             47.0 + id * 0.01, 19.0 + id * 0.01)));
+        ++id;
+    }
+    EXPECT_TRUE(log->InsertRecord(Record(id, 0x0011223344ff, u"nowhere", 0, -60, 0.0, 0.0)));
 }
 
 inline std::string ReadBytes(const std::filesystem::path& path)

@@ -146,7 +146,9 @@ TEST_F(LogCommandsTest, ExportTakesTheTypeFromTheFinalExtensionOnly)
     };
     for (const Case& c : {Case{"trip.qdl.d/drive.kml", "", "<?xml"}, Case{"maps.kml.d/drive.ov2", "", "\x02"},
                           Case{"x.kml.csv", "--type 4", "19.500000, 47.250000, \"Home\""},
-                          Case{"y.kml.csv", "--format kismet", "Network;"}}) {
+                          Case{"y.kml.csv", "--format kismet", "Network;"}, Case{"d.gpx", "", "<?xml"},
+                          Case{"d.geojson", "", "{\"type\":\"FeatureCollection\""},
+                          Case{"w.csv", "--format wigle", "WigleWifi-1.6,"}}) {
         CliRun run = Cli("export '" + log + "' '" + PathOf(c.output) + "' " + c.options);
         ASSERT_EQ(run.status, 0) << c.output << "\n" << run.err;
         EXPECT_EQ(Read(PathOf(c.output)).substr(0, c.start.size()), c.start) << c.output;
@@ -171,7 +173,7 @@ TEST_F(LogCommandsTest, UnreadableFilesAndBadArgumentsHaveTheirExitCodes)
           Case{"dump '" + PathOf("text.qdl") + "'", 2, "not a Quendal log"},
           Case{"info '" + m_dir.string() + "'", 2, "cannot be read"},
           Case{"export '" + missing + "' '" + PathOf("o.kml") + "'", 2, "cannot be read"},
-          Case{"export '" + missing + "' '" + PathOf("o.csv") + "'", 1, "--format garmin or kismet"},
+          Case{"export '" + missing + "' '" + PathOf("o.csv") + "'", 1, "--format garmin, kismet or wigle"},
           Case{"export '" + missing + "' '" + PathOf("o.txt") + "' --type 2", 1, ".kml"},
           Case{"export a.qdl b.kml --fancy", 1, "--fancy"}, Case{"merge '" + PathOf("out.qdl") + "'", 1, ""},
           Case{"merge '" + PathOf("out.qdl") + "' '" + missing + "'", 2, missing}}) {

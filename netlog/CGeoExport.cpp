@@ -1,0 +1,180 @@
+#include "netlog/CGeoExport.h"
+
+#include "netlog/CExportRules.h"
+#include "netlog/CUtcConverter.h"
+#include "netlog/TextFormat.h"
+#include "platform/sys/CodePage.h"
+#include "wifi/WifiChannel.h"
+
+namespace {
+
+bool IsXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::string MacText(const CNetworkRecord& r)
+{
+    std::string mac;
+    AppendMac(mac, r.bssid, ':');
+    return mac;
+}
+
+// "channel 36 (5 GHz)", or the stored value alone when it names no channel.
+void AppendChannelText(std::string& out, uint32_t stored)
+{
+    const WifiChannel channel = ChannelOf(stored);
+    out += "channel ";
+    AppendDecimal(out, channel.number);
+    if (channel.band != WifiBand::Unknown) {
+        out += " (";
+        out += BandText(channel.band);
+        out += ')';
+    }
+}
+
+void AppendGpxWaypoint(std::string& text, const CNetworkRecord& r, const ExportOptions& options, CVendorLookup& vendors,
+                       CUtcConverter& utc)
+{
+    const std::string mac = MacText(r);
+    text += "  <wpt lat=\"";
+    AppendFixed6(text, r.latitude);
+    text += "\" lon=\"";
+    AppendFixed6(text, r.longitude);
+    text += "\">\n";
+    std::string time;
+    if (utc.AppendIso(time, r.firstSeen))
+        text += "    <time>" + time + "</time>\n";
+    text += "    <name>";
+    text += CExportRules::HasHiddenName(r) ? mac : CGeoExport::XmlText(CExportRules::ExportName(r, options));
+    text += "</name>\n    <desc>" + mac + ", ";
+    AppendChannelText(text, r.channel);
+    text += ", ";
+    text += CExportRules::SecurityName(r.security);
+    text += ", best ";
+    AppendDecimal(text, r.bestRssi);
+    text += " dBm";
+    const std::string_view vendor = vendors.Vendor(r.bssid);
+    if (!vendor.empty())
+        text += ", " + CGeoExport::XmlText(Utf8ToWide(vendor));
+    text += "</desc>\n    <sym>";
+    text += r.security == 0 ? "Flag, Green" : "Flag, Red";
+    text += "</sym>\n  </wpt>\n";
+}
+
+// A time property: the ISO 8601 UTC text, or null for a stored value that names no date.
+void AppendJsonTime(std::string& text, const char* name, double oleDate, CUtcConverter& utc)
+{
+    text += ",\"";
+    text += name;
+    text += "\":";
+    std::string time;
+    text += utc.AppendIso(time, oleDate) ? "\"" + time + "\"" : "null";
+}
+
+void AppendGeoJsonFeature(std::string& text, const CNetworkRecord& r, CVendorLookup& vendors, CUtcConverter& utc)
+{
+    const WifiChannel channel = ChannelOf(r.channel);
+    text += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[";
+    AppendFixed6(text, r.longitude);
+    text += ',';
+    AppendFixed6(text, r.latitude);
+    text += "]},\"properties\":{\"ssid\":";
+    text += CGeoExport::JsonString(CExportRules::Ssid(r));
+    text += ",\"mac\":\"" + MacText(r) + "\",\"channel\":";
+    AppendDecimal(text, channel.number);
+    text += ",\"frequency\":";
+    if (channel.frequencyMhz != 0)
+        AppendDecimal(text, channel.frequencyMhz);
+    else
+        text += "null";
+    text += ",\"security\":\"";
+    text += CExportRules::SecurityName(r.security);
+    text += "\",\"bestRssi\":";
+    AppendDecimal(text, r.bestRssi);
+    AppendJsonTime(text, "firstSeen", r.firstSeen, utc);
+    AppendJsonTime(text, "lastSeen", r.lastSeen, utc);
+    text += ",\"vendor\":";
+    text += CGeoExport::JsonString(Utf8ToWide(vendors.Vendor(r.bssid)));
+    text += "}}";
+}
+
+} // namespace
+
+std::string CGeoExport::XmlText(std::u16string_view text)
+{
+    std::string out;
+    ForEachCharacter(text, [&](char32_t c) {
+        switch (c) {
+        case U'&':
+            out += "&amp;";
+            break;
+        case U'<':
+            out += "&lt;";
+            break;
+        case U'>':
+            out += "&gt;";
+            break;
+        case U'"':
+            out += "&quot;";
+            break;
+        case U'\'':
+            out += "&apos;";
+            break;
+        default:
+            AppendUtf8(out, IsXmlChar(c) ? c : 0xFFFD);
+        }
+    });
+    return out;
+}
+
+std::string CGeoExport::JsonString(std::u16string_view text)
+{
+    std::string out = "\"";
+    ForEachCharacter(text, [&](char32_t c) {
+        if (c == U'"' || c == U'\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x2028 || c == 0x2029) {
+            // Control characters, and the two line separators that JavaScript does not allow in a string.
+            out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                out += "0123456789abcdef"[c >> shift & 0xF];
+        } else {
+            AppendUtf8(out, c);
+        }
+    });
+    return out + "\"";
+}
+
+void CGeoExport::WriteGpx(const CNetworkLog& log, std::ostream& out, const ExportOptions& options,
+                          CVendorLookup& vendors)
+{
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<gpx version=\"1.1\" creator=\"Quendal\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    std::string text;
+    CUtcConverter utc;
+    CExportRules(log, CExportRules::Unshifted(options), 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
+        text.clear();
+        AppendGpxWaypoint(text, r, options, vendors, utc);
+        out << text;
+    });
+    out << "</gpx>\n";
+}
+
+void CGeoExport::WriteGeoJson(const CNetworkLog& log, std::ostream& out, const ExportOptions& options,
+                              CVendorLookup& vendors)
+{
+    out << "{\"type\":\"FeatureCollection\",\"features\":[";
+    std::string text;
+    CUtcConverter utc;
+    bool first = true;
+    CExportRules(log, CExportRules::Unshifted(options), 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
+        text = first ? "\n" : ",\n";
+        first = false;
+        AppendGeoJsonFeature(text, r, vendors, utc);
+        out << text;
+    });
+    out << "\n]}\n";
+}
