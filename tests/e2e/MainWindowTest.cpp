@@ -137,13 +137,26 @@ TEST_F(MainWindow, TheActivityIconBlinksUntilSuspendedAndAgainOnResume)
     }
 }
 
-TEST_F(MainWindow, TheAlphabeticallyFirstWirelessAdapterIsChosenWhateverWasStored)
+TEST_F(MainWindow, TheAlphabeticallyFirstWirelessAdapterIsChosenAndTheListChoosesAnother)
 {
     Write("scenario.scn", "adapter WLAN2 wireless\nadapter eth0 wired\nadapter ABC1 wireless\n");
-    Write("registry.reg", "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n\"Adapter\"=\"WLAN2\"\n");
-    ASSERT_EQ(Run("wait 100\n"), 0) << ReadFile(dir / "stderr.txt");
-    EXPECT_NE(ReadFile(dir / "registry.reg").find("\"Adapter\"=\"ABC1\""), std::string::npos)
-        << ReadFile(dir / "registry.reg");
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* adapter;
+    };
+    const Case cases[] = {
+        {"whatever was stored", "wait 100\n", "\"Adapter\"=\"ABC1\""},
+        // The Options tab, the adapter box, then its second item, WLAN2.
+        {"chosen in the list", "tap 172 19\nwait 100\ntap 185 53\nwait 100\ntap 140 87\nwait 100\n",
+         "\"Adapter\"=\"WLAN2\""},
+    };
+    for (const Case& c : cases) {
+        Write("registry.reg", "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n\"Adapter\"=\"WLAN2\"\n");
+        ASSERT_EQ(Run(c.script), 0) << c.name << ReadFile(dir / "stderr.txt");
+        EXPECT_NE(ReadFile(dir / "registry.reg").find(c.adapter), std::string::npos)
+            << c.name << ReadFile(dir / "registry.reg");
+    }
 }
 
 TEST_F(MainWindow, ExitAndCloseBothSaveTheSettingsThenTheAutosaveKeepingAnUnknownLanguage)
