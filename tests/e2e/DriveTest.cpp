@@ -222,8 +222,7 @@ TEST_F(Drive, EachNewOpenNetworkChimesOnceUnlessTheSoundIsOff)
         {"sound off by default", "\"HidePeer\"=dword:00000001\n", "", ""},
         // Turned on from the Options page at 2 s: only the networks found after it chime.
         {"turned on at 2 s", "\"HidePeer\"=dword:00000001\n",
-         std::string("tap ") + kOptionsTab + "\nwait 100\ntap 70 152\ntap " + kScannerTab + "\n",
-         "5250 157\n"},
+         std::string("tap ") + kOptionsTab + "\nwait 100\ntap 70 152\ntap " + kScannerTab + "\n", "5250 157\n"},
     };
     for (const Case& c : cases) {
         Write("registry.reg", std::string("[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n") + c.settings);
