@@ -2,6 +2,7 @@
 
 #include "platform/framework/CWinApp.h"
 #include "platform/win/controls/CMessageBox.h"
+#include "platform/win/controls/Controls.h"
 #include "ui/pages/COptionsDlg.h"
 
 #include <memory>
@@ -76,7 +77,7 @@ TEST_F(COptionsDlgTest, OpeningShowsStoredValuesOutsideTheRangesAsDefaultsAndKee
     }
 }
 
-TEST_F(COptionsDlgTest, TheLabelsAndSlidersAreLaidOut)
+TEST_F(COptionsDlgTest, TheLabelsSlidersAndAdapterListAreLaidOut)
 {
     Open();
     EXPECT_EQ(Text(1021), u"Use adapter:");
@@ -91,6 +92,22 @@ TEST_F(COptionsDlgTest, TheLabelsAndSlidersAreLaidOut)
     EXPECT_EQ(ScreenRect(1010).left, 86);
     EXPECT_EQ(ScreenRect(1010).top, 37);
     EXPECT_EQ(ScreenRect(1011).top, 65);
+
+    // The adapter list's height is six item heights, the field's included, so that its drop-down list
+    // shows several adapters and not the single row that the template's height leaves.
+    for (const WCHAR* name : {u"wlan0", u"wlan1", u"wlan2", u"wlan3", u"wlan4", u"wlan5", u"wlan6", u"wlan7"})
+        m_page->m_adapterCombo.AddString(name);
+    TapControl(1004, 10);
+    HWND list = nullptr;
+    for (HWND top : CWindowSystem::Instance().Tree().TopLevel())
+        if (GetWindowTextString(top).empty() && (GetWindowLongPtrW(top, GWL_STYLE) & LBS_COMBOBOX))
+            list = top;
+    ASSERT_TRUE(list);
+    RECT dropped;
+    GetWindowRect(list, &dropped);
+    const int item = m_page->m_adapterCombo.GetItemHeight(0);
+    EXPECT_GE(dropped.Height(), 4 * item);
+    EXPECT_LT(dropped.Height(), 6 * item);
 }
 
 TEST_F(COptionsDlgTest, TheSpeedSlidersRightEndIsFastestAndItsLeftEndSlowest)
