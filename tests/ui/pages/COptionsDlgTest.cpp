@@ -46,6 +46,36 @@ protected:
 
     WString Text(int id) const { return GetWindowTextString(::GetDlgItem(m_page->m_hWnd, id)); }
 
+    // Whether the check box shows the 16 x 16 bitmap at its left edge, centred in its height: every
+    // pixel that is not black (the images' transparent colour) is on the screen as in the bitmap.
+    bool ShowsImage(int id, int bitmapId) const
+    {
+        HWND control = ::GetDlgItem(m_page->m_hWnd, id);
+        RECT client;
+        GetClientRect(control, &client);
+        const LONG top = (client.Height() - 16) / 2;
+        UpdateWindow(control);
+        HBITMAP image = LoadBitmapResource(static_cast<UINT>(bitmapId));
+        HDC memory = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(memory, image);
+        HDC screen = GetDC(control);
+        int drawn = 0;
+        int wrong = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                COLORREF pixel = GetPixel(memory, x, y);
+                if (pixel == RGB(0, 0, 0))
+                    continue;
+                ++drawn;
+                wrong += GetPixel(screen, x, top + y) != pixel;
+            }
+        ReleaseDC(control, screen);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(image);
+        return drawn > 0 && wrong == 0;
+    }
+
     std::unique_ptr<COptionsDlg> m_page;
 };
 
@@ -143,21 +173,26 @@ TEST_F(COptionsDlgTest, EachSwitchShowsTheStateInForceStoresItInMemoryAndTellsWh
         int setting;
         const WCHAR* up;
         const WCHAR* down;
+        int upImage;
+        int downImage;
         int returnsToList;
     };
     const Case cases[] = {
-        {1013, HidePeer, u"Show peers", u"Hide peers", 1},
-        {1014, HideWEP, u"Show secure", u"Hide secure", 1},
-        {1015, SoundOff, u"Open Net. sound on", u"Open Net. sound off", 0},
-        {1016, GpsOff, u"GPS on", u"GPS off", 0},
+        {1013, HidePeer, u"Show peers", u"Hide peers", IDB_PEERS_SHOWN, IDB_PEERS_HIDDEN, 1},
+        {1014, HideWEP, u"Show secure", u"Hide secure", IDB_SECURE_SHOWN, IDB_SECURE_HIDDEN, 1},
+        {1015, SoundOff, u"Open Net. sound on", u"Open Net. sound off", IDB_SOUND_ON, IDB_SOUND_OFF, 0},
+        {1016, GpsOff, u"GPS on", u"GPS off", IDB_GPS_ON, IDB_GPS_OFF, 0},
     };
     theSettings.SetInt(SoundOff, 0);
     Open();
     for (const Case& c : cases) {
         m_host.returnsToList = 0;
         EXPECT_EQ(Text(c.id), c.up) << c.id;
+        EXPECT_TRUE(ShowsImage(c.id, c.upImage)) << c.id;
         TapControl(c.id, 8);
         EXPECT_EQ(Text(c.id), c.down) << c.id;
+        EXPECT_TRUE(ShowsImage(c.id, c.downImage)) << c.id;
+        EXPECT_FALSE(ShowsImage(c.id, c.upImage)) << c.id;
         EXPECT_EQ(Stored(c.setting), 1) << c.id;
         TapControl(c.id, 8);
         EXPECT_EQ(Text(c.id), c.up) << c.id;
