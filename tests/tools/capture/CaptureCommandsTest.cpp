@@ -82,6 +82,51 @@ TEST_F(CaptureCommandsTest, CaptureInfoCountsFramesNetworksAndTheTimeSpan)
         << out;
 }
 
+TEST_F(CaptureCommandsTest, AScanOfACaptureLogsWhatItsBeaconsSay)
+{
+    Beacon wpa2;
+    wpa2.ssid = "Office";
+    wpa2.channel = 36;
+    wpa2.capability = 0x0011;
+    wpa2.extra =
+        Element(48, std::string("\x01\x00\x00\x0f\xac\x04\x01\x00\x00\x0f\xac\x04\x01\x00\x00\x0f\xac\x02", 18));
+    Beacon hidden;
+    hidden.last = 2;
+    hidden.ssid = "";
+    Beacon peer;
+    peer.last = 3;
+    peer.ssid = "Peer";
+    peer.capability = 0x0002;
+    const uint64_t t0 = 1715342400ull * 1000000;
+    WritePcap(PathOf("walk.pcap"), {{t0, RadiotapFrame(-70, 5180, wpa2)},
+                                    {t0 + 100000, RadiotapFrame(-60, 2437, hidden)},
+                                    {t0 + 200000, RadiotapFrame(-65, 2437, peer)},
+                                    {t0 + 3000000, RadiotapFrame(-48, 5180, wpa2)}});
+    int status = 0;
+    std::string scan = Cli("--wlan 'pcap:" + PathOf("walk.pcap") +
+                               "' --clock '2024-05-10 14:00:00' scan --seconds 12 --log '" + PathOf("walk.qdl") + "'",
+                           &status);
+    ASSERT_EQ(0, status) << scan;
+    std::map<std::string, std::vector<std::string>> logged;
+    std::stringstream dump(Cli("dump '" + PathOf("walk.qdl") + "'", &status));
+    for (std::string line; std::getline(dump, line);) {
+        std::vector<std::string> f = Split(line, '\t');
+        ASSERT_EQ(15u, f.size()) << line;
+        logged[f[9]] = f;
+    }
+    ASSERT_EQ(3u, logged.size()) << scan;
+    // bestRssi, ssid, channel, mode and security, as the adapter class decoded them.
+    auto fields = [&](const std::string& bssid) {
+        const std::vector<std::string>& f = logged[bssid];
+        return std::vector<std::string>{f[4], f[10], f[12], f[13], f[14]};
+    };
+    EXPECT_EQ((std::vector<std::string>{"-48", "Office", "554", "1", "6"}), fields("00:11:22:33:44:01"));
+    EXPECT_EQ((std::vector<std::string>{"-60", "NoName-001122334402", "6", "1", "0"}), fields("00:11:22:33:44:02"));
+    EXPECT_EQ((std::vector<std::string>{"-65", "Peer", "6", "0", "0"}), fields("00:11:22:33:44:03"));
+    EXPECT_EQ("1", logged["00:11:22:33:44:01"][1]) << "heard 9 s before the scan ended";
+    EXPECT_EQ("0", logged["00:11:22:33:44:03"][1]) << "aged out 10 s after it was last heard";
+}
+
 TEST_F(CaptureCommandsTest, ASourceThatCannotBeListenedToIsRefusedWithStatus2)
 {
     std::ofstream(PathOf("notes.pcap")) << "not a capture\n";
