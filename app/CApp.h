@@ -8,6 +8,7 @@
 
 class CApp : public CWinApp {
 public:
+    CApp() : CWinApp(u"Quendal") {}
     BOOL InitInstance() override;
 };
 

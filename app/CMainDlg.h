@@ -11,6 +11,7 @@
 #include "ui/controls/CCustomButton.h"
 #include "ui/controls/CCustomTabContainer.h"
 #include "ui/pages/CFileDlg.h"
+#include "ui/pages/COptionsDlg.h"
 #include "ui/pages/CPageHost.h"
 #include "ui/scanner/CScannerDlg.h"
 
@@ -37,10 +38,9 @@ public:
     void ReturnScannerToList() override;
     void SetScannerListFontSize(int size) override;
 
-    // The pages; the tab container owns them. The Options page is an empty page of its template until
-    // its own class exists.
+    // The pages; the tab container owns them.
     CScannerDlg* m_pScannerPage = nullptr;
-    CColoredDlg* m_pOptionsPage = nullptr;
+    COptionsDlg* m_pOptionsPage = nullptr;
     CFileDlg* m_pLogsPage = nullptr;
 
 protected:
@@ -54,7 +54,7 @@ private:
     template <class Page> Page* AddPage(std::unique_ptr<Page> page, UINT templateId, int position, int captionSlot);
     void StyleButtons();
     void FillAdapterList();
-    HWND AdapterCombo() const;
+    CComboBox* AdapterCombo() const;
     void LayoutForScreen();
     void BlinkTick(const WCHAR* adapterName);
 

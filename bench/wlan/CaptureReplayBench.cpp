@@ -4,6 +4,7 @@
 // timestamp change from beacon to beacon), written once to a temporary file per capture length.
 // rss_growth_kB shows that memory stays flat in the capture's length.
 
+#include "platform/base/LittleEndian.h"
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/Clock.h"
 #include "platform/wlan/CPcapBackend.h"
@@ -26,14 +27,12 @@ constexpr uint64_t kStartUs = 1715342400ull * 1000000;
 
 void Put16(std::vector<BYTE>* b, uint16_t v)
 {
-    b->push_back(static_cast<BYTE>(v));
-    b->push_back(static_cast<BYTE>(v >> 8));
+    AppendLE(b, v);
 }
 
 void Put32(std::vector<BYTE>* b, uint32_t v)
 {
-    Put16(b, static_cast<uint16_t>(v));
-    Put16(b, static_cast<uint16_t>(v >> 16));
+    AppendLE(b, v);
 }
 
 void PutElement(std::vector<BYTE>* b, BYTE id, std::initializer_list<BYTE> body, size_t fill = 0)

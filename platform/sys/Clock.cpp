@@ -15,15 +15,22 @@ IClock* RealClock()
     return realClock;
 }
 
-// The clock of the command line: the first reader of the time may be a global's constructor, so the
-// choice is made on first use rather than in main().
-IClock* ClockFromOptions()
+IClock* MakeClockFromOptions()
 {
     SYSTEMTIME start;
     const std::string& text = GetPlatformOptions().clock;
     if (text.empty() || !CVirtualClock::ParseStart(text, &start))
         return RealClock();
     return new CVirtualClock(start);
+}
+
+// The clock of the command line: the first reader of the time may be a global's constructor, so the
+// choice is made on first use rather than in main(). It is kept, like the real clock, when a screen
+// installs a clock of its own.
+IClock* ClockFromOptions()
+{
+    static IClock* const chosen = MakeClockFromOptions();
+    return chosen;
 }
 
 IClock& CurrentClock()

@@ -15,6 +15,13 @@ FileStamp StampOf(const struct stat& info)
                      static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
+int RefuseNotRegular(const struct stat& info, FileReadStatus* status)
+{
+    *status = FileReadStatus::NotRegular;
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return -1;
+}
+
 } // namespace
 
 bool StampFile(const std::string& path, FileStamp* stamp)
@@ -26,14 +33,18 @@ bool StampFile(const std::string& path, FileStamp* stamp)
     return true;
 }
 
+// A device is not even opened (opening a serial line can change its state); what is opened is checked
+// again, in case the path changed in between.
 int OpenRegularFile(const std::string& path, FileReadStatus* status)
 {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return RefuseNotRegular(info, status);
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         *status = errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Failed;
         return -1;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0) {
         int error = errno;
         ::close(fd);
@@ -43,9 +54,7 @@ int OpenRegularFile(const std::string& path, FileReadStatus* status)
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        *status = FileReadStatus::NotRegular;
-        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        return -1;
+        return RefuseNotRegular(info, status);
     }
     *status = FileReadStatus::Read;
     return fd;

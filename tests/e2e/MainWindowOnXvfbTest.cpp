@@ -1,5 +1,7 @@
 // quendal in a real SDL window on an X server of its own (Xvfb): a real click on Exit through xdotool,
-// and a SIGTERM while the window runs. Both end the run normally, with the settings written.
+// and a SIGTERM while the window runs. Both end the run normally, with the settings written. (Both come
+// as soon as the window shows, before the first scan, so the log is empty and no autosave is due: the
+// headless runs check the autosave.)
 
 #include "tests/RequiredTools.h"
 
@@ -78,12 +80,17 @@ protected:
     }
 
     // The window program on the demo, killed outright if it is still running after a minute, so that a
-    // run that never ends fails instead of hanging.
+    // run that never ends fails instead of hanging. In a sanitizer build its leak check is off: the X11
+    // and GL driver libraries that SDL loads keep allocations for the life of the process (the headless
+    // runs check the program's own memory).
     pid_t StartQuendal()
     {
+        const char* asan = std::getenv("ASAN_OPTIONS");
         return Start({"timeout", "-s", "KILL", "60", std::string(QUENDAL_BINARY_DIR) + "/app/quendal", "--demo",
                       "--registry", (dir / "registry.reg").string(), "--data-dir", dir.string()},
-                     {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, dir / "quendal.txt");
+                     {"DISPLAY=" + display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                      std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"},
+                     dir / "quendal.txt");
     }
 
     int Xdotool(const std::string& arguments) const

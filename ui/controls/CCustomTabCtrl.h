@@ -112,7 +112,7 @@ public:
     int GetStripHeight() const { return m_nStripHeight; }
     // The control's own style change: keeps the highlight in step with TABS_MULTIHIGHLIGHT, never lets
     // the vertical bits in, and lays the tabs out again.
-    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags);
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
 
 protected:
     void PreSubclassWindow() override;

@@ -2,6 +2,7 @@
 // Small 802.11 captures made byte by byte for the capture tests: radiotap headers, beacons, and the
 // pcap and pcapng files that hold them.
 
+#include "platform/base/LittleEndian.h"
 #include "platform/base/Types.h"
 
 #include <cstdint>
@@ -15,14 +16,12 @@ using Bytes = std::vector<BYTE>;
 
 inline void Le16(Bytes* b, uint16_t v)
 {
-    b->push_back(static_cast<BYTE>(v));
-    b->push_back(static_cast<BYTE>(v >> 8));
+    AppendLE(b, v);
 }
 
 inline void Le32(Bytes* b, uint32_t v)
 {
-    Le16(b, static_cast<uint16_t>(v));
-    Le16(b, static_cast<uint16_t>(v >> 16));
+    AppendLE(b, v);
 }
 
 inline void Append(Bytes* b, const Bytes& more)

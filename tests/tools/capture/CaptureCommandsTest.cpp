@@ -143,8 +143,9 @@ TEST_F(CaptureCommandsTest, FindsWhatAirodumpFindsInTheSameCapture)
     }
 
     // airodump-ng reads the file and then waits for more; an interrupt makes it write its CSV and end.
-    RunTool("cd '" + m_dir.string() + "' && timeout -s INT 3 airodump-ng -r '" + capture +
-                "' --write peer --output-format csv --background 1 </dev/null",
+    // It lives in /usr/sbin, which a user's PATH may leave out.
+    RunTool("cd '" + m_dir.string() + "' && PATH=\"$PATH:/usr/sbin:/sbin\" timeout -s INT 5 airodump-ng -r '" +
+                capture + "' --write peer --output-format csv --background 1 </dev/null",
             &status);
     std::ifstream csv(PathOf("peer-01.csv"));
     ASSERT_TRUE(csv) << "airodump-ng wrote no CSV";

@@ -168,6 +168,11 @@ TEST_F(CCustomSliderTest, ARangeWithoutRoomKeepsTheThumbAtTheStartAndEveryTapAtT
             EXPECT_EQ(slider.GetPos(), c.min) << c.min << ".." << c.max << " at " << x;
         }
     }
+    // A thumb as long as the slider leaves it no room either: the middle tap gives the minimum.
+    CCustomSlider& full = Make(1, 5, false, 0, SIZE{20, 30});
+    Press(10);
+    Release(10);
+    EXPECT_EQ(full.GetPos(), 1u);
 }
 
 } // namespace

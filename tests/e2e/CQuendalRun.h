@@ -1,0 +1,98 @@
+#pragma once
+// Runs quendal as a user starts it, on the headless screen: a scenario, a track and a script of the
+// test's own in a folder of its own, and the window dumps the script writes read back.
+
+#include "platform/gnss/JsonSyntax.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+inline std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// One line of a window dump, its members by name (values as they stand in the text).
+struct DumpedWindow {
+    std::string line;
+    std::vector<JsonMember> members;
+
+    std::string operator[](std::string_view key) const
+    {
+        for (const JsonMember& m : members)
+            if (m.key == key)
+                return std::string(m.value);
+        return {};
+    }
+};
+
+class CQuendalRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() / ("quendal-window-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::filesystem::path Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return dir / name;
+    }
+
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+    // Runs quendal on the headless screen with the script and the options, over the scenario.scn and
+    // track.trk of the test's folder; its exit status.
+    int Run(const std::string& script, const std::string& options = "")
+    {
+        Write("run.script", script);
+        std::string command = std::string(QUENDAL_BINARY_DIR) + "/app/quendal --display headless" +
+                              " --clock '2009-03-01 14:05:09' --wlan sim:'" + Path("scenario.scn") + "' --gps sim:'" +
+                              Path("track.trk") + "' --registry '" + Path("registry.reg") + "' --data-dir '" +
+                              dir.string() + "' --script '" + Path("run.script") + "' " + options + " > '" +
+                              Path("stdout.txt") + "' 2> '" + Path("stderr.txt") + "'";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The members point into the lines, so the list is made once at its full size and never moves.
+    std::vector<DumpedWindow> Windows(const std::string& name) const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(ReadFile(dir / name));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::vector<DumpedWindow> windows(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            windows[i].line = lines[i];
+            EXPECT_TRUE(ReadJsonObject(windows[i].line, &windows[i].members)) << lines[i];
+        }
+        return windows;
+    }
+
+    // The first window whose member key has the value.
+    static DumpedWindow Find(const std::vector<DumpedWindow>& windows, const std::string& key, const std::string& value)
+    {
+        for (const DumpedWindow& w : windows)
+            if (w[key] == value)
+                return w;
+        ADD_FAILURE() << "no window with " << key << " " << value;
+        return {};
+    }
+
+    std::filesystem::path dir;
+};
