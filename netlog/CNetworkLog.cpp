@@ -555,7 +555,7 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
         // The database is built in memory and its bytes go through the same safe writer.
         std::string bytes, error;
         return CGeoPackageExport::BuildGeoPackage(*this, options, CVendorLookup::Installed(), &bytes, &error) &&
-               CAtomicFileWriter::WriteFile(WideToUtf8(path), bytes);
+               CAtomicFileWriter::WriteFile(WideToFileName(path), bytes);
     }
     }
     return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write);
