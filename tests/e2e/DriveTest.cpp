@@ -5,6 +5,8 @@
 // through quendal-cli and the field's own readers, the settings from the file left after exit.
 
 #include "CQuendalRun.h"
+#include "DriveScenario.h"
+#include "LogDump.h"
 
 #include "platform/gfx/CPngCodec.h"
 #include "tests/netlog/ExternalTool.h"
@@ -16,18 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Four networks from the start, one more at 4 s and one at 20 s, all open ones but the secured two.
-constexpr const char* kScenario = "adapter wlan0 wireless\n"
-                                  "network 00:1a:2b:00:00:01 ssid=\"Corner-Open\" channel=6 signal=-48\n"
-                                  "network 00:1a:2b:00:00:02 ssid=\"Home-WPA2\" channel=11 privacy=on ie=rsn "
-                                  "signal=-60\n"
-                                  "network 00:1a:2b:00:00:03 ssid=\"Old-WEP\" channel=1 privacy=on signal=-75\n"
-                                  "network 02:1a:2b:00:00:04 ssid=\"Laptop-Peer\" channel=3 mode=adhoc signal=-66\n"
-                                  "network 00:1a:2b:00:00:05 ssid=\"Late-Open\" channel=9 signal=4s:-70,900s:-70\n"
-                                  "network 00:1a:2b:00:00:06 ssid=\"Bus-Stop\" channel=1 signal=20s:-58,900s:-58\n";
-constexpr const char* kTrack = "quendal-track 1\nline 0 900000 500 47.4979 19.0402 47.5000 19.0500 1.1 7 10 1\n";
-const std::vector<std::string> kNames = {"Corner-Open", "Home-WPA2", "Old-WEP", "Laptop-Peer", "Late-Open", "Bus-Stop"};
 
 // Taps of the portrait screen, read from the window dumps of a run.
 constexpr const char* kFirstRow = "60 57";
@@ -72,19 +62,10 @@ protected:
     std::map<std::string, std::string> FirstSeen(const std::string& name) const
     {
         int status = 0;
-        std::istringstream lines(
-            RunTool(std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli dump '" + Path(name) + "'", &status));
+        const std::string dump =
+            RunTool(std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli dump '" + Path(name) + "'", &status);
         EXPECT_EQ(status, 0) << name;
-        std::map<std::string, std::string> seen;
-        for (std::string line; std::getline(lines, line);) {
-            std::vector<std::string> fields;
-            std::istringstream cells(line);
-            for (std::string cell; std::getline(cells, cell, '\t');)
-                fields.push_back(cell);
-            if (fields.size() > 10)
-                seen[fields[9]] = fields[2];
-        }
-        return seen;
+        return FirstSeenByMac(dump);
     }
 };
 
