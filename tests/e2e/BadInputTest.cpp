@@ -32,6 +32,13 @@ std::string ThirtyNetworks()
     return scenario;
 }
 
+// As root a file's or a folder's mode alone would not stop the program: it runs without the capability that
+// overrides file modes.
+std::string WithoutFileModeOverride()
+{
+    return ::geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search" : "";
+}
+
 class BadInput : public CQuendalRun {
 protected:
     void SetUp() override
@@ -117,6 +124,17 @@ TEST_F(BadInput, SettingsThatCannotBeReadGiveTheDefaultsAndAreKept)
     EXPECT_TRUE(fs::is_directory(dir / "settings-folder" / "inside"));
     EXPECT_TRUE(fs::exists(dir / "ran.jsonl"));
     EXPECT_NE(Stderr().find("the settings cannot be saved"), std::string::npos) << Stderr();
+
+    // A settings file the program may not read is neither read nor replaced.
+    if (::geteuid() == 0)
+        REQUIRE_TOOLS("setpriv");
+    const std::string locked = std::string(kSettingsKey) + "\"ScanSpeed\"=dword:00000004\n";
+    Write("registry.reg", locked);
+    fs::permissions(dir / "registry.reg", fs::perms::none);
+    ASSERT_EQ(Run("wait 1000\n" + std::string(kTurnTheSoundOn), "", WithoutFileModeOverride()), 0) << Stderr();
+    fs::permissions(dir / "registry.reg", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFile(dir / "registry.reg"), locked);
+    EXPECT_NE(Stderr().find("the settings cannot be saved"), std::string::npos) << Stderr();
 }
 
 TEST_F(BadInput, MergingAFileThatIsNoLogLeavesTheLogAsItWas)
@@ -132,13 +150,6 @@ TEST_F(BadInput, MergingAFileThatIsNoLogLeavesTheLogAsItWas)
     const std::string info =
         RunTool(std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli info '" + Path("after.qdl") + "'", &status);
     EXPECT_NE(info.find("records loaded: 30"), std::string::npos) << info;
-}
-
-// As root the folder's mode alone would not stop the program: it runs without the capability that
-// overrides file modes.
-std::string WithoutFileModeOverride()
-{
-    return ::geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search" : "";
 }
 
 TEST_F(BadInput, AReadOnlyDataFolderKeepsTheEarlierAutosavesAndTheWindowRunsOn)
