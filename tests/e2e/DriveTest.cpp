@@ -17,8 +17,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Taps of the portrait screen, read from the window dumps of a run.
 constexpr const char* kFirstRow = "60 57";
 constexpr const char* kMaximize = "97 69";
@@ -74,9 +72,10 @@ template <typename Test> int Count(const CSurface& shot, int left, int top, int 
 {
     int count = 0;
     for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            count +=
-                test(shot.GetPixel(x, y) >> 16 & 0xFF, shot.GetPixel(x, y) >> 8 & 0xFF, shot.GetPixel(x, y) & 0xFF);
+        for (int x = left; x < right; ++x) {
+            const uint32_t p = shot.GetPixel(x, y);
+            count += test(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
+        }
     return count;
 }
 
