@@ -165,14 +165,14 @@ TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
          {std::pair{"kml", "drive.kml"}, std::pair{"ozi", "drive.wpt"}, std::pair{"tomtom", "drive.ov2"}}) {
         output = GpsbabelAsCsv(format, Path(file), &status);
         EXPECT_EQ(status, 0) << file << output;
-        for (const std::string& name : kNames)
+        for (const std::string name : kNames)
             EXPECT_NE(output.find("\"" + name + "\""), std::string::npos) << name << " in " << file << "\n" << output;
         EXPECT_NE(output.find("47.49"), std::string::npos) << "positions of the track in " << file;
     }
     const std::string garmin = ReadFile(dir / "garmin.csv");
     const std::string kismet = ReadFile(dir / "kismet.csv");
     EXPECT_TRUE(kismet.starts_with("Network;NetType;ESSID;BSSID;")) << kismet;
-    for (const std::string& name : kNames) {
+    for (const std::string name : kNames) {
         EXPECT_NE(garmin.find(", \"" + name + "\""), std::string::npos) << name << " in\n" << garmin;
         EXPECT_NE(kismet.find(";" + name + ";"), std::string::npos) << name << " in\n" << kismet;
     }
