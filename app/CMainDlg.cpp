@@ -5,7 +5,6 @@
 #include "platform/framework/CClientDC.h"
 #include "platform/framework/CDataExchange.h"
 #include "platform/framework/MessageMapEntries.h"
-#include "platform/win/MessageLoop.h"
 #include "platform/win/SystemMetrics.h"
 #include "res/bitmaps/BitmapResources.h"
 #include "res/dialogs/DialogResources.h"
@@ -152,32 +151,27 @@ void CMainDlg::StyleButtons()
 // start, whatever adapter was stored.
 void CMainDlg::FillAdapterList()
 {
-    HWND combo = AdapterCombo();
+    CComboBox* combo = AdapterCombo();
     if (!combo)
         return;
     for (const WString& name : CRunSequence::WirelessAdapters())
-        ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    ::SendMessageW(combo, CB_SETCURSEL, 0, 0);
+        combo->AddString(name);
+    combo->SetCurSel(0);
     m_pOptionsPage->UpdateData(FALSE);
 }
 
-HWND CMainDlg::AdapterCombo() const
+CComboBox* CMainDlg::AdapterCombo() const
 {
-    return m_pOptionsPage && m_pOptionsPage->m_hWnd ? ::GetDlgItem(m_pOptionsPage->m_hWnd, kAdapterCombo) : nullptr;
+    return m_pOptionsPage && m_pOptionsPage->m_adapterCombo.m_hWnd ? &m_pOptionsPage->m_adapterCombo : nullptr;
 }
 
+// An empty box gives an empty name: no adapter, and the warning triangle blinks.
 void CMainDlg::OnAdapterSelChange()
 {
     WString name;
-    if (HWND combo = AdapterCombo()) {
-        const LRESULT selected = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
-        const LRESULT length = selected < 0 ? -1 : ::SendMessageW(combo, CB_GETLBTEXTLEN, selected, 0);
-        if (length > 0) {
-            name.resize(static_cast<size_t>(length) + 1);
-            ::SendMessageW(combo, CB_GETLBTEXT, selected, reinterpret_cast<LPARAM>(name.data()));
-            name.resize(static_cast<size_t>(length));
-        }
-    }
+    CComboBox* combo = AdapterCombo();
+    if (combo && combo->GetCurSel() >= 0)
+        name = combo->GetLBText(combo->GetCurSel());
     theSettings.SetString(Adapter, name);
 }
 

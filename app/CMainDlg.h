@@ -54,7 +54,7 @@ private:
     template <class Page> Page* AddPage(std::unique_ptr<Page> page, UINT templateId, int position, int captionSlot);
     void StyleButtons();
     void FillAdapterList();
-    HWND AdapterCombo() const;
+    CComboBox* AdapterCombo() const;
     void LayoutForScreen();
     void BlinkTick(const WCHAR* adapterName);
 

@@ -32,7 +32,9 @@ void PrintUsage(FILE* out)
                       "The Wi-Fi network mapper's window: scans the networks around, logs them with the GPS\n"
                       "position of their best signal, and saves, merges and exports the log.\n\n"
                       "options (see docs/options.md):\n"
-                      "  --wlan nl80211|sim:FILE            the wireless driver (default nl80211)\n"
+                      "  --wlan nl80211|sim:FILE|pcap:FILE|monitor:IFACE\n"
+                      "                                     the wireless driver (default nl80211)\n"
+                      "  --hop MS                           with monitor:IFACE, the time on each channel\n"
                       "  --gps gpsd[:HOST[:PORT]]|sim:FILE|none\n"
                       "                                     the GPS receiver (default gpsd on localhost:2947)\n"
                       "  --demo                             the built-in demo neighbourhood and drive\n"
@@ -98,12 +100,13 @@ int main(int argc, char** argv)
     RegisterDialogResources();
     RegisterBitmapResources();
     RegisterSoundResources();
+    // Installed before the window shows, so that a signal that comes as soon as it is on the screen
+    // closes it as the user would, and kept until the run, its final saves included, is over.
+    CQuitSignals signals;
     CPlatformScreen screen;
     if (!screen.Open(options, &error))
         return Fail(StatusFor(screen.LastFailure()), error);
     AttachScreen(&screen.Screen());
-    // Kept until the run, its final saves included, is over.
-    CQuitSignals signals;
     const int status = RunApplication();
     AttachScreen(nullptr);
     return status;

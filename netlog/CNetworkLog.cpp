@@ -2,6 +2,7 @@
 
 #include "gps/CGpsSource.h"
 #include "netlog/CGeoExport.h"
+#include "netlog/CGeoPackageExport.h"
 #include "netlog/CLogFileReader.h"
 #include "netlog/CMapExport.h"
 #include "netlog/CWaypointExport.h"
@@ -550,6 +551,12 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
     case ExportFormat::GeoJson:
         write = [&](std::ostream& out) { CGeoExport::WriteGeoJson(*this, out, options, CVendorLookup::Installed()); };
         break;
+    case ExportFormat::GeoPackage: {
+        // The database is built in memory and its bytes go through the same safe writer.
+        std::string bytes, error;
+        return CGeoPackageExport::BuildGeoPackage(*this, options, CVendorLookup::Installed(), &bytes, &error) &&
+               CAtomicFileWriter::WriteFile(WideToFileName(path), bytes);
+    }
     }
     return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write);
 }

@@ -18,6 +18,7 @@ enum class ExportFormat : uint8_t {
     WigleCsv,
     Gpx,
     GeoJson,
+    GeoPackage,
 };
 
 struct ExportFormatInfo {
@@ -37,11 +38,12 @@ inline constexpr ExportFormatInfo kExportFormats[] = {
     {ExportFormat::WigleCsv, "wigle", u".csv", 0},
     {ExportFormat::Gpx, "gpx", u".gpx", 0},
     {ExportFormat::GeoJson, "geojson", u".geojson", 0},
+    {ExportFormat::GeoPackage, "gpkg", u".gpkg", 0},
 };
 
 constexpr const ExportFormatInfo& InfoOf(ExportFormat format)
 {
-    static_assert(kExportFormats[static_cast<size_t>(ExportFormat::GeoJson)].format == ExportFormat::GeoJson,
+    static_assert(kExportFormats[static_cast<size_t>(ExportFormat::GeoPackage)].format == ExportFormat::GeoPackage,
                   "the table lists the formats in their order");
     return kExportFormats[static_cast<size_t>(format)];
 }

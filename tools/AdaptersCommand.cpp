@@ -25,7 +25,7 @@ int RunAdapters(const std::vector<std::string>& arguments)
     return kExitOk;
 }
 
-const CliCommand kAdaptersCommand("adapters", "[--wlan nl80211|sim:FILE]",
+const CliCommand kAdaptersCommand("adapters", "[--wlan nl80211|sim:FILE|pcap:FILE|monitor:IFACE]",
                                   "print the wireless adapters, joined by commas, as the program lists them",
                                   RunAdapters);
 

@@ -52,7 +52,7 @@ int RunCaptureInfo(const std::vector<std::string>& arguments)
     std::printf("frames skipped: %" PRIu64 "\n", counts.framesSkipped);
     std::printf("beacons and probe responses: %" PRIu64 "\n", counts.beacons);
     std::printf("networks heard: %zu\n", networks.size());
-    if (counts.framesRead > 0) {
+    if (counts.timed) {
         std::printf("first frame: %s\n", UtcTime(counts.firstUs).c_str());
         std::printf("last frame: %s\n", UtcTime(counts.lastUs).c_str());
     }

@@ -18,7 +18,7 @@ namespace {
 constexpr uintmax_t kAnnouncedBytes = 64u << 20;
 
 const char* const kTypeHelp =
-    "say --format NAME (log, kml, ozi, garmin, kismet, ov2, wigle, gpx, geojson) or --type N (1 log, 2 KML, "
+    "say --format NAME (log, kml, ozi, garmin, kismet, ov2, wigle, gpx, geojson, gpkg) or --type N (1 log, 2 KML, "
     "3 OziExplorer, 4 Garmin CSV, 5 Kismet CSV, 6 OV2); a .csv needs --format garmin, "
     "kismet or wigle (or --type 4 or 5)";
 
@@ -119,17 +119,17 @@ int RunExport(const std::vector<std::string>& arguments)
     const ExportOptions options{!shortNames, shift, !noOpen, !noWep, !noWpa};
     if (!theNetworkLog.ExportAs(outputPath, *format, options))
         return CliFail(kExitFile, output + ": cannot be written (missing folder, no permission, or disk full)");
-    if ((format == ExportFormat::Gpx || format == ExportFormat::GeoJson) &&
+    if ((format == ExportFormat::Gpx || format == ExportFormat::GeoJson || format == ExportFormat::GeoPackage) &&
         !CVendorLookup::Installed().Warning().empty())
         std::fprintf(stderr, "quendal-cli: warning: %s\n", CVendorLookup::Installed().Warning().c_str());
     return kExitOk;
 }
 
-const CliCommand
-    kExportCommand("export",
-                   "LOG.qdl OUT [--format NAME | --type N] [--short-names] [--shift] [--no-open] "
-                   "[--no-wep] [--no-wpa]",
-                   "write a log as .qdl, .kml, .wpt, .ov2, .gpx, .geojson or .csv (--format garmin, kismet or wigle)",
-                   RunExport);
+const CliCommand kExportCommand(
+    "export",
+    "LOG.qdl OUT [--format NAME | --type N] [--short-names] [--shift] [--no-open] "
+    "[--no-wep] [--no-wpa]",
+    "write a log as .qdl, .kml, .wpt, .ov2, .gpx, .geojson, .gpkg or .csv (--format garmin, kismet or wigle)",
+    RunExport);
 
 } // namespace

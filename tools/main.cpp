@@ -16,7 +16,8 @@ void PrintUsage(FILE* out)
     for (const CliCommand* command : CliCommand::All())
         std::fprintf(out, "  %s %s\n      %s\n", command->name, command->usage, command->summary);
     std::fprintf(out, "\nbackend options (see docs/options.md):\n"
-                      "  --wlan nl80211|sim:FILE   --gps gpsd[:HOST[:PORT]]|sim:FILE|none   --demo\n"
+                      "  --wlan nl80211|sim:FILE|pcap:FILE|monitor:IFACE   --hop MS\n"
+                      "  --gps gpsd[:HOST[:PORT]]|sim:FILE|none   --demo\n"
                       "  --registry FILE   --data-dir DIR   --clock \"YYYY-MM-DD HH:MM:SS\"   --trace\n");
 }
 

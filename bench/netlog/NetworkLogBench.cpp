@@ -7,6 +7,7 @@
 // resident memory of the process as rss_MB.
 
 #include "netlog/CGeoExport.h"
+#include "netlog/CGeoPackageExport.h"
 #include "netlog/CMapExport.h"
 #include "netlog/CNetworkLog.h"
 #include "netlog/CVendorLookup.h"
@@ -396,6 +397,21 @@ void BM_GeoJsonExport(benchmark::State& state)
     });
 }
 
+// The GeoPackage is built in memory, rows, index and all, and copied out as the file's bytes.
+void BM_GeoPackageExport(benchmark::State& state)
+{
+    const CNetworkLog& log = LogOfSize(static_cast<int>(state.range(0)));
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string file, error;
+        if (!CGeoPackageExport::BuildGeoPackage(log, ExportOptions(), CVendorLookup::Installed(), &file, &error))
+            state.SkipWithError(error.c_str());
+        bytes = file.size();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
 #define QUENDAL_EXPORT_BENCHMARK(name)                                                                                 \
     BENCHMARK(name)->Arg(10000)->Arg(100000)->Arg(kMillion)->Unit(benchmark::kMillisecond)
 QUENDAL_EXPORT_BENCHMARK(BM_KmlExportShifted);
@@ -406,6 +422,7 @@ QUENDAL_EXPORT_BENCHMARK(BM_KismetExport);
 QUENDAL_EXPORT_BENCHMARK(BM_WigleExport);
 QUENDAL_EXPORT_BENCHMARK(BM_GpxExport);
 QUENDAL_EXPORT_BENCHMARK(BM_GeoJsonExport);
+QUENDAL_EXPORT_BENCHMARK(BM_GeoPackageExport);
 
 } // namespace
 

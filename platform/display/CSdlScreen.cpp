@@ -55,6 +55,19 @@ bool VirtualKeyFromSdl(SDL_Keycode sdl, uint32_t* key)
     return false;
 }
 
+// SDL falls back to a driver that draws nowhere when it finds no display; such a window is one nobody
+// sees, so it counts as no display unless SDL_VIDEODRIVER asks for that driver by name.
+bool ShowsOnADisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr)
+        return false;
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)
+        return true;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked != nullptr && std::strcmp(asked, driver) == 0;
+}
+
 std::string SdlFailure(const char* what)
 {
     return std::string(what) + ": " + SDL_GetError();
@@ -99,6 +112,10 @@ bool CSdlScreen::Open(SIZE size, int scale, std::string* error)
         return false;
     }
     m_videoInitialised = true;
+    if (!ShowsOnADisplay()) {
+        *error = "no display to open the window on (no X11 or Wayland desktop, and no framebuffer)";
+        return false;
+    }
     // On a framebuffer the window is the whole display; the screen is centred on it at the largest
     // whole-number scale that fits.
     m_fullScreen = std::strcmp(SDL_GetCurrentVideoDriver(), "kmsdrm") == 0;

@@ -38,28 +38,15 @@ INT_PTR CDialog::DoModal()
     return result;
 }
 
-template <typename MakeWindow> BOOL CDialog::CreateWith(CWnd* parent, MakeWindow make)
-{
-    m_pParentWnd = parent;
-    HookNextWindow();
-    HWND hwnd = make(parent ? parent->m_hWnd : nullptr);
-    ClearHook();
-    return hwnd && m_hWnd == hwnd;
-}
-
 BOOL CDialog::Create(UINT templateId, CWnd* parent)
 {
     m_nIDTemplate = templateId;
-    return CreateWith(parent, [templateId](HWND parentHwnd) {
-        return CreateDialogParamW(nullptr, static_cast<int>(templateId), parentHwnd, nullptr, 0);
-    });
-}
-
-BOOL CDialog::CreateIndirect(const CDialogTemplate& dialog, CWnd* parent)
-{
-    m_nIDTemplate = static_cast<UINT>(dialog.Id());
-    return CreateWith(
-        parent, [&dialog](HWND parentHwnd) { return CreateDialogIndirectParamW(dialog, parentHwnd, nullptr, 0); });
+    m_pParentWnd = parent;
+    HookNextWindow();
+    HWND hwnd =
+        CreateDialogParamW(nullptr, static_cast<int>(templateId), parent ? parent->m_hWnd : nullptr, nullptr, 0);
+    ClearHook();
+    return hwnd && m_hWnd == hwnd;
 }
 
 void CDialog::EndDialog(int result)

@@ -2,8 +2,6 @@
 
 #include "platform/framework/CWnd.h"
 
-class CDialogTemplate;
-
 // A dialog from a template resource: run modally (DoModal, a loop nested in the running one) or made
 // as a modeless window, usually a child page (Create). IDOK and IDCANCEL commands end a modal dialog
 // through OnOK and OnCancel; WM_CLOSE's default ends it with IDCANCEL.
@@ -17,8 +15,6 @@ public:
     // The dialog's result (IDOK, IDCANCEL or what EndDialog was given); -1 when it could not be made.
     virtual INT_PTR DoModal();
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
-    // The same from a template in memory; the dialog keeps the template's id as its own.
-    BOOL CreateIndirect(const CDialogTemplate& dialog, CWnd* parent = nullptr);
     void EndDialog(int result);
 
     // Runs the control exchange towards the controls; TRUE lets the dialog focus its first control.

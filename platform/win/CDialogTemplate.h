@@ -36,14 +36,6 @@ public:
     int FontPoints() const { return m_fontPoints; }
     const std::vector<Item>& Items() const { return m_items; }
 
-    // This template with its place, size, styles, caption and font, and no controls.
-    CDialogTemplate WithoutControls() const
-    {
-        CDialogTemplate empty = *this;
-        empty.m_items.clear();
-        return empty;
-    }
-
     // A style word's value, for names the templates may use; false for an unknown name.
     static bool StyleValue(const std::string& word, DWORD* value);
 

@@ -79,7 +79,7 @@ bool CCaptureFrameParser::ReadRadiotap(const BYTE* frame, size_t size, RadiotapF
                 break;
             const uint8_t* field = parser.current_option_ptr();
             const uint8_t* end = m_radiotap.data() + m_radiotap.size();
-            auto holds = [&](ptrdiff_t size) { return field >= m_radiotap.data() && end - field >= size; };
+            auto holds = [&](ptrdiff_t bytes) { return field >= m_radiotap.data() && end - field >= bytes; };
             switch (parser.current_field()) {
             case Tins::RadioTap::FLAGS:
                 if (!holds(1))

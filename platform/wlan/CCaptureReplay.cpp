@@ -59,7 +59,8 @@ void CCaptureReplay::ReadNext()
         return;
     }
     const uint64_t us = static_cast<uint64_t>(header->ts.tv_sec) * 1000000 + static_cast<uint64_t>(header->ts.tv_usec);
-    m_pendingUs = std::max(us, m_counts.lastUs);
+    m_pendingUs = m_counts.timed ? std::max(us, m_counts.lastUs) : us;
+    m_counts.timed = true;
     m_pendingData = data;
     m_pendingSize = header->caplen;
     m_hasPending = true;

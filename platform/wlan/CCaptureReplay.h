@@ -20,6 +20,7 @@ struct CaptureCounts {
     uint64_t framesRead = 0;    // every frame, damaged ones included
     uint64_t framesSkipped = 0; // damaged frames, and the frame a cut file ends inside
     uint64_t beacons = 0;       // beacons and probe responses
+    bool timed = false;         // a whole frame, and so a capture time, was read
     uint64_t firstUs = 0;       // capture time of the first frame, microseconds since 1970
     uint64_t lastUs = 0;        // of the last frame read so far
 };

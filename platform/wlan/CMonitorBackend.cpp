@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kReadTimeoutMs = 100; // how long a read waits for a frame before the thread looks up
+constexpr int kReadTimeoutMs = 25; // how long a read waits for a frame before the thread looks up
 constexpr uint32_t kSnapLength = 4096;
 
 const char kSetcapHint[] = "grant it once with: sudo setcap cap_net_raw,cap_net_admin+ep quendal quendal-cli";

@@ -30,18 +30,14 @@ bool CPcapBackend::QueryBssidList(const WString& adapter, std::vector<WlanBss>* 
 {
     if (!IsOwnAdapter(adapter, error))
         return false;
-    CatchUp();
-    *list = m_heard.NetworksAt(m_replay->Counts().firstUs + uint64_t{m_clock.Now()} * 1000);
-    return true;
-}
-
-void CPcapBackend::CatchUp()
-{
-    m_replay->ReplayUntil(uint64_t{m_clock.Now()} * 1000, [this](const CapturedBeacon& beacon, uint64_t timeUs) {
+    const uint64_t offsetUs = uint64_t{m_clock.Now()} * 1000;
+    m_replay->ReplayUntil(offsetUs, [this](const CapturedBeacon& beacon, uint64_t timeUs) {
         if (!m_heard.Hear(beacon, timeUs))
             ++m_networksRefused;
     });
     TraceProgress();
+    *list = m_heard.NetworksAt(m_replay->Counts().firstUs + offsetUs);
+    return true;
 }
 
 void CPcapBackend::TraceProgress()
@@ -55,9 +51,9 @@ void CPcapBackend::TraceProgress()
     if (m_replay->Ended() && !m_tracedEnd) {
         m_tracedEnd = true;
         std::string cut = m_replay->CutReason().empty() ? "" : "; cut: " + m_replay->CutReason();
-        std::string refused = m_networksRefused
-                                  ? "; " + std::to_string(m_networksRefused) + " networks refused, the table being full"
-                                  : "";
+        std::string refused = m_networksRefused ? "; " + std::to_string(m_networksRefused) +
+                                                      " beacons of new networks left out, the table being full"
+                                                : "";
         PlatformTrace("pcap: %s: end of capture: %" PRIu64 " frames, %" PRIu64 " skipped, %" PRIu64
                       " beacons and probe responses%s%s",
                       m_path.c_str(), counts.framesRead, counts.framesSkipped, counts.beacons, cut.c_str(),

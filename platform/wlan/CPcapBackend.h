@@ -25,7 +25,6 @@ public:
 
 private:
     CPcapBackend(std::string path, std::unique_ptr<CCaptureReplay> replay);
-    void CatchUp();
     void TraceProgress();
 
     std::string m_path;

@@ -1,5 +1,7 @@
 // quendal in a real SDL window on an X server of its own (Xvfb): a real click on Exit through xdotool,
-// and a SIGTERM while the window runs. Both end the run normally, with the settings written.
+// and a SIGTERM while the window runs. Both end the run normally, with the settings written. (Both come
+// as soon as the window shows, before the first scan, so the log is empty and no autosave is due: the
+// headless runs check the autosave.)
 
 #include "tests/RequiredTools.h"
 

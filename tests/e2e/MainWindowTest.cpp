@@ -83,47 +83,85 @@ TEST_F(MainWindow, TheTabsReadScannerLogsOptionsWithScannerShownFirst)
     }
 }
 
-// The yellow pixels of the activity icon's area in portrait: the warning triangle.
-int TrianglePixels(const CSurface& shot)
+constexpr const char* kOneAdapter = "adapter wlan0 wireless\n"
+                                    "network 00:11:22:33:44:55 ssid=\"Cafe\" channel=6 signal=-50\n";
+
+// The pixels of the activity icon's area in portrait that have the colour the predicate looks for.
+template <class Colour> int IconPixels(const CSurface& shot, Colour colour)
 {
     int count = 0;
     for (int y = 189; y < 189 + 42; ++y)
         for (int x = 97; x < 97 + 42; ++x) {
             const uint32_t p = shot.GetPixel(x, y);
-            count += (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xA0 && (p & 0xFF) < 0x60;
+            count += colour(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
         }
     return count;
 }
 
-TEST_F(MainWindow, WithoutAnAdapterTheWarningTriangleBlinksUntilSuspendedAndAgainOnResume)
+TEST_F(MainWindow, TheActivityIconBlinksUntilSuspendedAndAgainOnResume)
 {
+    struct Case {
+        const char* name;
+        const char* scenario;
+        bool (*iconColour)(uint32_t r, uint32_t g, uint32_t b);
+        const char* adapterSetting;
+    };
+    const Case cases[] = {
+        {"the warning triangle without an adapter", kNoWirelessAdapter,
+         [](uint32_t r, uint32_t g, uint32_t b) { return r > 0xC0 && g > 0xA0 && b < 0x60; }, "\"Adapter\"=\"\""},
+        {"the antenna's red tip with one", kOneAdapter,
+         [](uint32_t r, uint32_t g, uint32_t b) { return r > 0xC0 && g < 0x60 && b < 0x60; }, "\"Adapter\"=\"wlan0\""},
+    };
     // The default scan period is 750 ms: the icon is drawn at 375 ms, erased at 750 ms, drawn at 1125 ms.
     // Suspend at 800 ms stops the blinking with the icon erased (without it, 2700 ms would show it);
     // Resume at 2700 ms starts it again, the first beat, 375 ms later, drawing.
-    ASSERT_EQ(Run("wait 400\nscreenshot " + Path("drawn.png") + "\nwait 375\nscreenshot " + Path("erased.png") +
-                  "\nwait 25\ntap 190 210\nwait 1900\nscreenshot " + Path("suspended.png") +
-                  "\ntap 190 210\nwait 400\nscreenshot " + Path("resumed.png") + "\n"),
-              0)
-        << ReadFile(dir / "stderr.txt");
-    struct Case {
-        const char* shot;
-        bool drawn;
-    };
-    for (const Case& c : {Case{"drawn.png", true}, Case{"erased.png", false}, Case{"suspended.png", false},
-                          Case{"resumed.png", true}}) {
-        CSurface shot;
-        ASSERT_TRUE(CPngCodec::ReadFile(Path(c.shot), &shot)) << c.shot;
-        if (c.drawn)
-            EXPECT_GT(TrianglePixels(shot), 100) << c.shot;
-        else
-            EXPECT_EQ(TrianglePixels(shot), 0) << c.shot;
+    const std::string script = "wait 400\nscreenshot " + Path("drawn.png") + "\nwait 375\nscreenshot " +
+                               Path("erased.png") + "\nwait 25\ntap 190 210\nwait 1900\nscreenshot " +
+                               Path("suspended.png") + "\ntap 190 210\nwait 400\nscreenshot " + Path("resumed.png") +
+                               "\n";
+    for (const Case& c : cases) {
+        Write("scenario.scn", c.scenario);
+        ASSERT_EQ(Run(script), 0) << c.name << ReadFile(dir / "stderr.txt");
+        for (const auto& [shot, drawn] : {std::pair{"drawn.png", true}, std::pair{"erased.png", false},
+                                          std::pair{"suspended.png", false}, std::pair{"resumed.png", true}}) {
+            CSurface picture;
+            ASSERT_TRUE(CPngCodec::ReadFile(Path(shot), &picture)) << shot;
+            const int pixels = IconPixels(picture, c.iconColour);
+            if (drawn)
+                EXPECT_GT(pixels, 5) << c.name << ": " << shot;
+            else
+                EXPECT_EQ(pixels, 0) << c.name << ": " << shot;
+        }
+        EXPECT_NE(ReadFile(dir / "registry.reg").find(c.adapterSetting), std::string::npos)
+            << c.name << ReadFile(dir / "registry.reg");
     }
-    EXPECT_NE(ReadFile(dir / "registry.reg").find("\"Adapter\"=\"\""), std::string::npos)
-        << ReadFile(dir / "registry.reg");
 }
 
-TEST_F(MainWindow, ExitAndCloseBothSaveTheSettingsKeepingAnUnknownLanguage)
+TEST_F(MainWindow, TheAlphabeticallyFirstWirelessAdapterIsChosenAndTheListChoosesAnother)
 {
+    Write("scenario.scn", "adapter WLAN2 wireless\nadapter eth0 wired\nadapter ABC1 wireless\n");
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* adapter;
+    };
+    const Case cases[] = {
+        {"whatever was stored", "wait 100\n", "\"Adapter\"=\"ABC1\""},
+        // The Options tab, the adapter box, then its second item, WLAN2.
+        {"chosen in the list", "tap 172 19\nwait 100\ntap 185 53\nwait 100\ntap 140 87\nwait 100\n",
+         "\"Adapter\"=\"WLAN2\""},
+    };
+    for (const Case& c : cases) {
+        Write("registry.reg", "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n\"Adapter\"=\"WLAN2\"\n");
+        ASSERT_EQ(Run(c.script), 0) << c.name << ReadFile(dir / "stderr.txt");
+        EXPECT_NE(ReadFile(dir / "registry.reg").find(c.adapter), std::string::npos)
+            << c.name << ReadFile(dir / "registry.reg");
+    }
+}
+
+TEST_F(MainWindow, ExitAndCloseBothSaveTheSettingsThenTheAutosaveKeepingAnUnknownLanguage)
+{
+    Write("scenario.scn", kOneAdapter);
     struct Case {
         const char* name;
         const char* end;
@@ -134,18 +172,27 @@ TEST_F(MainWindow, ExitAndCloseBothSaveTheSettingsKeepingAnUnknownLanguage)
     };
     for (const Case& c : cases) {
         Write("registry.reg", "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n\"Language\"=dword:0000000e\n");
+        fs::remove(dir / "autosave-onexit.qdl");
         EXPECT_EQ(Run("wait 1000\nwindows " + Path("run.jsonl") + "\n" + c.end), 0)
             << c.name << ReadFile(dir / "stderr.txt");
-        EXPECT_EQ(Find(Windows("run.jsonl"), "id", "1019")["text"], "\"0/0 active\"") << "English texts";
+        EXPECT_EQ(Find(Windows("run.jsonl"), "id", "1019")["text"], "\"1/1 active\"") << "English texts";
         const std::string saved = ReadFile(dir / "registry.reg");
         EXPECT_NE(saved.find("\"Language\"=dword:0000000e"), std::string::npos) << c.name << saved;
         EXPECT_NE(saved.find("\"ScanSpeed\"=dword:00000002"), std::string::npos) << c.name << saved;
+        EXPECT_TRUE(fs::exists(dir / "autosave-onexit.qdl")) << c.name;
     }
 
+    // With nowhere to write either, stderr tells both failures in the order of the saves.
     Write("afile", "");
-    EXPECT_EQ(Run("wait 100\nclose\n", "--registry '" + Path("afile") + "/registry.reg'"), 0);
-    EXPECT_NE(ReadFile(dir / "stderr.txt").find("quendal: the settings cannot be saved"), std::string::npos)
-        << ReadFile(dir / "stderr.txt");
+    EXPECT_EQ(
+        Run("wait 1000\nclose\n", "--registry '" + Path("afile") + "/registry.reg' --data-dir '" + Path("afile") + "'"),
+        0);
+    const std::string told = ReadFile(dir / "stderr.txt");
+    const size_t settings = told.find("quendal: the settings cannot be saved");
+    const size_t autosave = told.find("quendal: the autosave " + Path("afile") + "/autosave-onexit.qdl cannot");
+    ASSERT_NE(settings, std::string::npos) << told;
+    ASSERT_NE(autosave, std::string::npos) << told;
+    EXPECT_LT(settings, autosave) << told;
 }
 
 TEST_F(MainWindow, RefusesWhatItCannotRunBeforeAWindowOpens)
@@ -169,6 +216,16 @@ TEST_F(MainWindow, RefusesWhatItCannotRunBeforeAWindowOpens)
             << c.name << ": " << ReadFile(dir / "stderr.txt");
         EXPECT_FALSE(fs::exists(dir / "never.png")) << c.name;
     }
+    // No desktop and no framebuffer: SDL could only draw off the screen, which is no window at all.
+    const int status =
+        std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(QUENDAL_BINARY_DIR) +
+                     "/app/quendal --wlan sim:'" + Path("scenario.scn") + "' --gps none --registry '" +
+                     Path("registry.reg") + "' 2> '" + Path("stderr.txt") + "'")
+                        .c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3);
+    EXPECT_NE(ReadFile(dir / "stderr.txt").find("quendal: no display"), std::string::npos)
+        << ReadFile(dir / "stderr.txt");
+
     EXPECT_EQ(Run("", "--version"), 0);
     EXPECT_EQ(ReadFile(dir / "stdout.txt"), "Quendal 1.6.2\n");
     EXPECT_EQ(Run("", "--help"), 0);

@@ -104,8 +104,7 @@ TEST_F(CGeoExportTest, TextsEscapeWhatWouldChangeTheStructure)
 
 TEST_F(CGeoExportTest, XmllintAndGpsbabelReadTheGpxOfHostileNames)
 {
-    REQUIRE_TOOLS("xmllint");
-    REQUIRE_TOOLS("gpsbabel");
+    REQUIRE_TOOLS("xmllint", "gpsbabel");
     const std::string path = ExportHostile("hostile.gpx", ExportFormat::Gpx);
     int status = 0;
     std::string output = RunTool("xmllint --noout '" + path + "'", &status);

@@ -1,5 +1,7 @@
 #include "netlog/CVendorLookup.h"
 
+#include "tests/RequiredTools.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,7 +77,7 @@ TEST_F(CVendorLookupTest, MissingOrDamagedRegistriesGiveEmptyNamesAndOneWarning)
 TEST_F(CVendorLookupTest, ReadsTheInstalledRegistries)
 {
     if (!std::filesystem::exists("/usr/share/ieee-data/oui.csv")) {
-        if (std::getenv("CI"))
+        if (RunningInCi())
             FAIL() << "ieee-data is not installed";
         GTEST_SKIP() << "ieee-data is not installed";
     }

@@ -1,7 +1,6 @@
 #include "ui/pages/CFileDlg.h"
 
 #include "netlog/CNetworkLog.h"
-#include "platform/framework/CButton.h"
 #include "platform/framework/MessageMapEntries.h"
 #include "platform/win/controls/CommDlg.h"
 #include "res/dialogs/DialogResources.h"
@@ -51,6 +50,13 @@ bool AskForFile(bool save, const WCHAR* filter, WString* path, int* type)
     *path = WStrFromBuffer(file, kMaxPath);
     *type = static_cast<int>(request.nFilterIndex);
     return true;
+}
+
+// The log file the user chose in the open dialog; false when the dialog was cancelled.
+bool ChooseLogFile(WString* path)
+{
+    int type = 0;
+    return AskForFile(false, kLogFilter, path, &type);
 }
 } // namespace
 
@@ -114,12 +120,6 @@ void CFileDlg::OnSaveExport()
         return;
     theNetworkLog.SaveOrExport(path, type, IsTicked(kFullName), IsTicked(kShiftIdentical), IsTicked(kExportOpen),
                                IsTicked(kExportWep), IsTicked(kExportWpa));
-}
-
-bool CFileDlg::ChooseLogFile(WString* path)
-{
-    int type = 0;
-    return AskForFile(false, kLogFilter, path, &type);
 }
 
 bool CFileDlg::IsTicked(int id) const

@@ -4,7 +4,6 @@
 // are all ticked whenever the page is made. The page does no file work itself: it asks for a name with
 // the file dialogs and calls the log's operations, which report nothing to the user.
 
-#include "platform/base/WString.h"
 #include "ui/controls/CColoredDlg.h"
 
 class CFileDlg : public CColoredDlg {
@@ -23,8 +22,6 @@ private:
     void OnMerge();
     void OnSaveExport();
 
-    // The file the user chose in the open dialog for log files; false when the dialog was cancelled.
-    static bool ChooseLogFile(WString* path);
     bool IsTicked(int id) const;
     void ReturnScannerToList();
 };

@@ -5,7 +5,6 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Resources.h"
 #include "platform/win/CWindowSystem.h"
-#include "platform/win/Dialog.h"
 #include "platform/win/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -168,28 +167,6 @@ TEST_F(CDialogTest, AModelessPageLivesInItsParentUntilDestroyed)
     EXPECT_EQ(page.m_control.m_hWnd, nullptr); // the page's template has no control 1018
     host.DestroyWindow();
     EXPECT_EQ(page.m_hWnd, nullptr);
-}
-
-TEST_F(CDialogTest, APageFromATemplateWithoutControlsKeepsItsSizeAndHasNoChildren)
-{
-    CWnd host;
-    ASSERT_TRUE(MakeHost(&host));
-    CTestDialog full(kTestPage);
-    ASSERT_TRUE(full.Create(kTestPage, &host));
-    CDialogTemplate page;
-    std::string error;
-    ASSERT_TRUE(LoadDialogTemplate(kTestPage, &page, &error)) << error;
-    CDialog empty(0);
-    ASSERT_TRUE(empty.CreateIndirect(page.WithoutControls(), &host));
-
-    RECT fullRect, emptyRect;
-    full.GetWindowRect(&fullRect);
-    empty.GetWindowRect(&emptyRect);
-    EXPECT_EQ(emptyRect, fullRect);
-    EXPECT_EQ(empty.GetParent(), &host);
-    EXPECT_EQ(GetWindow(empty.m_hWnd, GW_CHILD), nullptr);
-    EXPECT_NE(full.GetDlgItem(1019), nullptr);
-    host.DestroyWindow();
 }
 
 TEST_F(CDialogTest, AMissingTemplateFailsTheRun)

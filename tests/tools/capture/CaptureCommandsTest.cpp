@@ -20,6 +20,20 @@ const std::string kCli = std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli";
 // Debian's python3-scapy installs for the system's own interpreter.
 const std::string kPython = "/usr/bin/python3";
 
+// The fields of a CSV or TAB-separated line, with the blanks around each one taken off.
+std::vector<std::string> Split(const std::string& line, char separator)
+{
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    std::string field;
+    while (std::getline(in, field, separator)) {
+        size_t first = field.find_first_not_of(' ');
+        size_t last = field.find_last_not_of(" \r");
+        fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
+    }
+    return fields;
+}
+
 class CaptureCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -44,21 +58,29 @@ protected:
         return output;
     }
 
+    // Scans the capture on a virtual clock for the given seconds and returns the log's dump lines by
+    // BSSID, each split into its 15 fields.
+    std::map<std::string, std::vector<std::string>> ScanAndDump(const std::string& capture, int seconds)
+    {
+        int status = 0;
+        const std::string log = PathOf("scan.qdl");
+        std::string scan = Cli("--wlan 'pcap:" + capture + "' --clock '2024-05-10 14:00:00' scan --seconds " +
+                                   std::to_string(seconds) + " --log '" + log + "'",
+                               &status);
+        EXPECT_EQ(0, status) << scan;
+        std::map<std::string, std::vector<std::string>> logged;
+        std::stringstream dump(Cli("dump '" + log + "'", &status));
+        for (std::string line; std::getline(dump, line);) {
+            std::vector<std::string> f = Split(line, '\t');
+            EXPECT_EQ(15u, f.size()) << line;
+            if (f.size() == 15)
+                logged[f[9]] = f;
+        }
+        return logged;
+    }
+
     std::filesystem::path m_dir;
 };
-
-std::vector<std::string> Split(const std::string& line, char separator)
-{
-    std::vector<std::string> fields;
-    std::stringstream in(line);
-    std::string field;
-    while (std::getline(in, field, separator)) {
-        size_t first = field.find_first_not_of(' ');
-        size_t last = field.find_last_not_of(" \r");
-        fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
-    }
-    return fields;
-}
 
 } // namespace
 
@@ -80,6 +102,40 @@ TEST_F(CaptureCommandsTest, CaptureInfoCountsFramesNetworksAndTheTimeSpan)
                                           "networks heard: 2\nfirst frame: 2024-05-10 12:00:00.000000 UTC\n"
                                           "last frame: 2024-05-10 12:01:01.500000 UTC\ntime span: 61.500000 s\n"))
         << out;
+}
+
+TEST_F(CaptureCommandsTest, AScanOfACaptureLogsWhatItsBeaconsSay)
+{
+    Beacon wpa2;
+    wpa2.ssid = "Office";
+    wpa2.channel = 36;
+    wpa2.capability = 0x0011;
+    wpa2.extra =
+        Element(48, std::string("\x01\x00\x00\x0f\xac\x04\x01\x00\x00\x0f\xac\x04\x01\x00\x00\x0f\xac\x02", 18));
+    Beacon hidden;
+    hidden.last = 2;
+    hidden.ssid = "";
+    Beacon peer;
+    peer.last = 3;
+    peer.ssid = "Peer";
+    peer.capability = 0x0002;
+    const uint64_t t0 = 1715342400ull * 1000000;
+    WritePcap(PathOf("walk.pcap"), {{t0, RadiotapFrame(-70, 5180, wpa2)},
+                                    {t0 + 100000, RadiotapFrame(-60, 2437, hidden)},
+                                    {t0 + 200000, RadiotapFrame(-65, 2437, peer)},
+                                    {t0 + 3000000, RadiotapFrame(-48, 5180, wpa2)}});
+    std::map<std::string, std::vector<std::string>> logged = ScanAndDump(PathOf("walk.pcap"), 12);
+    ASSERT_EQ(3u, logged.size());
+    // bestRssi, ssid, channel, mode and security, as the adapter class decoded them.
+    auto fields = [&](const std::string& bssid) {
+        const std::vector<std::string>& f = logged[bssid];
+        return std::vector<std::string>{f[4], f[10], f[12], f[13], f[14]};
+    };
+    EXPECT_EQ((std::vector<std::string>{"-48", "Office", "554", "1", "6"}), fields("00:11:22:33:44:01"));
+    EXPECT_EQ((std::vector<std::string>{"-60", "NoName-001122334402", "6", "1", "0"}), fields("00:11:22:33:44:02"));
+    EXPECT_EQ((std::vector<std::string>{"-65", "Peer", "6", "0", "0"}), fields("00:11:22:33:44:03"));
+    EXPECT_EQ("1", logged["00:11:22:33:44:01"][1]) << "heard 9 s before the scan ended";
+    EXPECT_EQ("0", logged["00:11:22:33:44:03"][1]) << "aged out 10 s after it was last heard";
 }
 
 TEST_F(CaptureCommandsTest, ASourceThatCannotBeListenedToIsRefusedWithStatus2)
@@ -130,21 +186,12 @@ TEST_F(CaptureCommandsTest, FindsWhatAirodumpFindsInTheSameCapture)
         RunTool(kPython + " " QUENDAL_SOURCE_DIR "/tests/tools/capture/make_capture.py '" + capture + "'", &status);
     ASSERT_EQ(0, status) << made;
 
-    std::string scan = Cli("--wlan 'pcap:" + capture + "' --clock '2024-05-10 14:00:00' scan --seconds 40 --log '" +
-                               PathOf("side.qdl") + "'",
-                           &status);
-    ASSERT_EQ(0, status) << scan;
-    std::map<std::string, std::vector<std::string>> quendal;
-    std::stringstream dump(Cli("dump '" + PathOf("side.qdl") + "'", &status));
-    for (std::string line; std::getline(dump, line);) {
-        std::vector<std::string> f = Split(line, '\t');
-        ASSERT_EQ(15u, f.size()) << line;
-        quendal[f[9]] = f;
-    }
+    std::map<std::string, std::vector<std::string>> quendal = ScanAndDump(capture, 40);
 
     // airodump-ng reads the file and then waits for more; an interrupt makes it write its CSV and end.
-    RunTool("cd '" + m_dir.string() + "' && timeout -s INT 3 airodump-ng -r '" + capture +
-                "' --write peer --output-format csv --background 1 </dev/null",
+    // It lives in /usr/sbin, which a user's PATH may leave out.
+    RunTool("cd '" + m_dir.string() + "' && PATH=\"$PATH:/usr/sbin:/sbin\" timeout -s INT 5 airodump-ng -r '" +
+                capture + "' --write peer --output-format csv --background 1 </dev/null",
             &status);
     std::ifstream csv(PathOf("peer-01.csv"));
     ASSERT_TRUE(csv) << "airodump-ng wrote no CSV";

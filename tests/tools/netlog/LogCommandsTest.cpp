@@ -144,11 +144,12 @@ TEST_F(LogCommandsTest, ExportTakesTheTypeFromTheFinalExtensionOnly)
         std::string options;
         std::string start;
     };
-    for (const Case& c : {Case{"trip.qdl.d/drive.kml", "", "<?xml"}, Case{"maps.kml.d/drive.ov2", "", "\x02"},
-                          Case{"x.kml.csv", "--type 4", "19.500000, 47.250000, \"Home\""},
-                          Case{"y.kml.csv", "--format kismet", "Network;"}, Case{"d.gpx", "", "<?xml"},
-                          Case{"d.geojson", "", "{\"type\":\"FeatureCollection\""},
-                          Case{"w.csv", "--format wigle", "WigleWifi-1.6,"}}) {
+    for (const Case& c :
+         {Case{"trip.qdl.d/drive.kml", "", "<?xml"}, Case{"maps.kml.d/drive.ov2", "", "\x02"},
+          Case{"x.kml.csv", "--type 4", "19.500000, 47.250000, \"Home\""},
+          Case{"y.kml.csv", "--format kismet", "Network;"}, Case{"d.gpx", "", "<?xml"},
+          Case{"d.geojson", "", "{\"type\":\"FeatureCollection\""}, Case{"w.csv", "--format wigle", "WigleWifi-1.6,"},
+          Case{"d.gpkg", "", std::string("SQLite format 3\0", 16)}}) {
         CliRun run = Cli("export '" + log + "' '" + PathOf(c.output) + "' " + c.options);
         ASSERT_EQ(run.status, 0) << c.output << "\n" << run.err;
         EXPECT_EQ(Read(PathOf(c.output)).substr(0, c.start.size()), c.start) << c.output;

@@ -2,6 +2,7 @@
 
 #include "platform/framework/CWinApp.h"
 #include "platform/win/controls/CMessageBox.h"
+#include "platform/win/controls/Controls.h"
 #include "ui/pages/COptionsDlg.h"
 
 #include <memory>
@@ -45,6 +46,36 @@ protected:
 
     WString Text(int id) const { return GetWindowTextString(::GetDlgItem(m_page->m_hWnd, id)); }
 
+    // Whether the check box shows the 16 x 16 bitmap at its left edge, centred in its height: every
+    // pixel that is not black (the images' transparent colour) is on the screen as in the bitmap.
+    bool ShowsImage(int id, int bitmapId) const
+    {
+        HWND control = ::GetDlgItem(m_page->m_hWnd, id);
+        RECT client;
+        GetClientRect(control, &client);
+        const LONG top = (client.Height() - 16) / 2;
+        UpdateWindow(control);
+        HBITMAP image = LoadBitmapResource(static_cast<UINT>(bitmapId));
+        HDC memory = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(memory, image);
+        HDC screen = GetDC(control);
+        int drawn = 0;
+        int wrong = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                COLORREF pixel = GetPixel(memory, x, y);
+                if (pixel == RGB(0, 0, 0))
+                    continue;
+                ++drawn;
+                wrong += GetPixel(screen, x, top + y) != pixel;
+            }
+        ReleaseDC(control, screen);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        DeleteObject(image);
+        return drawn > 0 && wrong == 0;
+    }
+
     std::unique_ptr<COptionsDlg> m_page;
 };
 
@@ -76,7 +107,7 @@ TEST_F(COptionsDlgTest, OpeningShowsStoredValuesOutsideTheRangesAsDefaultsAndKee
     }
 }
 
-TEST_F(COptionsDlgTest, TheLabelsAndSlidersAreLaidOut)
+TEST_F(COptionsDlgTest, TheLabelsSlidersAndAdapterListAreLaidOut)
 {
     Open();
     EXPECT_EQ(Text(1021), u"Use adapter:");
@@ -91,6 +122,22 @@ TEST_F(COptionsDlgTest, TheLabelsAndSlidersAreLaidOut)
     EXPECT_EQ(ScreenRect(1010).left, 86);
     EXPECT_EQ(ScreenRect(1010).top, 37);
     EXPECT_EQ(ScreenRect(1011).top, 65);
+
+    // The adapter list's height is six item heights, the field's included, so that its drop-down list
+    // shows several adapters and not the single row that the template's height leaves.
+    for (const WCHAR* name : {u"wlan0", u"wlan1", u"wlan2", u"wlan3", u"wlan4", u"wlan5", u"wlan6", u"wlan7"})
+        m_page->m_adapterCombo.AddString(name);
+    TapControl(1004, 10);
+    HWND list = nullptr;
+    for (HWND top : CWindowSystem::Instance().Tree().TopLevel())
+        if (GetWindowTextString(top).empty() && (GetWindowLongPtrW(top, GWL_STYLE) & LBS_COMBOBOX))
+            list = top;
+    ASSERT_TRUE(list);
+    RECT dropped;
+    GetWindowRect(list, &dropped);
+    const int item = m_page->m_adapterCombo.GetItemHeight(0);
+    EXPECT_GE(dropped.Height(), 4 * item);
+    EXPECT_LT(dropped.Height(), 6 * item);
 }
 
 TEST_F(COptionsDlgTest, TheSpeedSlidersRightEndIsFastestAndItsLeftEndSlowest)
@@ -126,21 +173,26 @@ TEST_F(COptionsDlgTest, EachSwitchShowsTheStateInForceStoresItInMemoryAndTellsWh
         int setting;
         const WCHAR* up;
         const WCHAR* down;
+        int upImage;
+        int downImage;
         int returnsToList;
     };
     const Case cases[] = {
-        {1013, HidePeer, u"Show peers", u"Hide peers", 1},
-        {1014, HideWEP, u"Show secure", u"Hide secure", 1},
-        {1015, SoundOff, u"Open Net. sound on", u"Open Net. sound off", 0},
-        {1016, GpsOff, u"GPS on", u"GPS off", 0},
+        {1013, HidePeer, u"Show peers", u"Hide peers", IDB_PEERS_SHOWN, IDB_PEERS_HIDDEN, 1},
+        {1014, HideWEP, u"Show secure", u"Hide secure", IDB_SECURE_SHOWN, IDB_SECURE_HIDDEN, 1},
+        {1015, SoundOff, u"Open Net. sound on", u"Open Net. sound off", IDB_SOUND_ON, IDB_SOUND_OFF, 0},
+        {1016, GpsOff, u"GPS on", u"GPS off", IDB_GPS_ON, IDB_GPS_OFF, 0},
     };
     theSettings.SetInt(SoundOff, 0);
     Open();
     for (const Case& c : cases) {
         m_host.returnsToList = 0;
         EXPECT_EQ(Text(c.id), c.up) << c.id;
+        EXPECT_TRUE(ShowsImage(c.id, c.upImage)) << c.id;
         TapControl(c.id, 8);
         EXPECT_EQ(Text(c.id), c.down) << c.id;
+        EXPECT_TRUE(ShowsImage(c.id, c.downImage)) << c.id;
+        EXPECT_FALSE(ShowsImage(c.id, c.upImage)) << c.id;
         EXPECT_EQ(Stored(c.setting), 1) << c.id;
         TapControl(c.id, 8);
         EXPECT_EQ(Text(c.id), c.up) << c.id;

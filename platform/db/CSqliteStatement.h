@@ -1,0 +1,34 @@
+#pragma once
+// One prepared statement of a CSqliteDatabase, run again and again with new values: bind, Step, and the
+// next row's values replace them. Parameters are numbered from 1.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+class CSqliteDatabase;
+struct sqlite3_stmt;
+
+class CSqliteStatement {
+public:
+    CSqliteStatement(CSqliteDatabase& database, std::string_view sql);
+    ~CSqliteStatement();
+    CSqliteStatement(const CSqliteStatement&) = delete;
+    CSqliteStatement& operator=(const CSqliteStatement&) = delete;
+
+    // False when the statement did not compile (the database's Error() says why).
+    bool IsReady() const { return m_statement != nullptr; }
+
+    void Bind(int index, int64_t value);
+    void Bind(int index, double value);
+    void BindText(int index, std::string_view utf8);
+    void BindBlob(int index, std::span<const uint8_t> bytes);
+    void BindNull(int index);
+
+    // Runs the statement with the values bound and makes it ready for the next ones; false on failure.
+    bool Run();
+
+private:
+    CSqliteDatabase& m_database;
+    sqlite3_stmt* m_statement = nullptr;
+};

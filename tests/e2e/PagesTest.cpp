@@ -1,0 +1,189 @@
+// The Options and Logs pages in the real quendal on the headless screen: taps on their controls, the
+// window tree read back, and the settings file and the log files that the run leaves.
+
+#include "CQuendalRun.h"
+
+#include "netlog/CNetworkLog.h"
+#include "platform/sys/CodePage.h"
+#include "tests/netlog/ExternalTool.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Rect = std::array<int, 4>;
+
+constexpr const char* kScannerTab = "tap 40 19\nwait 100\n";
+constexpr const char* kLogsTab = "tap 108 19\nwait 100\n";
+constexpr const char* kOptionsTab = "tap 172 19\nwait 100\n";
+constexpr const char* kSuspend = "tap 190 215\nwait 100\n";
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// A rectangle member of a dumped window, [left, top, right, bottom].
+Rect RectOf(const DumpedWindow& window, std::string_view key)
+{
+    Rect rect{};
+    std::istringstream in(window[key]);
+    char separator = 0;
+    in >> separator >> rect[0] >> separator >> rect[1] >> separator >> rect[2] >> separator >> rect[3];
+    return rect;
+}
+
+// Runs without a wireless adapter and on a fixed position unless a test gives the demo's files.
+class Pages : public CQuendalRun {
+protected:
+    void SetUp() override
+    {
+        CQuendalRun::SetUp();
+        Write("scenario.scn", "adapter eth0 wired\n");
+        Write("track.trk", "quendal-track 1\n0 47.5 19.04 1.2 6 9 1\n");
+    }
+
+    // The screen rectangles of a page's controls by id, from a first run that only opens the page.
+    std::map<int, Rect> ControlsOf(const char* tab, int templateId)
+    {
+        EXPECT_EQ(Run(std::string("wait 100\n") + tab + "windows " + Path("layout.jsonl") + "\n"), 0);
+        const std::vector<DumpedWindow> windows = Windows("layout.jsonl");
+        const std::string page = Find(windows, "template", std::to_string(templateId))["hwnd"];
+        std::map<int, Rect> controls;
+        for (const DumpedWindow& w : windows)
+            if (w["parent"] == page)
+                controls[std::stoi(w["id"])] = RectOf(w, "rect");
+        return controls;
+    }
+
+    // A tap x pixels from the control's left edge, halfway down.
+    static std::string TapAt(const Rect& control, int x)
+    {
+        return "tap " + std::to_string(control[0] + x) + " " + std::to_string((control[1] + control[3]) / 2) +
+               "\nwait 100\n";
+    }
+    static std::string TapCentre(const Rect& control) { return TapAt(control, (control[2] - control[0]) / 2); }
+
+    // The save dialog from the button: the 1-based type, then the path typed and taken. From the name
+    // field, Tab goes to OK, Cancel, the folder list and the type list.
+    static std::string SaveAs(const Rect& saveButton, int type, const fs::path& path)
+    {
+        std::string script = TapCentre(saveButton);
+        if (type > 1) {
+            script += "key Tab\nkey Tab\nkey Tab\nkey Tab\n";
+            for (int i = 1; i < type; ++i)
+                script += "key Down\n";
+            script += "key Tab\n";
+        }
+        return script + "type " + path.string() + "\nkey Return\nwait 100\n";
+    }
+
+    // The data of a value of the settings file, as it stands there.
+    std::string Stored(const std::string& name) const
+    {
+        const std::string file = ReadFile(dir / "registry.reg");
+        const size_t at = file.find(name + "=");
+        return at == std::string::npos ? "" : file.substr(at + name.size() + 1, 14);
+    }
+
+    std::string Demo(const char* file) const { return (fs::path(QUENDAL_SOURCE_DIR) / "res" / file).string(); }
+};
+
+TEST_F(Pages, OptionsShowEachChangeAtOnceAndTheSettingsFileHasThemAfterExit)
+{
+    std::map<int, Rect> c = ControlsOf(kOptionsTab, 149);
+    for (int id : {1000, 1010, 1011, 1013, 1014, 1015, 1016})
+        ASSERT_EQ(c.count(id), 1u) << id;
+    std::string script = std::string("wait 100\nwindows ") + Path("start.jsonl") + "\n" + kOptionsTab +
+                         TapAt(c[1010], 75) + "windows " + Path("fastest.jsonl") + "\n" + TapAt(c[1010], 5) +
+                         "windows " + Path("slowest.jsonl") + "\n" + TapAt(c[1011], 71);
+    for (int id : {1013, 1014, 1015, 1016})
+        script += TapAt(c[id], 8);
+    script += "windows " + Path("switches.jsonl") + "\n" + kScannerTab + "wait 1000\nwindows " + Path("scanner.jsonl") +
+              "\n" + kOptionsTab + TapCentre(c[1000]) + "windows " + Path("about.jsonl") + "\nkey Return\nwait 100\n";
+    ASSERT_EQ(Run(script), 0) << ReadFile(dir / "stderr.txt");
+
+    EXPECT_EQ(Find(Windows("fastest.jsonl"), "id", "1017")["text"], Quoted("Fastest"));
+    EXPECT_EQ(Find(Windows("slowest.jsonl"), "id", "1017")["text"], Quoted("Slowest"));
+    const std::vector<DumpedWindow> switches = Windows("switches.jsonl");
+    const std::pair<int, const char*> captions[] = {
+        {1013, "Hide peers"}, {1014, "Hide secure"}, {1015, "Open Net. sound on"}, {1016, "GPS off"}};
+    for (const auto& [id, caption] : captions)
+        EXPECT_EQ(Find(switches, "id", std::to_string(id))["text"], Quoted(caption)) << id;
+
+    // The list takes the 20-pixel font at its next paint, the GPS status reads "GPS off" at the next refresh.
+    const std::vector<DumpedWindow> start = Windows("start.jsonl");
+    const std::vector<DumpedWindow> scanner = Windows("scanner.jsonl");
+    EXPECT_GT(std::stoi(Find(scanner, "class", Quoted("SysListView32"))["row"]),
+              std::stoi(Find(start, "class", Quoted("SysListView32"))["row"]));
+    Find(scanner, "text", Quoted("GPS off"));
+
+    const std::vector<DumpedWindow> about = Windows("about.jsonl");
+    const DumpedWindow box = Find(about, "class", Quoted("QuendalMessageBox"));
+    EXPECT_EQ(box["text"], Quoted("Quendal"));
+    const std::string message = box["message"];
+    EXPECT_TRUE(message.starts_with("\"Quendal 1.6.2\\u000aWiFi Mapper by the Quendal developers\\u000a")) << message;
+    EXPECT_TRUE(message.ends_with("/share/doc/quendal\\u000abased on Lurvane 1.5\\u000a\"")) << message;
+
+    EXPECT_EQ(Stored("\"ScanSpeed\""), "dword:00000005");
+    EXPECT_EQ(Stored("\"FontSize\""), "dword:00000014");
+    EXPECT_EQ(Stored("\"HidePeer\""), "dword:00000001");
+    EXPECT_EQ(Stored("\"HideWEP\""), "dword:00000001");
+    EXPECT_EQ(Stored("\"SoundOff\""), "dword:00000000");
+    EXPECT_EQ(Stored("@"), "dword:00000001");
+}
+
+TEST_F(Pages, LogsSaveEveryFormatThroughTheSaveDialogAndLoadOnlyALogFile)
+{
+    std::map<int, Rect> c = ControlsOf(kLogsTab, 150);
+    for (int id : {1028, 1030, 1032, 1033, 1034})
+        ASSERT_EQ(c.count(id), 1u) << id;
+    Write("bad.qdl", std::string("QDL01\x01\x00\x00\x00", 9));
+    // Ninety seconds of the demo drive give networks of every security class with positions.
+    std::string script = std::string("wait 90000\n") + kLogsTab + SaveAs(c[1030], 1, dir / "log.qdl") +
+                         SaveAs(c[1030], 2, dir / "map.kml") + SaveAs(c[1030], 6, dir / "map.ov2") +
+                         SaveAs(c[1030], 3, dir / "points.wpt") + SaveAs(c[1030], 5, dir / "kismet.csv") +
+                         SaveAs(c[1030], 4, dir / "garmin.csv") + SaveAs(c[1030], 5, dir / "same.csv") +
+                         SaveAs(c[1030], 4, dir / "same.csv") + "key Return\nwait 100\n";
+    for (int id : {1032, 1033, 1034})
+        script += TapAt(c[id], 8);
+    // With the scans suspended, what the load leaves in the log is what a save finds: an empty log writes
+    // nothing.
+    script += SaveAs(c[1030], 2, dir / "none.kml") + kSuspend + TapCentre(c[1028]) + "type " +
+              (dir / "bad.qdl").string() + "\nkey Return\nwait 100\n" + SaveAs(c[1030], 1, dir / "after.qdl");
+    ASSERT_EQ(Run(script, "--wlan sim:'" + Demo("scenario/demo.scn") + "' --gps sim:'" + Demo("track/demo.trk") + "'"),
+              0)
+        << ReadFile(dir / "stderr.txt");
+
+    CNetworkLog& log = theNetworkLog;
+    log.Clear();
+    log.LoadFile(Utf8ToWide((dir / "log.qdl").string()));
+    EXPECT_GT(log.RecordCount(), 5u);
+    log.Clear();
+
+    EXPECT_TRUE(ReadFile(dir / "kismet.csv").starts_with("Network;NetType;ESSID;"));
+    EXPECT_FALSE(ReadFile(dir / "garmin.csv").empty());
+    EXPECT_FALSE(ReadFile(dir / "garmin.csv").starts_with("Network;"));
+    EXPECT_EQ(ReadFile(dir / "same.csv"), ReadFile(dir / "garmin.csv"));
+    EXPECT_NE(ReadFile(dir / "map.kml").find("<Placemark>"), std::string::npos);
+    EXPECT_TRUE(ReadFile(dir / "none.kml").starts_with("<?xml"));
+    EXPECT_EQ(ReadFile(dir / "none.kml").find("<Placemark>"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "after.qdl"));
+
+    REQUIRE_TOOLS("gpsbabel");
+    for (auto [format, file] : {std::pair{"kml", "map.kml"}, {"tomtom", "map.ov2"}, {"ozi", "points.wpt"}}) {
+        int status = 0;
+        const std::string rows = GpsbabelAsCsv(format, (dir / file).string(), &status);
+        EXPECT_EQ(status, 0) << file << rows;
+        EXPECT_GT(std::count(rows.begin(), rows.end(), '\n'), 5) << file << rows;
+    }
+}
+
+} // namespace
