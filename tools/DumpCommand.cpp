@@ -4,8 +4,8 @@
 // Doubles are printed so that they read back to the same value.
 
 #include "netlog/CVendorLookup.h"
-#include "platform/sys/CodePage.h"
 #include "platform/base/COptionParser.h"
+#include "platform/sys/CodePage.h"
 #include "tools/CliCommand.h"
 #include "tools/CliLogFile.h"
 #include "tools/CliText.h"

@@ -3,8 +3,8 @@
 // file is complete.
 
 #include "netlog/CNetworkLog.h"
-#include "platform/sys/CodePage.h"
 #include "platform/base/COptionParser.h"
+#include "platform/sys/CodePage.h"
 #include "tools/CliCommand.h"
 #include "tools/CliLogFile.h"
 

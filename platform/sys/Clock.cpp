@@ -15,22 +15,17 @@ IClock* RealClock()
     return realClock;
 }
 
-IClock* MakeClockFromOptions()
+// The clock of the command line: the first reader of the time may be a global's constructor, so the
+// choice is made on first use rather than in main(). Kept, like the real clock, after a program installs
+// a clock of its own.
+IClock* ClockFromOptions()
 {
     SYSTEMTIME start;
     const std::string& text = GetPlatformOptions().clock;
     if (text.empty() || !CVirtualClock::ParseStart(text, &start))
         return RealClock();
-    return new CVirtualClock(start);
-}
-
-// The clock of the command line: the first reader of the time may be a global's constructor, so the
-// choice is made on first use rather than in main(). It is kept, like the real clock, when a screen
-// installs a clock of its own.
-IClock* ClockFromOptions()
-{
-    static IClock* const chosen = MakeClockFromOptions();
-    return chosen;
+    static IClock* optionsClock = new CVirtualClock(start);
+    return optionsClock;
 }
 
 IClock& CurrentClock()

@@ -29,7 +29,12 @@ bool IsIpv6Literal(std::string_view text)
     return ::inet_pton(AF_INET6, std::string(text).c_str(), &address) == 1;
 }
 
-std::optional<PlatformOptions> g_options;
+// Built on first use: the adapter's global reads the options while the globals are being constructed.
+std::optional<PlatformOptions>& StoredOptions()
+{
+    static std::optional<PlatformOptions> options;
+    return options;
+}
 
 bool IsSimFile(const std::string& value)
 {
@@ -170,21 +175,22 @@ bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions*
 
 const PlatformOptions& GetPlatformOptions()
 {
-    if (!g_options) {
+    std::optional<PlatformOptions>& current = StoredOptions();
+    if (!current) {
         PlatformOptions options;
         std::vector<std::string> rest;
         std::string error;
         // A bad command line is the program's to report; the platform then runs on the defaults.
         if (!ParsePlatformOptions(ReadOwnCommandLine(), &options, &rest, &error))
             options = PlatformOptions();
-        g_options = options;
+        current = options;
     }
-    return *g_options;
+    return *current;
 }
 
 void SetPlatformOptions(const PlatformOptions& options)
 {
-    g_options = options;
+    StoredOptions() = options;
 }
 
 void ApplySystemOptions(const PlatformOptions& options)

@@ -72,6 +72,10 @@ bool CWindowSystem::TakeQuitRequest()
 
 void CWindowSystem::CloseProgram()
 {
+    // A window tracking the pen (an open pop-up menu) runs a loop of its own that the main window's
+    // close cannot end: it is cancelled first, as a tap outside it would.
+    if (HWND tracking = Capture(); m_tree.Find(tracking))
+        SendMessageW(tracking, WM_CANCELMODE, 0, 0);
     HWND main = MainWindow();
     if (m_tree.Find(main))
         Post(main, WM_CLOSE, 0, 0);

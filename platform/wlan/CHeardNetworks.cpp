@@ -1,7 +1,7 @@
 #include "platform/wlan/CHeardNetworks.h"
 
-#include "platform/wlan/BeaconFields.h"
 #include "platform/base/LittleEndian.h"
+#include "platform/wlan/BeaconFields.h"
 #include "platform/wlan/NdisLayout.h"
 
 #include <algorithm>

@@ -59,6 +59,30 @@ void* operator new[](size_t size)
     return Allocate(size);
 }
 
+// The nothrow forms too: the library allocates with them (std::stable_sort's buffer) and frees with
+// the plain delete, so all of them must come from the same heap.
+void* operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    Note(size);
+    return std::malloc(size ? size : 1);
+}
+
+void* operator new[](size_t size, const std::nothrow_t&) noexcept
+{
+    Note(size);
+    return std::malloc(size ? size : 1);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
 void operator delete(void* p) noexcept
 {
     std::free(p);
@@ -105,30 +129,6 @@ void operator delete(void* p, size_t, std::align_val_t) noexcept
 }
 
 void operator delete[](void* p, size_t, std::align_val_t) noexcept
-{
-    std::free(p);
-}
-
-// The library's temporary buffers (std::stable_sort) allocate without exceptions: these must come from
-// the same heap as the deletes above.
-void* operator new(size_t size, const std::nothrow_t&) noexcept
-{
-    Note(size);
-    return std::malloc(size ? size : 1);
-}
-
-void* operator new[](size_t size, const std::nothrow_t&) noexcept
-{
-    Note(size);
-    return std::malloc(size ? size : 1);
-}
-
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }

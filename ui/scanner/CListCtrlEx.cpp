@@ -4,6 +4,7 @@
 #include "platform/framework/MessageMapEntries.h"
 #include "res/bitmaps/BitmapResources.h"
 #include "settings/CAppSettings.h"
+#include "ui/scanner/ListFontSize.h"
 #include "wifi/CWifiLurvane.h"
 
 #include <cmath>
@@ -131,8 +132,9 @@ void CListCtrlEx::PaintSubItem(NMLVCUSTOMDRAW* draw)
     if (!m_row.active)
         text = GetSysColor(COLOR_GRAYTEXT);
 
-    int32_t fontSize = 0;
-    theSettings.GetInt(FontSize, &fontSize);
+    int32_t stored = 0;
+    theSettings.GetInt(FontSize, &stored);
+    const int fontSize = ListFontSize(stored);
     CStageDC dc(draw->nmcd.hdc);
     RECT& cell = draw->nmcd.rc;
     if (draw->iSubItem == kNameColumn && RowIsAssociated())

@@ -5,6 +5,7 @@
 #include "platform/framework/CResourceException.h"
 #include "platform/framework/MessageMapEntries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -174,9 +175,9 @@ void COScopeCtrl::Rebuild()
     DrawGuides();
     DrawLabels();
 
-    CDC& trace = m_traceLayer.dc;
-    trace.SetBkColor(m_backColor);
-    ::FillRect(trace, &m_clientRect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    // White is the trace layer's transparent colour: an empty trace is all white.
+    m_traceLayer.dc.SetBkColor(m_backColor);
+    FillWhite(m_clientRect.left, m_clientRect.top, m_clientRect.right, m_clientRect.bottom);
     Invalidate(TRUE);
 }
 

@@ -11,6 +11,7 @@
 #include "settings/CAppSettings.h"
 #include "settings/CLanguageStrings.h"
 #include "ui/controls/ControlColors.h"
+#include "ui/scanner/ListFontSize.h"
 #include "ui/scanner/TicksHeld.h"
 #include "wifi/WifiChannel.h"
 
@@ -30,7 +31,6 @@ constexpr UINT ID_NETWORK_HISTORY = 32772;
 
 constexpr int kColumnCount = 12;
 constexpr int kSignalColumn = 1;
-constexpr int kDefaultFontSize = 12;
 
 // Text slots of the page.
 constexpr int kSlotActive = 19;
@@ -191,10 +191,7 @@ BOOL CScannerDlg::OnInitDialog()
     InsertColumns();
     FitToTabControl();
 
-    int fontSize = Setting(FontSize);
-    if (fontSize < 10 || fontSize > 20)
-        fontSize = kDefaultFontSize;
-    SetListFontSize(fontSize);
+    SetListFontSize(ListFontSize(Setting(FontSize)));
 
     m_graph.ShowWindow(SW_HIDE);
     m_graph.SetValueRange(-100.0, 0.0, 1);

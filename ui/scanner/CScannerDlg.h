@@ -4,11 +4,12 @@
 // the scrolling history graph of it; a tap anywhere in those views returns to the list. The scan tick
 // calls Refresh after every merge, which also runs the timed autosave at most once a minute.
 
-#include "netlog/CNetworkRecord.h"
 #include "platform/framework/CFont.h"
 #include "ui/controls/CColoredDlg.h"
 #include "ui/scanner/CListCtrlEx.h"
 #include "ui/scanner/COScopeCtrl.h"
+
+#include <cstdint>
 
 class CScannerDlg : public CColoredDlg {
 public:

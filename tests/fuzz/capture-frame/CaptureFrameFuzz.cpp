@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const int linkType =
-        data[0] & 1 ? CCaptureFrameParser::kLinkTypeRadiotap : CCaptureFrameParser::kLinkTypeIeee80211;
+    const int linkType = data[0] & 1 ? CCaptureFrameParser::kLinkTypeRadiotap : CCaptureFrameParser::kLinkTypeIeee80211;
     std::vector<BYTE> frame(data + 1, data + size);
     CCaptureFrameParser parser;
     CapturedBeacon beacon;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string back = WideToMultiByte(cp, wide);
         if (cp == CP_UTF8 && Utf8ToWide(back) != wide)
             std::abort();
-        int capacity = 1 + static_cast<int>(size % 40);  // 0 would ask for the length only
+        int capacity = 1 + static_cast<int>(size % 40); // 0 would ask for the length only
         std::vector<WCHAR> out(static_cast<size_t>(capacity) + 1, 0x5A5A);
         int n = MultiByteToWideChar(cp, bytes.data(), static_cast<int>(size), out.data(), capacity);
         if (n > capacity || out[static_cast<size_t>(capacity)] != 0x5A5A)

@@ -25,7 +25,7 @@ std::string FileName(const std::shared_ptr<CFontFace>& face)
     return std::filesystem::path(face->File().path).filename().string();
 }
 
-TEST(CFontLibraryTest, FacesThatAreNotInstalledFallBackToDejaVuSans)
+TEST(CFontLibraryTest, FacesThatAreNotInstalledFallBackToDejaVuSansCondensed)
 {
     struct Case {
         const char16_t* face;
@@ -33,12 +33,12 @@ TEST(CFontLibraryTest, FacesThatAreNotInstalledFallBackToDejaVuSans)
         const char* file;
     };
     const Case cases[] = {
-        {u"Tahoma", FW_NORMAL, "DejaVuSans.ttf"},
-        {u"Tahoma", FW_BOLD, "DejaVuSans-Bold.ttf"},
-        {u"Tahoma", FW_LIGHT, "DejaVuSans.ttf"},
-        {u"MS Shell Dlg", FW_NORMAL, "DejaVuSans.ttf"},
-        {u"", FW_NORMAL, "DejaVuSans.ttf"},
-        {u"No Such Face Anywhere", FW_SEMIBOLD, "DejaVuSans-Bold.ttf"},
+        {u"Tahoma", FW_NORMAL, "DejaVuSansCondensed.ttf"},
+        {u"Tahoma", FW_BOLD, "DejaVuSansCondensed-Bold.ttf"},
+        {u"Tahoma", FW_LIGHT, "DejaVuSansCondensed.ttf"},
+        {u"MS Shell Dlg", FW_NORMAL, "DejaVuSansCondensed.ttf"},
+        {u"", FW_NORMAL, "DejaVuSansCondensed.ttf"},
+        {u"No Such Face Anywhere", FW_SEMIBOLD, "DejaVuSansCondensed-Bold.ttf"},
         {u"DejaVu Serif", FW_NORMAL, "DejaVuSerif.ttf"},
     };
     for (const auto& c : cases) {

@@ -10,8 +10,8 @@ TEST(Calendar, DayCountsRoundTripOverFourHundredYearsAndWeekdaysFollow)
         Calendar::CivilFromDays(days, &y, &m, &d);
         EXPECT_EQ(Calendar::DaysFromCivil(y, m, d), days);
     }
-    EXPECT_EQ(Calendar::DayOfWeek(Calendar::DaysFromCivil(2009, 3, 1)), 0u);      // a Sunday
-    EXPECT_EQ(Calendar::DayOfWeek(Calendar::DaysFromCivil(1899, 12, 30)), 6u);    // a Saturday
+    EXPECT_EQ(Calendar::DayOfWeek(Calendar::DaysFromCivil(2009, 3, 1)), 0u);   // a Sunday
+    EXPECT_EQ(Calendar::DayOfWeek(Calendar::DaysFromCivil(1899, 12, 30)), 6u); // a Saturday
 }
 
 TEST(Calendar, SecondsBeforeNineteenSeventyKeepTheirTimeOfDay)

@@ -62,7 +62,7 @@ TEST(OleDate, MarchTwoThousandNineHasTheKnownValue)
     SYSTEMTIME st = Make(2009, 3, 1, 14, 5, 9, 750);
     double date = 0;
     ASSERT_TRUE(SystemTimeToVariantTime(&st, &date));
-    EXPECT_NEAR(date, 39873.586909722, 1e-9);  // milliseconds are dropped
+    EXPECT_NEAR(date, 39873.586909722, 1e-9); // milliseconds are dropped
 }
 
 TEST(OleDate, RejectsFieldsThatNameNoDate)
@@ -77,8 +77,13 @@ TEST(OleDate, RejectsFieldsThatNameNoDate)
 
 TEST(OleDate, RejectsValuesNoCalendarDateMatches)
 {
-    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity(), 2958466.0, -657435.0, 1e300, -1e300};
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          2958466.0,
+                          -657435.0,
+                          1e300,
+                          -1e300};
     for (double v : bad) {
         SYSTEMTIME st = Make(2001, 2, 3, 4, 5, 6);
         EXPECT_FALSE(VariantTimeToSystemTime(v, &st)) << v;
@@ -98,4 +103,4 @@ TEST(OleDate, RoundsToTheNearestSecondAcrossMidnight)
     EXPECT_EQ(st.wHour, 0) << "a negative day's time counts forward, so rounding up reaches the next day";
 }
 
-}  // namespace
+} // namespace

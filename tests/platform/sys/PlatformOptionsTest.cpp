@@ -43,6 +43,19 @@ TEST(PlatformOptions, TakesTheCaptureSourcesAndTheHopTime)
     }
 }
 
+TEST(PlatformOptions, AnOptionGivenTwiceTakesTheLastValue)
+{
+    PlatformOptions o;
+    std::vector<std::string> rest;
+    std::string error;
+    ASSERT_TRUE(
+        ParsePlatformOptions({"--gps", "none", "scan", "--gps=gpsd:host", "--demo", "--demo"}, &o, &rest, &error))
+        << error;
+    EXPECT_EQ(o.gps, "gpsd:host");
+    EXPECT_TRUE(o.demo);
+    EXPECT_EQ(rest, (std::vector<std::string>{"scan"}));
+}
+
 TEST(PlatformOptions, RefusesBadValuesWithAMessage)
 {
     const std::vector<std::vector<std::string>> bad = {

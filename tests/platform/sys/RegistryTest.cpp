@@ -60,4 +60,4 @@ TEST_F(RegistryCalls, QueryReturnsBytesOfAnyTypeThatFitTheBuffer)
     RegCloseKey(key);
 }
 
-}  // namespace
+} // namespace

@@ -22,7 +22,7 @@ std::vector<Received> g_received;
 
 LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_TIMER || message >= WM_USER || message == WM_CLOSE)
+    if (message == WM_TIMER || message >= WM_USER || message == WM_CLOSE || message == WM_CANCELMODE)
         g_received.push_back({hwnd, message, wParam, g_clock->ElapsedMs()});
     if (message == WM_CLOSE)
         return 0;
@@ -232,6 +232,22 @@ TEST_F(MessageLoopTest, AQuitRequestClosesTheMainWindowOrEndsTheLoop)
     ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
     EXPECT_EQ(msg.hwnd, hwnd);
     EXPECT_EQ(msg.message, WM_CLOSE);
+}
+
+TEST_F(MessageLoopTest, AQuitRequestFirstCancelsTheWindowThatTracksThePen)
+{
+    HWND main = HiddenWindow();
+    HWND menu = HiddenWindow();
+    SetCapture(menu);
+    CWindowSystem::Instance().SetMainWindowLookup([main] { return main; });
+    RequestQuitFromSignal();
+    MSG msg;
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, WM_CLOSE);
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0].hwnd, menu);
+    EXPECT_EQ(g_received[0].message, WM_CANCELMODE);
+    ReleaseCapture();
 }
 
 TEST_F(MessageLoopTest, AModalLoopKeepsDispatchingTimersAndPassesAQuitOn)

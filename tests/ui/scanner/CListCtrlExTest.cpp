@@ -109,9 +109,10 @@ TEST_F(CListCtrlExTest, NameAndSecurityTakeTheSecurityColourFadingWithTheSignal)
 
 TEST_F(CListCtrlExTest, SignalBarsLightInProportionWithSeparatorsByFontSize)
 {
-    // One letter per column: '.' draws nothing, L lit, S separator, U unlit.
+    // One letter per column, as many columns as the font size: '.' draws nothing, L lit, S separator,
+    // U unlit.
     struct Case {
-        int fontSize;
+        int32_t storedFontSize;
         int32_t rssi;
         const char* columns;
     };
@@ -124,19 +125,21 @@ TEST_F(CListCtrlExTest, SignalBarsLightInProportionWithSeparatorsByFontSize)
         {13, -5, ".LLSLLSLLSLLL"},         // the last column is never a separator
         {16, -10, ".LLLSLLLSLLLSLLL"},     // steps of 4 from 14 to 16
         {20, -50, ".LLLLSLLLLSUUUUSUUUU"}, // steps of 5 from 17
+        {1000000, -50, ".LLSLLSUUSUU"},    // a stored size the list does not use: the bars of its 12
+        {-3, -50, ".LLSLLSUUSUU"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.fontSize) + " at " + std::to_string(c.rssi));
+        SCOPED_TRACE(std::to_string(c.storedFontSize) + " at " + std::to_string(c.rssi));
         theNetworkLog.Clear();
         AddNetwork(2, 0, c.rssi, true);
-        theSettings.SetInt(FontSize, c.fontSize);
+        theSettings.SetInt(FontSize, c.storedFontSize);
+        const std::string columns = c.columns;
+        const int fontSize = static_cast<int>(columns.size());
         const RECT cell{2, 3, 80, 28};
         CMemoryCanvas canvas(90, 30);
         NMLVCUSTOMDRAW draw = PaintCell(0, 1, canvas.Dc(), cell);
-        EXPECT_EQ(draw.nmcd.rc.left, cell.left + c.fontSize + 2) << "the value is drawn after the bars";
-        const std::string columns = c.columns;
-        ASSERT_EQ(columns.size(), static_cast<size_t>(c.fontSize));
-        for (int i = 0; i < c.fontSize; ++i) {
+        EXPECT_EQ(draw.nmcd.rc.left, cell.left + fontSize + 2) << "the value is drawn after the bars";
+        for (int i = 0; i < fontSize; ++i) {
             SCOPED_TRACE(i);
             const int x = cell.left + 1 + i;
             const int base = cell.bottom - 1;
@@ -150,7 +153,7 @@ TEST_F(CListCtrlExTest, SignalBarsLightInProportionWithSeparatorsByFontSize)
             EXPECT_EQ(canvas.At(x, base - i), kWhite);
         }
         EXPECT_EQ(canvas.At(cell.left, cell.bottom - 1), kWhite);
-        EXPECT_EQ(canvas.At(cell.left + c.fontSize + 1, cell.bottom - 1), kWhite);
+        EXPECT_EQ(canvas.At(cell.left + fontSize + 1, cell.bottom - 1), kWhite);
     }
 }
 
@@ -181,6 +184,7 @@ TEST_F(CListCtrlExTest, StarBeforeTheNameOfTheAssociatedNetworkBySizeAndOffset)
     const Case cases[] = {
         {10, IDB_STAR_SMALL, 10, 0},  {13, IDB_STAR_SMALL, 10, 1}, {14, IDB_STAR_MEDIUM, 14, 0},
         {16, IDB_STAR_MEDIUM, 14, 1}, {17, IDB_STAR_LARGE, 18, 0}, {20, IDB_STAR_LARGE, 18, 1},
+        {25, IDB_STAR_SMALL, 10, 1}, // a stored size the list does not use: the star of its 12
     };
     const RECT cell{4, 6, 100, 30};
     for (const Case& c : cases) {
@@ -286,8 +290,11 @@ TEST_F(CListCtrlExTest, PaintsItsRowsInTheListView)
     EXPECT_LE(ink.left, signal.left + 14 + 4);
     EXPECT_GT(CountPixels(*m_list, cellOf(0, 0), RGB(0, 255, 0)), 0);
 
+    // No bar where the active row has one (the grey text's anti-aliasing may take any grey elsewhere).
     const RECT outOfRange = cellOf(1, 1);
-    EXPECT_EQ(CountPixels(*m_list, outOfRange, kLit) + CountPixels(*m_list, outOfRange, kUnlit), 0);
+    EXPECT_NE(PixelOf(*m_list, outOfRange.left + 2, outOfRange.bottom - 1), kLit);
+    EXPECT_NE(PixelOf(*m_list, outOfRange.left + 7, outOfRange.bottom - 1), kSeparator);
+    EXPECT_NE(PixelOf(*m_list, outOfRange.left + 8, outOfRange.bottom - 1), kUnlit);
     EXPECT_GT(CountPixels(*m_list, cellOf(1, 0), GetSysColor(COLOR_GRAYTEXT)), 0);
 
     const RECT secondName = cellOf(1, 0);

@@ -100,12 +100,15 @@ protected:
         return WStrFromBuffer(buffer.data(), static_cast<size_t>(capacity));
     }
 
-    // A tap in the middle of the Name cell of a row.
-    void TapRow(int row)
+    // A tap in the Name cell of a row; the screen point tapped (the page and its list sit at the
+    // screen's origin).
+    POINT TapRow(int row)
     {
         RECT cell{LVIR_BOUNDS, 0, 0, 0};
         SendMessageW(List(), LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
-        Tap(cell.left + 10, (cell.top + cell.bottom) / 2);
+        const POINT at{cell.left + 10, (cell.top + cell.bottom) / 2};
+        Tap(at.x, at.y);
+        return at;
     }
 
     // Replaces the pop-up menu with one that records what it was given and chooses the command (0 for
@@ -372,8 +375,10 @@ TEST_F(CScannerDlgTest, ATapOnARowOffersExactlyMaximizeAndHistoryWhileTicksAreHe
     OpenPage();
     m_page->Refresh();
     ChooseFromMenu(0);
-    TapRow(0);
+    const POINT tapped = TapRow(0);
     ASSERT_EQ(m_menus.size(), 1u);
+    EXPECT_EQ(m_menus[0].at.x, tapped.x) << "the menu opens at the tap";
+    EXPECT_EQ(m_menus[0].at.y, tapped.y);
     const std::vector<std::pair<UINT, WString>> items{{32771, u"Maximize"}, {32772, u"History"}};
     EXPECT_EQ(m_menus[0].items, items);
     EXPECT_TRUE(m_menus[0].ticksHeldWhileOpen);
