@@ -46,6 +46,17 @@ protected:
             << x << " " << y;
     }
 
+    // Waits until the window has the size, as the program sets it after turning the screen.
+    bool WindowSized(int width, int height) const
+    {
+        const std::string geometry = "Geometry: " + std::to_string(width) + "x" + std::to_string(height);
+        const std::string command = "DISPLAY=" + display + " timeout 30 sh -c 'until xdotool search --onlyvisible " +
+                                    "--name \"^Quendal$\" getwindowgeometry %1 | grep -q \"" + geometry +
+                                    "\"; do :; done'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
     // A path typed into the file dialog's name field, taken with Return.
     void Choose(const std::string& name) const
     {
@@ -75,9 +86,8 @@ TEST_F(DriveOnXvfb, ALoadedLogIsSavedExportedClearedAndMergedBackWithTheOptionsK
     Click(108, 19); // Logs
     Click(50, 92);  // Load...
     Choose("seed.qdl");
-    Click(172, 19); // Options: the speed slider's right end, three times; Hide peers
-    for (int i = 0; i < 3; ++i)
-        Click(169, 84);
+    Click(172, 19); // Options: the speed slider's right end (Fastest), Hide peers
+    Click(169, 84);
     Click(170, 134);
     Click(108, 19);
     Click(50, 160); // Save/Export...
@@ -87,11 +97,13 @@ TEST_F(DriveOnXvfb, ALoadedLogIsSavedExportedClearedAndMergedBackWithTheOptionsK
     Click(50, 57);  // Clear
     Click(50, 127); // Merge...
     Choose("drive.qdl");
-    Click(190, 210); // Suspend, then Resume
+    // Suspend, then Resume: a click elsewhere between the two keeps them from making a double click.
     Click(190, 210);
-    // Ctrl+R turns the screen to landscape, where Exit stands at the right: a run that did not turn would
-    // not end here.
+    Click(108, 19);
+    Click(190, 210);
+    // Ctrl+R turns the screen to landscape, where Exit stands at the right.
     EXPECT_EQ(Xdotool("key ctrl+r"), 0);
+    ASSERT_TRUE(WindowSized(640, 480));
     Click(274, 62);
     EXPECT_EQ(Wait(quendal), 0) << ReadFile(dir / "quendal.txt");
 

@@ -88,9 +88,9 @@ TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
     script += std::string("tap ") + kFirstRow + "\ntap " + kHistory + "\nwait 3000\nscreenshot " + Path("history.png") +
               "\n" + Dump("history.jsonl") + "tap " + kOnThePage + "\nwait 1000\n" + Dump("list.jsonl");
     script += "screen 320x240\nwait 1000\n" + Dump("landscape.jsonl") + "screen 240x320\nwait 1000\n";
-    // Options: the speed slider's right end three taps away (Fastest), the font slider dragged to 16,
-    // peers hidden.
-    script += std::string("tap ") + kOptionsTab + "\nwait 100\ntap 169 84\ntap 169 84\ntap 169 84\n" +
+    // Options: a tap on the speed slider's right end (Fastest), the font slider dragged to 16, peers
+    // hidden.
+    script += std::string("tap ") + kOptionsTab + "\nwait 100\ntap 169 84\n" +
               "down 110 112\nmove 140 112\nup 140 112\ntap 170 134\nwait 100\n" + Dump("options.jsonl") + "tap " +
               kScannerTab + "\nwait 1000\n" + Dump("hidden.jsonl");
     // Suspended from 14.2 s to 24.2 s: the network that comes at 20 s waits for the resume.
