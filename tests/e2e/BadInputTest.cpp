@@ -137,15 +137,26 @@ TEST_F(BadInput, SettingsThatCannotBeReadGiveTheDefaultsAndAreKept)
     EXPECT_NE(Stderr().find("the settings cannot be saved"), std::string::npos) << Stderr();
 }
 
-TEST_F(BadInput, MergingAFileThatIsNoLogLeavesTheLogAsItWas)
+TEST_F(BadInput, LogFilesThatCannotBeLoadedOrMergedLeaveTheLogAsItWas)
 {
     const std::string notALog = "QDL00 but nothing after it that a log holds";
     Write("notalog.qdl", notALog);
-    ASSERT_EQ(Run("wait 2000\ntap 108 19\nwait 100\ntap 50 127\ntype " + Path("notalog.qdl") +
-                  "\nkey Return\ntap 50 160\ntype " + Path("after.qdl") + "\nkey Return\nwait 100\n"),
-              0)
-        << Stderr();
+    fs::create_directories(dir / "afolder.qdl");
+    // A tap on a button of the page, then a path typed into its file dialog and taken with Return.
+    auto chosen = [&](const char* button, const char* name) {
+        return std::string("tap ") + button + "\ntype " + Path(name) + "\nkey Return\n";
+    };
+    // On the Logs page: Load of a missing file (the dialog says so and is cancelled), Load of a folder
+    // (the dialog opens it and is cancelled), Merge of a file that is no log; then the log is saved.
+    const std::string script = "wait 2000\ntap 108 19\nwait 100\n" + chosen("50 92", "missing.qdl") + "windows " +
+                               Path("told.jsonl") + "\nkey Return\nkey Escape\n" + chosen("50 92", "afolder.qdl") +
+                               "key Escape\n" + chosen("50 127", "notalog.qdl") + chosen("50 160", "after.qdl") +
+                               "wait 100\n";
+    ASSERT_EQ(Run(script), 0) << Stderr();
+    EXPECT_NE(Find(Windows("told.jsonl"), "class", "\"QuendalMessageBox\"").line.find("does not exist"),
+              std::string::npos);
     EXPECT_EQ(ReadFile(dir / "notalog.qdl"), notALog);
+    EXPECT_TRUE(fs::is_directory(dir / "afolder.qdl"));
     int status = 0;
     const std::string info =
         RunTool(std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli info '" + Path("after.qdl") + "'", &status);
