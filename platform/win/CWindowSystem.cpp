@@ -72,11 +72,21 @@ bool CWindowSystem::TakeQuitRequest()
 
 void CWindowSystem::CloseProgram()
 {
-    // A window tracking the pen (an open pop-up menu) runs a loop of its own that the main window's
-    // close cannot end: it is cancelled first, as a tap outside it would.
-    if (HWND tracking = Capture(); m_tree.Find(tracking))
-        SendMessageW(tracking, WM_CANCELMODE, 0, 0);
     HWND main = MainWindow();
+    // A pop-up menu, a file dialog or a message box runs a loop of its own that the main window's close
+    // cannot end: every other top-level window, and whatever tracks the pen, is told to
+    // cancel first, topmost first, as a tap outside the menu or the dialog's Cancel would.
+    // The list is taken first: a cancelled window may destroy itself.
+    const HWND tracking = Capture();
+    std::vector<HWND> cancel;
+    if (tracking != main && m_tree.Find(tracking))
+        cancel.push_back(tracking);
+    for (auto top = m_tree.TopLevel().rbegin(); top != m_tree.TopLevel().rend(); ++top)
+        if (*top != main && *top != tracking)
+            cancel.push_back(*top);
+    for (HWND hwnd : cancel)
+        if (m_tree.Find(hwnd))
+            SendMessageW(hwnd, WM_CANCELMODE, 0, 0);
     if (m_tree.Find(main))
         Post(main, WM_CLOSE, 0, 0);
     else

@@ -110,6 +110,7 @@ LRESULT CModalWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_CLOSE:
+    case WM_CANCELMODE:
         OnCancel();
         return 0;
     case WM_KEYDOWN:

@@ -1,6 +1,7 @@
 #include "CControlTestBench.h"
 
 #include "platform/base/VirtualKeys.h"
+#include "platform/win/MessageLoop.h"
 #include "platform/win/controls/MessageBox.h"
 
 namespace {
@@ -50,6 +51,15 @@ TEST_F(CMessageBoxTest, KeysAnswerWithTheButtonTheyStandFor)
             steps.push_back([key] { Key(key); });
         EXPECT_EQ(Show(c.type, steps), c.result) << c.name;
     }
+}
+
+// Closing the program while a box is open (the window's close button, a signal, the end of a script)
+// answers the box as Escape would; the main window's close could not end the box's own loop.
+TEST_F(CMessageBoxTest, ClosingTheProgramAnswersAnOpenBoxAsEscape)
+{
+    CWindowSystem::Instance().SetMainWindowLookup([this] { return m_parent; });
+    EXPECT_EQ(Show(MB_YESNO | MB_ICONWARNING, {[] { RequestQuitFromSignal(); }}), IDNO);
+    CWindowSystem::Instance().SetMainWindowLookup(nullptr);
 }
 
 TEST_F(CMessageBoxTest, TapOnAButtonAnswersAndTheOwnerIsDisabledMeanwhile)
