@@ -7,6 +7,7 @@
 #include "ui/controls/ControlWindowClass.h"
 #include "ui/controls/OffscreenSurface.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -109,21 +110,32 @@ SIZE CCustomSlider::ClientSize() const
     return SIZE{client.Width(), client.Height()};
 }
 
-// Positions and pixels are unsigned, as the positions are; divisions truncate.
+// The thumb's distance from the low end, in pixels: the position's share of the range times the room
+// the thumb has, in unsigned arithmetic wide enough for the whole range. A position that a later
+// SetRange left outside the range is drawn at the nearer end, and a thumb with no room stays at the
+// low end.
+int64_t CCustomSlider::ThumbOffset(int64_t room) const
+{
+    if (!HasRange() || room <= 0)
+        return 0;
+    const uint64_t share = std::clamp(m_nPos, m_nMin, m_nMax) - m_nMin;
+    return static_cast<int64_t>(share * static_cast<uint64_t>(room) / (m_nMax - m_nMin));
+}
+
+// Divisions truncate.
 POINT CCustomSlider::ThumbOrigin() const
 {
     const SIZE size = ClientSize();
-    const uint32_t W = static_cast<uint32_t>(size.cx);
-    const uint32_t H = static_cast<uint32_t>(size.cy);
-    const uint32_t tw = m_nThumbWidth;
-    const uint32_t th = m_nThumbHeight;
-    const uint32_t span = m_bHorizontal ? W - tw : H - th;
-    const uint32_t e = HasRange() ? (m_nPos - m_nMin) * span / (m_nMax - m_nMin) : 0;
+    const int64_t W = size.cx;
+    const int64_t H = size.cy;
+    const int64_t tw = m_nThumbWidth;
+    const int64_t th = m_nThumbHeight;
+    const int64_t e = ThumbOffset(m_bHorizontal ? W - tw : H - th);
     if (m_bHorizontal) {
-        uint32_t centre = m_bInverted ? W - e - tw / 2 : e + tw / 2;
+        const int64_t centre = m_bInverted ? W - e - tw / 2 : e + tw / 2;
         return POINT{static_cast<LONG>(centre - tw / 2), static_cast<LONG>((H - th) / 2)};
     }
-    uint32_t centre = m_bInverted ? e + th / 2 : H - e - th / 2;
+    const int64_t centre = m_bInverted ? e + th / 2 : H - e - th / 2;
     return POINT{static_cast<LONG>((W - tw) / 2), static_cast<LONG>(centre - th / 2)};
 }
 
@@ -144,10 +156,13 @@ uint32_t CCustomSlider::PositionAt(int p) const
     } else if (p > L - half) {
         result = lowAtStart ? m_nMax : m_nMin;
     } else {
-        // A thumb as long as the slider leaves no room to move: the quotient is then 0.
-        const uint32_t room = static_cast<uint32_t>(L) - t;
-        const uint32_t q = room == 0 ? 0 : static_cast<uint32_t>(p - half) * (m_nMax - m_nMin) / room;
-        result = lowAtStart ? m_nMin + q : m_nMax - q;
+        // A thumb as long as the slider leaves no room to move: the quotient is then 0. The product is
+        // wide enough for the whole range, and the quotient never passes the far end.
+        const int64_t room = L - t;
+        const uint64_t range = m_nMax - m_nMin;
+        const uint64_t q = room <= 0 ? 0 : static_cast<uint64_t>(p - half) * range / static_cast<uint64_t>(room);
+        const uint32_t step = static_cast<uint32_t>(std::min(q, range));
+        result = lowAtStart ? m_nMin + step : m_nMax - step;
     }
     if (result > m_nMax)
         result = m_nMax;

@@ -31,7 +31,8 @@ public:
     // is deleted once, unless it still serves. No repaint.
     void SetBitmaps(HBITMAP hBack, HBITMAP hThumb, HBITMAP hThumbDown);
 
-    // The thumb's top-left corner for the current position, in client pixels.
+    // The thumb's top-left corner for the current position, in client pixels; a position outside the
+    // range shows at the nearer end.
     POINT ThumbOrigin() const;
     // The position a pen coordinate (x when horizontal, y when vertical) stands for.
     uint32_t PositionAt(int p) const;
@@ -47,6 +48,7 @@ private:
     void Repaint() { Invalidate(TRUE); }
     void Report(UINT code);
     bool HasRange() const { return m_nMax > m_nMin; }
+    int64_t ThumbOffset(int64_t room) const;
     SIZE ClientSize() const;
 
     uint32_t m_nMin = 0;

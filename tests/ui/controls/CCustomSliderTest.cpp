@@ -131,6 +131,59 @@ TEST_F(CCustomSliderTest, SetPosKeepsToTheRange)
     EXPECT_EQ(slider.GetPos(), 1u);
 }
 
+TEST_F(CCustomSliderTest, AThumbOutsideItsRangeOrLongerThanTheSliderIsDrawnOnTheSlider)
+{
+    struct Case {
+        const char* name;
+        uint32_t pos; // set under the range 0 to 0xFFFFFFFF
+        uint32_t min; // then the range changes, leaving the position as it is
+        uint32_t max;
+        bool inverted;
+        SIZE size;
+        POINT thumb;
+    };
+    const Case cases[] = {
+        {"below a raised minimum", 50, 60, 100, false, SIZE{80, 30}, POINT{0, 0}},
+        {"below a raised minimum, inverted", 50, 60, 100, true, SIZE{80, 30}, POINT{60, 0}},
+        {"above a lowered maximum", 90, 10, 20, false, SIZE{80, 30}, POINT{60, 0}},
+        {"halfway along the widest range", 0x80000000u, 0, 0xFFFFFFFFu, false, SIZE{80, 30}, POINT{30, 0}},
+        {"a thumb longer than the slider", 3, 1, 5, true, SIZE{12, 30}, POINT{-8, 0}},
+    };
+    for (const Case& c : cases) {
+        CCustomSlider& slider = Make(0, 0xFFFFFFFFu, c.inverted, 0, c.size);
+        slider.SetPos(c.pos);
+        slider.SetRange(c.min, c.max);
+        UpdateWindow(slider);
+        EXPECT_EQ(slider.GetPos(), c.pos) << c.name << ": the range does not limit the position again";
+        EXPECT_EQ(slider.ThumbOrigin(), c.thumb) << c.name;
+    }
+}
+
+TEST_F(CCustomSliderTest, ATapReadsThePositionOverTheWholeRangeAndUpToItsEnds)
+{
+    struct Case {
+        const char* name;
+        uint32_t max;
+        bool inverted;
+        int thumbWidth;
+        int x;
+        uint32_t pos;
+    };
+    const Case cases[] = {
+        {"halfway along the widest range", 0xFFFFFFFFu, false, 20, 40, 0x7FFFFFFFu},
+        // An odd thumb leaves one pixel more than its room before the far end: it still reads the end.
+        {"the last pixel before the far end", 100, false, 21, 70, 100},
+        {"the last pixel before the far end, inverted", 100, true, 21, 70, 0},
+    };
+    for (const Case& c : cases) {
+        CCustomSlider& slider = Make(0, c.max, c.inverted);
+        slider.SetBitmaps(nullptr, Image(c.thumbWidth, 30, kThumb), nullptr);
+        Press(c.x);
+        Release(c.x);
+        EXPECT_EQ(slider.GetPos(), c.pos) << c.name;
+    }
+}
+
 TEST_F(CCustomSliderTest, APenUpWithoutAPenDownIsStillReported)
 {
     Make(1, 5, true);
