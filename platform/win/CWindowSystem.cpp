@@ -5,6 +5,7 @@
 #include "platform/win/Window.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 // How long a real-clock wait may last before the loop looks at a quit request again.
@@ -77,6 +78,15 @@ void CWindowSystem::CloseProgram()
     if (HWND tracking = Capture(); m_tree.Find(tracking))
         SendMessageW(tracking, WM_CANCELMODE, 0, 0);
     HWND main = MainWindow();
+    // A modal window of the platform (a message box, a file dialog) runs a loop of its own too: each one
+    // open, the topmost first, is closed as its cancel command would, so that the main window's loop
+    // gets its close.
+    const std::vector<HWND> topLevel = m_tree.TopLevel();
+    for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it) {
+        const WindowRecord* record = m_tree.Find(*it);
+        if (*it != main && record && (record->exStyle & WS_EX_DLGMODALFRAME) && m_tree.IsShown(*record))
+            SendMessageW(*it, WM_CLOSE, 0, 0);
+    }
     if (m_tree.Find(main))
         Post(main, WM_CLOSE, 0, 0);
     else
