@@ -56,11 +56,11 @@ protected:
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
     // Runs quendal on the headless screen with the script and the options, over the scenario.scn and
-    // track.trk of the test's folder; its exit status.
-    int Run(const std::string& script, const std::string& options = "")
+    // track.trk of the test's folder; its exit status. A launcher (prlimit, setpriv) may run it.
+    int Run(const std::string& script, const std::string& options = "", const std::string& launcher = "")
     {
         Write("run.script", script);
-        std::string command = std::string(QUENDAL_BINARY_DIR) + "/app/quendal --display headless" +
+        std::string command = launcher + " " + std::string(QUENDAL_BINARY_DIR) + "/app/quendal --display headless" +
                               " --clock '2009-03-01 14:05:09' --wlan sim:'" + Path("scenario.scn") + "' --gps sim:'" +
                               Path("track.trk") + "' --registry '" + Path("registry.reg") + "' --data-dir '" +
                               dir.string() + "' --script '" + Path("run.script") + "' " + options + " > '" +

@@ -62,4 +62,15 @@ TEST(CSdlSoundTest, PlaysGoodFilesAndShrugsOffDamagedOnes)
     EXPECT_EQ(sound.OpenFrequency(), 22050);
 }
 
+TEST(CSdlSoundTest, WithoutAnAudioDeviceSoundsAreDroppedSilently)
+{
+    // A driver that does not exist stands for a machine without audio: SDL's audio cannot start.
+    setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
+    CSdlSound sound;
+    sound.Play(MakeWave(22050, 2205));
+    sound.Play(MakeWave(22050, 2205));
+    EXPECT_EQ(sound.OpenFrequency(), 0);
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 } // namespace

@@ -1,0 +1,213 @@
+// A whole drive as a wardriver makes it, on the headless screen: the list fills, one network is watched
+// in the large view and the history graph, the screen turns, Options change, the scanning is suspended
+// and resumed, the log is saved and exported to every type from the Logs page, cleared, loaded and
+// merged back, and the program ends. The screen is read through window dumps and pixels, the files
+// through quendal-cli and the field's own readers, the settings from the file left after exit.
+
+#include "CQuendalRun.h"
+#include "DriveScenario.h"
+#include "LogDump.h"
+
+#include "platform/gfx/CPngCodec.h"
+#include "tests/netlog/ExternalTool.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Taps of the portrait screen, read from the window dumps of a run.
+constexpr const char* kFirstRow = "60 57";
+constexpr const char* kMaximize = "97 69";
+constexpr const char* kHistory = "97 92";
+constexpr const char* kOnThePage = "120 100";
+constexpr const char* kScannerTab = "40 19";
+constexpr const char* kLogsTab = "108 19";
+constexpr const char* kOptionsTab = "172 19";
+constexpr const char* kClear = "50 57";
+constexpr const char* kLoad = "50 92";
+constexpr const char* kMerge = "50 127";
+constexpr const char* kSuspend = "190 210";
+constexpr const char* kExit = "50 210";
+
+class Drive : public CQuendalRun {
+protected:
+    void SetUp() override
+    {
+        CQuendalRun::SetUp();
+        Write("scenario.scn", kScenario);
+        Write("track.trk", kTrack);
+    }
+
+    // The Logs page's Save/Export, through the save dialog: the path typed, the type chosen from the
+    // drop-down list (opened upwards over the folder's entries), then Save.
+    std::string SaveAs(const std::string& name, int type) const
+    {
+        return "tap 50 160\ntype " + Path(name) + "\ntap 150 254\ntap 150 " + std::to_string(145 + 15 * type) +
+               "\ntap 136 303\nwait 100\n";
+    }
+
+    // Load or Merge of the Logs page: the path typed into the open dialog, taken with Return.
+    std::string Open(const char* button, const std::string& name) const
+    {
+        return std::string("tap ") + button + "\ntype " + Path(name) + "\nkey Return\n";
+    }
+
+    std::string Dump(const std::string& name) const { return "windows " + Path(name) + "\n"; }
+
+    // quendal-cli dump of a log file: the first-seen date of each network, by MAC address.
+    std::map<std::string, std::string> FirstSeen(const std::string& name) const
+    {
+        int status = 0;
+        const std::string dump =
+            RunTool(std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli dump '" + Path(name) + "'", &status);
+        EXPECT_EQ(status, 0) << name;
+        return FirstSeenByMac(dump);
+    }
+};
+
+// Pixels of the shot inside the rectangle for which the test holds.
+template <typename Test> int Count(const CSurface& shot, int left, int top, int right, int bottom, Test test)
+{
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const uint32_t p = shot.GetPixel(x, y);
+            count += test(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
+        }
+    return count;
+}
+
+TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
+{
+    std::string script = "wait 2000\n" + Dump("start.jsonl") + "wait 3000\n" + Dump("filled.jsonl");
+    // The large view and the history graph of the first row, each left by a tap on the page.
+    script += std::string("tap ") + kFirstRow + "\n" + Dump("menu.jsonl") + "tap " + kMaximize + "\nwait 1000\n" +
+              "screenshot " + Path("large.png") + "\ntap " + kOnThePage + "\nwait 1000\n";
+    script += std::string("tap ") + kFirstRow + "\ntap " + kHistory + "\nwait 3000\nscreenshot " + Path("history.png") +
+              "\n" + Dump("history.jsonl") + "tap " + kOnThePage + "\nwait 1000\n" + Dump("list.jsonl");
+    script += "screen 320x240\nwait 1000\n" + Dump("landscape.jsonl") + "screen 240x320\nwait 1000\n";
+    // Options: a tap on the speed slider's right end (Fastest), the font slider dragged to 16, peers
+    // hidden.
+    script += std::string("tap ") + kOptionsTab + "\nwait 100\ntap 169 84\n" +
+              "down 110 112\nmove 140 112\nup 140 112\ntap 170 134\nwait 100\n" + Dump("options.jsonl") + "tap " +
+              kScannerTab + "\nwait 1000\n" + Dump("hidden.jsonl");
+    // Suspended from 14.2 s to 24.2 s: the network that comes at 20 s waits for the resume.
+    script += std::string("tap ") + kSuspend + "\nwait 10000\n" + Dump("suspended.jsonl") + "tap " + kSuspend +
+              "\nwait 1000\n" + Dump("resumed.jsonl");
+    script += std::string("tap ") + kLogsTab + "\nwait 100\n" + SaveAs("drive.qdl", 1) + SaveAs("drive.kml", 2) +
+              SaveAs("drive.wpt", 3) + SaveAs("garmin.csv", 4) + SaveAs("kismet.csv", 5) + SaveAs("drive.ov2", 6);
+    script += std::string("tap ") + kClear + "\n" + Dump("cleared.jsonl") + Open(kLoad, "drive.qdl") +
+              Dump("loaded.jsonl") + "wait 1000\n" + Open(kMerge, "drive.qdl") + "wait 1000\n" + Dump("merged.jsonl");
+    script += "sounds " + Path("sounds.txt") + "\ntap " + kExit + "\nwait 1000\n";
+    ASSERT_EQ(Run(script), 0) << ReadFile(dir / "stderr.txt");
+
+    struct ListCase {
+        const char* dump;
+        const char* rows;
+        const char* active;
+    };
+    for (const ListCase& c :
+         {ListCase{"start.jsonl", "4", "\"4/4 active\""}, ListCase{"filled.jsonl", "5", "\"5/5 active\""},
+          ListCase{"hidden.jsonl", "4", "\"4/4 active\""}, ListCase{"suspended.jsonl", "4", "\"4/4 active\""},
+          ListCase{"resumed.jsonl", "5", "\"5/5 active\""}, ListCase{"cleared.jsonl", "0", "\"5/5 active\""},
+          ListCase{"loaded.jsonl", "0", "\"5/5 active\""}, ListCase{"merged.jsonl", "5", "\"5/5 active\""}}) {
+        const std::vector<DumpedWindow> windows = Windows(c.dump);
+        EXPECT_EQ(Find(windows, "id", "1018")["rows"], c.rows) << c.dump;
+        EXPECT_EQ(Find(windows, "id", "1019")["text"], c.active) << c.dump;
+    }
+    EXPECT_EQ(Find(Windows("suspended.jsonl"), "id", "1006")["text"], "\"Resume\"");
+    EXPECT_EQ(Find(Windows("resumed.jsonl"), "id", "1006")["text"], "\"Suspend\"");
+    EXPECT_NE(Find(Windows("menu.jsonl"), "class", "\"#32768\"").line.find("\"Maximize\""), std::string::npos);
+
+    // The large view: the signal in digits 100 pixels high, dark on the page's light colour.
+    CSurface shot;
+    ASSERT_TRUE(CPngCodec::ReadFile(Path("large.png"), &shot));
+    EXPECT_GT(Count(shot, 40, 70, 200, 150, [](int r, int g, int b) { return r + g + b < 120; }), 2000);
+    // The history graph in place of the list, its newest samples as warm bars at its right edge.
+    const std::vector<DumpedWindow> history = Windows("history.jsonl");
+    EXPECT_EQ(Find(history, "id", "1025")["visible"], "true");
+    EXPECT_EQ(Find(history, "id", "1018")["visible"], "false");
+    ASSERT_TRUE(CPngCodec::ReadFile(Path("history.png"), &shot));
+    EXPECT_GT(Count(shot, 195, 50, 235, 135, [](int r, int g, int b) { return r > 200 && g > 100 && b < 80; }), 30);
+    EXPECT_EQ(Find(Windows("list.jsonl"), "id", "1018")["visible"], "true");
+
+    const std::vector<DumpedWindow> landscape = Windows("landscape.jsonl");
+    EXPECT_EQ(Find(landscape, "template", "102")["rect"], "[0,0,320,240]");
+    EXPECT_EQ(Find(landscape, "id", "1000")["rect"], "[244,51,304,73]");
+
+    const std::vector<DumpedWindow> options = Windows("options.jsonl");
+    EXPECT_EQ(Find(options, "id", "1017")["text"], "\"Fastest\"");
+    EXPECT_EQ(Find(options, "id", "1013")["text"], "\"Hide peers\"");
+    // The list's rows follow the 16-pixel font.
+    EXPECT_EQ(Find(Windows("hidden.jsonl"), "id", "1018")["row"], "18");
+
+    // The settings as the drive left them; the sound stayed off, as it is by default.
+    const std::string settings = ReadFile(dir / "registry.reg");
+    for (const char* value : {"\"ScanSpeed\"=dword:00000001", "\"FontSize\"=dword:00000010",
+                              "\"HidePeer\"=dword:00000001", "\"SoundOff\"=dword:00000001", "\"Adapter\"=\"wlan0\""})
+        EXPECT_NE(settings.find(value), std::string::npos) << value << " in\n" << settings;
+    EXPECT_EQ(ReadFile(dir / "sounds.txt"), "");
+
+    // Every network reached the saved log, and the log after the load and the merge still holds the
+    // networks as they were first seen: the load took the file's records, the merge added no copies.
+    const std::map<std::string, std::string> saved = FirstSeen("drive.qdl");
+    EXPECT_EQ(saved.size(), kNames.size());
+    EXPECT_EQ(FirstSeen("autosave-onexit.qdl"), saved);
+    EXPECT_EQ(saved.at("00:1a:2b:00:00:01"), saved.at("02:1a:2b:00:00:04")) << "both seen at the first scan";
+
+    REQUIRE_TOOLS("xmllint", "gpsbabel");
+    int status = 0;
+    std::string output = RunTool("xmllint --noout '" + Path("drive.kml") + "'", &status);
+    EXPECT_EQ(status, 0) << output;
+    for (const auto& [format, file] :
+         {std::pair{"kml", "drive.kml"}, std::pair{"ozi", "drive.wpt"}, std::pair{"tomtom", "drive.ov2"}}) {
+        output = GpsbabelAsCsv(format, Path(file), &status);
+        EXPECT_EQ(status, 0) << file << output;
+        for (const std::string name : kNames)
+            EXPECT_NE(output.find("\"" + name + "\""), std::string::npos) << name << " in " << file << "\n" << output;
+        EXPECT_NE(output.find("47.49"), std::string::npos) << "positions of the track in " << file;
+    }
+    const std::string garmin = ReadFile(dir / "garmin.csv");
+    const std::string kismet = ReadFile(dir / "kismet.csv");
+    EXPECT_TRUE(kismet.starts_with("Network;NetType;ESSID;BSSID;")) << kismet;
+    for (const std::string name : kNames) {
+        EXPECT_NE(garmin.find(", \"" + name + "\""), std::string::npos) << name << " in\n" << garmin;
+        EXPECT_NE(kismet.find(";" + name + ";"), std::string::npos) << name << " in\n" << kismet;
+    }
+}
+
+} // namespace
+
+TEST_F(Drive, EachNewOpenNetworkChimesOnceUnlessTheSoundIsOff)
+{
+    // Two open access points, the second from 5 s; a secured pair; an open peer that is hidden; the first
+    // network out of range from 3 s to 6 s and back, which is no new network.
+    Write("scenario.scn", "adapter wlan0 wireless\n"
+                          "network 00:1a:2b:00:00:01 ssid=\"Corner-Open\" channel=6 signal=-48 time=0-3s\n"
+                          "network 00:1a:2b:00:00:01 ssid=\"Corner-Open\" channel=6 signal=-48 time=6s-60s\n"
+                          "network 00:1a:2b:00:00:02 ssid=\"Home-WPA2\" channel=11 privacy=on ie=rsn signal=-60\n"
+                          "network 00:1a:2b:00:00:03 ssid=\"Old-WEP\" channel=1 privacy=on signal=-75\n"
+                          "network 02:1a:2b:00:00:04 ssid=\"Open-Peer\" channel=3 mode=adhoc signal=-66\n"
+                          "network 00:1a:2b:00:00:05 ssid=\"Late-Open\" channel=9 signal=5s:-70,60s:-70\n");
+    struct Case {
+        const char* name;
+        const char* settings;
+        std::string taps;
+        const char* sounds;
+    };
+    const Case cases[] = {
+        {"sound on", "\"SoundOff\"=dword:00000000\n\"HidePeer\"=dword:00000001\n", "", "750 157\n5250 157\n"},
+        {"sound off by default", "\"HidePeer\"=dword:00000001\n", "", ""},
+        // Turned on from the Options page at 2 s: only the networks found after it chime.
+        {"turned on at 2 s", "\"HidePeer\"=dword:00000001\n",
+         std::string("tap ") + kOptionsTab + "\nwait 100\ntap 70 152\ntap " + kScannerTab + "\n", "5250 157\n"},
+    };
+    for (const Case& c : cases) {
+        Write("registry.reg", std::string("[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n") + c.settings);
+        ASSERT_EQ(Run("wait 2000\n" + c.taps + "wait 6000\nsounds " + Path("sounds.txt") + "\n"), 0)
+            << c.name << ReadFile(dir / "stderr.txt");
+        EXPECT_EQ(ReadFile(dir / "sounds.txt"), c.sounds) << c.name;
+    }
+}
