@@ -186,4 +186,36 @@ TEST_F(Pages, LogsSaveEveryFormatThroughTheSaveDialogAndLoadOnlyALogFile)
     }
 }
 
+TEST_F(Pages, ClosingTheProgramOverAnOpenDialogStillSavesTheSettingsAndTheLog)
+{
+    const Rect about = ControlsOf(kOptionsTab, 149)[1000];
+    std::map<int, Rect> logs = ControlsOf(kLogsTab, 150);
+    Write("kept.qdl", "");
+    struct Case {
+        const char* name;
+        std::string steps;
+        const char* dialogClass;
+    };
+    const Case cases[] = {
+        {"the About box", kOptionsTab + TapCentre(about), "QuendalMessageBox"},
+        {"the open dialog", kLogsTab + TapCentre(logs[1028]), "QuendalFileChooser"},
+        {"the overwrite question over the save dialog",
+         kLogsTab + TapCentre(logs[1030]) + "type " + Path("kept.qdl") + "\nkey Return\nwait 100\n",
+         "QuendalMessageBox"},
+    };
+    // One network, so that the log has something to autosave.
+    Write("scenario.scn", "adapter wlan0 wireless\nnetwork 00:11:22:33:44:55 ssid=\"Cafe\" channel=6 signal=-50\n");
+    for (const Case& c : cases) {
+        fs::remove(dir / "registry.reg");
+        fs::remove(dir / "autosave-onexit.qdl");
+        // The script ends with the dialog open: the end of a script closes the program as a signal does.
+        ASSERT_EQ(Run("wait 1000\n" + c.steps + "windows " + Path("open.jsonl") + "\n"), 0)
+            << c.name << ReadFile(dir / "stderr.txt");
+        EXPECT_EQ(Find(Windows("open.jsonl"), "class", Quoted(c.dialogClass))["visible"], "true") << c.name;
+        EXPECT_EQ(Stored("\"ScanSpeed\""), "dword:00000002") << c.name;
+        EXPECT_TRUE(fs::exists(dir / "autosave-onexit.qdl")) << c.name;
+    }
+    EXPECT_EQ(fs::file_size(dir / "kept.qdl"), 0u) << "the file the question was about is not written";
+}
+
 } // namespace
