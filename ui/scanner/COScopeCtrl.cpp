@@ -2,8 +2,8 @@
 
 #include "platform/framework/CClientDC.h"
 #include "platform/framework/CPaintDC.h"
-#include "platform/framework/CResourceException.h"
 #include "platform/framework/MessageMapEntries.h"
+#include "ui/controls/ControlWindowClass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,17 +55,8 @@ COScopeCtrl::~COScopeCtrl()
 
 void COScopeCtrl::RegisterWindowClass()
 {
-    WNDCLASSW cls;
-    if (GetClassInfoW(nullptr, kOScopeWindowClass, &cls))
-        return;
-    cls = WNDCLASSW{};
-    cls.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    cls.lpfnWndProc = DefWindowProcW;
-    // The platform draws no pointer of its own: the pen has no cursor to give the class.
-    cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
-    cls.lpszClassName = kOScopeWindowClass;
-    if (!RegisterClassW(&cls))
-        AfxThrowResourceException();
+    EnsureControlClass(kOScopeWindowClass, LoadCursor(nullptr, IDC_ARROW),
+                       reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1)));
 }
 
 BOOL COScopeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)

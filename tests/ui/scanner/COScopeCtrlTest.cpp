@@ -3,6 +3,8 @@
 #include "CScannerTestBench.h"
 #include "tests/platform/gfx/CMemoryCanvas.h"
 
+#include "platform/framework/CWinApp.h"
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -59,6 +61,18 @@ protected:
         return true;
     }
 };
+
+TEST_F(COScopeCtrlTest, ItsWindowClassIsTheApplicationsWithTheArrowCursorAndTheFaceColour)
+{
+    COScopeCtrl graph;
+    WNDCLASSW cls;
+    ASSERT_TRUE(GetClassInfoW(AfxGetInstanceHandle(), kOScopeWindowClass, &cls));
+    EXPECT_EQ(cls.style, static_cast<UINT>(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW));
+    EXPECT_EQ(cls.hInstance, AfxGetInstanceHandle());
+    EXPECT_EQ(cls.hCursor, LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_EQ(cls.hbrBackground, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1)));
+    EXPECT_EQ(cls.hIcon, nullptr);
+}
 
 TEST_F(COScopeCtrlTest, StaticLayerHasTheFrameAndGuidesAfterA42PixelMargin)
 {
