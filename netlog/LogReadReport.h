@@ -2,6 +2,7 @@
 // What a load or merge of a log file did. The program's pages ignore it (they show no message); the
 // command-line tools report it.
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -45,7 +46,8 @@ inline const char* LogReadStatusText(LogReadStatus status)
 inline std::string ReadFailureText(LogReadStatus status, int systemError)
 {
     std::string text = LogReadStatusText(status);
-    if (status == LogReadStatus::CannotOpen && systemError != 0)
-        text += std::string(": ") + std::strerror(systemError);
-    return text;
+    if (status != LogReadStatus::CannotOpen || systemError == 0)
+        return text;
+    // The file reader refuses a FIFO or a device with EINVAL, which the system words as an argument.
+    return text + ": " + (systemError == EINVAL ? "not a regular file" : std::strerror(systemError));
 }

@@ -141,7 +141,7 @@ TEST_F(CliFileSafetyTest, FilesThatAreNoRegularFilesAreRefusedWithAMessage)
     for (const Case& c : {
              Case{{"--registry", fifo, "settings"}, 0, fifo + ": not a regular file"},
              Case{{"--registry", "/dev/zero", "settings"}, 0, "/dev/zero: not a regular file"},
-             Case{{"--registry", registry, "info", fifo}, 2, fifo + ": cannot be read"},
+             Case{{"--registry", registry, "info", fifo}, 2, fifo + ": cannot be read: not a regular file"},
              Case{{"decode", fifo}, 2, fifo + ": not a regular file"},
              Case{{"decode", "/dev/zero"}, 2, "/dev/zero: not a regular file"},
              Case{{"--registry", registry, "--wlan", "sim:" + fifo, "scan", "--ticks", "1"},
