@@ -22,7 +22,9 @@ int CModalWindow::RunModal(HWND owner)
     ShowWindow(hwnd, SW_SHOW);
     SetInitialFocus();
     MSG msg;
-    while (!m_ended && IsWindow(hwnd)) {
+    // A window destroyed meanwhile (with its owner) has taken this object with it: nothing of it is read
+    // once its handle is gone.
+    while (IsWindow(hwnd) && !m_ended) {
         if (!GetMessageW(&msg, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
@@ -34,6 +36,8 @@ int CModalWindow::RunModal(HWND owner)
         EnableWindow(owner, TRUE);
     if (IsWindow(previousFocus))
         SetFocus(previousFocus);
+    if (!IsWindow(hwnd))
+        return IDCANCEL;
     return m_ended ? m_result : IDCANCEL;
 }
 

@@ -54,12 +54,31 @@ TEST_F(CMessageBoxTest, KeysAnswerWithTheButtonTheyStandFor)
 }
 
 // Closing the program while a box is open (the window's close button, a signal, the end of a script)
-// answers the box as Escape would; the main window's close could not end the box's own loop.
+// answers the box as Escape would; the main window's close could not end the box's own loop. A main
+// window that destroys itself on its close takes the box it owns with it: the box then answers Cancel.
 TEST_F(CMessageBoxTest, ClosingTheProgramAnswersAnOpenBoxAsEscape)
 {
-    CWindowSystem::Instance().SetMainWindowLookup([this] { return m_parent; });
-    EXPECT_EQ(Show(MB_YESNO | MB_ICONWARNING, {[] { RequestQuitFromSignal(); }}), IDNO);
+    WNDCLASSW cls;
+    cls.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        return message == WM_CLOSE ? 0 : DefWindowProcW(hwnd, message, wParam, lParam);
+    };
+    cls.lpszClassName = u"MessageBoxTestMain";
+    RegisterClassW(&cls);
+    const HWND keepsItself =
+        CreateWindowExW(0, u"MessageBoxTestMain", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    struct Case {
+        const char* name;
+        HWND main;
+        int result;
+    };
+    for (const Case& c : {Case{"a main window that ends its run", keepsItself, IDNO},
+                          Case{"an owner that destroys itself", m_parent, IDCANCEL}}) {
+        CWindowSystem::Instance().SetMainWindowLookup([main = c.main] { return main; });
+        EXPECT_EQ(Show(MB_YESNO | MB_ICONWARNING, {[] { RequestQuitFromSignal(); }}), c.result) << c.name;
+    }
     CWindowSystem::Instance().SetMainWindowLookup(nullptr);
+    DestroyWindow(keepsItself);
+    UnregisterClassW(u"MessageBoxTestMain", nullptr);
 }
 
 TEST_F(CMessageBoxTest, TapOnAButtonAnswersAndTheOwnerIsDisabledMeanwhile)
