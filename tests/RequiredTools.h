@@ -43,13 +43,20 @@ inline bool RunningInCi()
     return ci && *ci;
 }
 
+// Skips the current test or fixture set-up when the machine lacks what it needs, and fails it where CI is
+// set: there scripts/install-deps has made the machine, so whatever is missing is a fault of the run.
+#define REQUIRE_MACHINE(present, what)                                                                                 \
+    do {                                                                                                               \
+        if (!(present)) {                                                                                              \
+            if (RunningInCi())                                                                                         \
+                FAIL() << what << " (scripts/install-deps makes the machine)";                                         \
+            GTEST_SKIP() << what;                                                                                      \
+        }                                                                                                              \
+    } while (false)
+
 // Skips (or, in CI, fails) the current test or fixture set-up when one of the tools is missing.
 #define REQUIRE_TOOLS(...)                                                                                             \
     do {                                                                                                               \
         const std::string missingTools = MissingTools({__VA_ARGS__});                                                  \
-        if (!missingTools.empty()) {                                                                                   \
-            if (RunningInCi())                                                                                         \
-                FAIL() << "not installed: " << missingTools << " (scripts/install-deps installs it)";                  \
-            GTEST_SKIP() << "not installed: " << missingTools;                                                         \
-        }                                                                                                              \
+        REQUIRE_MACHINE(missingTools.empty(), "not installed: " << missingTools);                                      \
     } while (false)

@@ -76,11 +76,7 @@ TEST_F(CVendorLookupTest, MissingOrDamagedRegistriesGiveEmptyNamesAndOneWarning)
 // Debian's own registries, when installed: a well-known assignment of each size.
 TEST_F(CVendorLookupTest, ReadsTheInstalledRegistries)
 {
-    if (!std::filesystem::exists("/usr/share/ieee-data/oui.csv")) {
-        if (RunningInCi())
-            FAIL() << "ieee-data is not installed";
-        GTEST_SKIP() << "ieee-data is not installed";
-    }
+    REQUIRE_MACHINE(std::filesystem::exists("/usr/share/ieee-data/oui.csv"), "ieee-data is not installed");
     CVendorLookup lookup("/usr/share/ieee-data");
     EXPECT_EQ(VendorOf(lookup, {0x00, 0x00, 0x0C, 0x12, 0x34, 0x56}), "Cisco Systems, Inc");
     EXPECT_EQ(lookup.Warning(), "");

@@ -2,6 +2,7 @@
 
 #include "CMemoryCanvas.h"
 #include "platform/gfx/Gdi.h"
+#include "tests/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,8 @@ TEST(CFontLibraryTest, FacesThatAreNotInstalledFallBackToDejaVuSansCondensed)
         SCOPED_TRACE(c.file);
         const auto face = CFontLibrary::Instance().Realize(Face(c.face, 12, c.weight));
         ASSERT_NE(face, nullptr);
-        if (std::u16string_view(c.face) == u"Tahoma" && FileName(face).rfind("DejaVu", 0) != 0)
-            GTEST_SKIP() << "a real Tahoma is installed here";
+        REQUIRE_MACHINE(std::u16string_view(c.face) != u"Tahoma" || FileName(face).rfind("DejaVu", 0) == 0,
+                        "a real Tahoma is installed here, so the stand-in cannot be seen");
         EXPECT_EQ(FileName(face), c.file);
     }
 }

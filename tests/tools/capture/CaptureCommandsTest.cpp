@@ -175,11 +175,8 @@ TEST_F(CaptureCommandsTest, ASourceThatCannotBeListenedToIsRefusedWithStatus2)
 TEST_F(CaptureCommandsTest, FindsWhatAirodumpFindsInTheSameCapture)
 {
     REQUIRE_TOOLS("airodump-ng", "timeout");
-    if (std::system((kPython + " -c 'import scapy' 2>/dev/null").c_str()) != 0) {
-        if (RunningInCi())
-            FAIL() << "python3-scapy is not installed (scripts/install-deps installs it)";
-        GTEST_SKIP() << "python3-scapy is not installed";
-    }
+    REQUIRE_MACHINE(std::system((kPython + " -c 'import scapy' 2>/dev/null").c_str()) == 0,
+                    "python3-scapy is not installed");
     const std::string capture = PathOf("side.pcap");
     int status = 0;
     std::string made =
