@@ -2,6 +2,7 @@
 // networks already in the log and 40 in range.
 
 #include "app/CScanCycle.h"
+#include "bench/ScanBenchData.h"
 #include "netlog/CNetworkLog.h"
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/Clock.h"
@@ -13,40 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
-
-std::string NeighbourhoodOf40()
-{
-    std::string text = "adapter wlan0 wireless\n";
-    char line[160];
-    for (int i = 0; i < 40; ++i) {
-        std::snprintf(line, sizeof line, "network 02:00:00:00:00:%02x ssid=\"Net %d\" channel=%d signal=%d %s\n", i, i,
-                      1 + i % 13, -50 - i, i % 3 == 0 ? "privacy=on ie=rsn" : "");
-        text += line;
-    }
-    return text;
-}
-
-void FillLog(int64_t records)
-{
-    theNetworkLog.Clear();
-    CNetworkRecord record;
-    for (int64_t i = 0; i < records; ++i) {
-        record.id = static_cast<int32_t>(i);
-        record.bssid[0] = 0x06;
-        record.bssid[2] = static_cast<BYTE>(i >> 24);
-        record.bssid[3] = static_cast<BYTE>(i >> 16);
-        record.bssid[4] = static_cast<BYTE>(i >> 8);
-        record.bssid[5] = static_cast<BYTE>(i);
-        record.rssi = record.bestRssi = record.worstRssi = -80;
-        record.security = static_cast<uint32_t>(i % 4 == 0 ? 0 : 6);
-        record.infrastructureMode = 1;
-        theNetworkLog.InsertRecord(record);
-    }
-}
 
 void BM_ScanTick(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 // repaint that follows it), and the network list's repaint alone, which must not grow with the log.
 // The timed autosave is kept from coming due: it runs once a minute, not once a tick.
 
+#include "bench/ScanBenchData.h"
 #include "netlog/CNetworkLog.h"
 #include "platform/framework/CWnd.h"
 #include "platform/sys/CVirtualClock.h"
@@ -31,36 +32,6 @@
 
 namespace {
 
-std::string NeighbourhoodOf40()
-{
-    std::string text = "adapter wlan0 wireless\nassociate wlan0 02:00:00:00:00:05\n";
-    char line[160];
-    for (int i = 0; i < 40; ++i) {
-        std::snprintf(line, sizeof line, "network 02:00:00:00:00:%02x ssid=\"Net %d\" channel=%d signal=%d %s\n", i, i,
-                      1 + i % 13, -50 - i, i % 3 == 0 ? "privacy=on ie=rsn" : "");
-        text += line;
-    }
-    return text;
-}
-
-void FillLog(int64_t records)
-{
-    theNetworkLog.Clear();
-    CNetworkRecord record;
-    for (int64_t i = 0; i < records; ++i) {
-        record.id = static_cast<int32_t>(i);
-        record.bssid[0] = 0x06;
-        record.bssid[2] = static_cast<BYTE>(i >> 24);
-        record.bssid[3] = static_cast<BYTE>(i >> 16);
-        record.bssid[4] = static_cast<BYTE>(i >> 8);
-        record.bssid[5] = static_cast<BYTE>(i);
-        record.rssi = record.bestRssi = record.worstRssi = -80;
-        record.security = static_cast<uint32_t>(i % 4 == 0 ? 0 : 6);
-        record.infrastructureMode = 1;
-        theNetworkLog.InsertRecord(record);
-    }
-}
-
 void DispatchWaiting()
 {
     MSG msg;
@@ -81,7 +52,8 @@ public:
         theStrings.LoadLanguage(0);
         CScenario scenario;
         std::string error;
-        CScenarioParser::Parse(NeighbourhoodOf40(), "bench.scn", &scenario, &error);
+        CScenarioParser::Parse(NeighbourhoodOf40("associate wlan0 02:00:00:00:00:05\n"), "bench.scn", &scenario,
+                               &error);
         SetWlanBackend(std::make_shared<CSimBackend>(std::move(scenario)));
         theAdapter.CloseDriver();
         theAdapter.OpenDriver();
