@@ -112,6 +112,11 @@ void CMessageBox::OnCancel()
     EndModal(m_cancelId);
 }
 
+void CMessageBox::SetInitialFocus()
+{
+    SetFocus(GetDlgItem(Handle(), m_defaultId));
+}
+
 void CMessageBox::PaintContent(HDC hdc, const RECT&)
 {
     if (m_icon)

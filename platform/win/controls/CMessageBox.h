@@ -21,6 +21,8 @@ protected:
     void OnCommand(int id, UINT code) override;
     void OnDefault() override;
     void OnCancel() override;
+    // The default button starts with the focus, so that Return presses it.
+    void SetInitialFocus() override;
     void PaintContent(HDC hdc, const RECT& client) override;
 
 private:

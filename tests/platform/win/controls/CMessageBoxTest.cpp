@@ -41,9 +41,10 @@ TEST_F(CMessageBoxTest, KeysAnswerWithTheButtonTheyStandFor)
         {"Return on OK", MB_OK | MB_ICONINFORMATION, {VK_RETURN}, IDOK},
         {"Escape on OK alone", MB_OK, {VK_ESCAPE}, IDOK},
         {"Escape on Yes and No", MB_YESNO | MB_ICONWARNING, {VK_ESCAPE}, IDNO},
+        {"Return on Yes and No", MB_YESNO, {VK_RETURN}, IDYES},
         {"Return presses the focused button", MB_YESNO, {VK_RIGHT, VK_RETURN}, IDNO},
         {"Tab moves on", MB_OKCANCEL, {VK_TAB, VK_RETURN}, IDCANCEL},
-        {"second default button", MB_YESNO | MB_DEFBUTTON2, {VK_ESCAPE}, IDNO},
+        {"second default button", MB_YESNO | MB_DEFBUTTON2, {VK_RETURN}, IDNO},
     };
     for (const Case& c : cases) {
         std::vector<std::function<void()>> steps;
