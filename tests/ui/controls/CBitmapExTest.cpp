@@ -58,6 +58,9 @@ TEST_F(CBitmapExTest, WithoutABitmapOrAContextNothingIsDrawn)
     CBitmapEx bitmap;
     ASSERT_TRUE(bitmap.Attach(TwoByTwo()));
     bitmap.Draw(nullptr, 0, 0);
+    EXPECT_EQ(m_canvas.InkBounds(kGround), RECT{});
+    bitmap.Draw(&m_dc, 0, 0);
+    EXPECT_EQ(m_canvas.At(1, 0), RGB(255, 0, 0)) << "a call without a context leaves the bitmap attached";
 }
 
 } // namespace

@@ -195,17 +195,33 @@ TEST_F(CCustomTabCtrlTest, APenDownOnATabClicksThenSelectsWhenTheSelectionChange
     EXPECT_EQ(records[0].szLabel[0], 0);
 }
 
+// The strip scrolls one tab at a time and stops as soon as the tapped tab fits, or once it is the first
+// visible tab when it is wider than the room left beside the scroll buttons.
 TEST_F(CCustomTabCtrlTest, TappingATabCutOffAtTheRightScrollsItIntoView)
 {
-    Make();
-    Overflow();
-    const int cut = m_tabs->HitTest(238, 12);
-    ASSERT_GE(cut, 1);
-    ASSERT_GT(m_tabs->GetItem(cut)->rcTab.right, 240);
-    Tap(238, 12);
-    EXPECT_EQ(m_tabs->GetCurSel(), cut);
-    EXPECT_TRUE(m_tabs->GetItem(cut)->rcTab.right <= 240 || FirstVisible() == cut);
-    EXPECT_GT(FirstVisible(), 0);
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> labels;
+        int firstVisible;
+    };
+    const Case cases[] = {
+        {"one step makes it fit", {"Network number one", "Two", "Network three", "Four", "Five"}, 1},
+        {"it fits only as the first visible tab",
+         {"Network one", "Network two", "Network three", "Network four", "Network five", "Network six"},
+         2},
+    };
+    for (const Case& c : cases) {
+        m_tabs = std::make_unique<CCustomTabCtrl>();
+        Make();
+        AddTabs(c.labels);
+        const int cut = m_tabs->HitTest(238, 12);
+        ASSERT_EQ(cut, 2) << c.name;
+        ASSERT_GT(m_tabs->GetItem(cut)->rcTab.right, 240) << c.name;
+        Tap(238, 12);
+        EXPECT_EQ(m_tabs->GetCurSel(), cut) << c.name;
+        EXPECT_EQ(FirstVisible(), c.firstVisible) << c.name;
+        EXPECT_LE(m_tabs->GetItem(cut)->rcTab.right, 240) << c.name;
+    }
 }
 
 TEST_F(CCustomTabCtrlTest, InsertAndDeleteKeepTheSelectionOnTheSameOrTheNearestTab)
