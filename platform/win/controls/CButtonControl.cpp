@@ -43,22 +43,9 @@ bool CButtonControl::ReportsDoubleTaps() const
 
 LRESULT CButtonControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (DispatchPen(message, lParam))
+        return 0;
     switch (message) {
-    case WM_LBUTTONDOWN:
-        OnPenDown();
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        OnDoubleTap();
-        return 0;
-    case WM_MOUSEMOVE:
-        OnPenMove(PointOf(lParam));
-        return 0;
-    case WM_LBUTTONUP:
-        OnPenUp(PointOf(lParam));
-        return 0;
-    case WM_CAPTURECHANGED:
-        SetPushed(false);
-        return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE || wParam == VK_RETURN)
             Click();
@@ -103,7 +90,7 @@ LRESULT CButtonControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void CButtonControl::OnPenDown()
+void CButtonControl::OnPenDown(POINT)
 {
     if (!IsEnabled())
         return;
@@ -112,10 +99,10 @@ void CButtonControl::OnPenDown()
     SetPushed(true);
 }
 
-void CButtonControl::OnDoubleTap()
+void CButtonControl::OnPenDoubleTap(POINT at)
 {
     if (!ReportsDoubleTaps()) {
-        OnPenDown();
+        OnPenDown(at);
         return;
     }
     if (IsEnabled())
@@ -136,6 +123,11 @@ void CButtonControl::OnPenUp(POINT at)
     ReleaseCapture();
     if (over)
         Click();
+}
+
+void CButtonControl::OnCaptureLost()
+{
+    SetPushed(false);
 }
 
 void CButtonControl::Click()

@@ -27,10 +27,11 @@ private:
     bool IsRadioType() const;
     bool ReportsDoubleTaps() const;
 
-    void OnPenDown();
-    void OnPenMove(POINT at);
-    void OnPenUp(POINT at);
-    void OnDoubleTap();
+    void OnPenDown(POINT at) override;
+    void OnPenDoubleTap(POINT at) override;
+    void OnPenMove(POINT at) override;
+    void OnPenUp(POINT at) override;
+    void OnCaptureLost() override;
     void Click();
     void SetPushed(bool pushed);
     LRESULT SetCheck(WPARAM state);

@@ -37,6 +37,29 @@ LRESULT CControlWindow::Dispatch(Factory factory, HWND hwnd, UINT message, WPARA
     return result;
 }
 
+bool CControlWindow::DispatchPen(UINT message, LPARAM lParam)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        OnPenDown(PointOf(lParam));
+        return true;
+    case WM_LBUTTONDBLCLK:
+        OnPenDoubleTap(PointOf(lParam));
+        return true;
+    case WM_MOUSEMOVE:
+        OnPenMove(PointOf(lParam));
+        return true;
+    case WM_LBUTTONUP:
+        OnPenUp(PointOf(lParam));
+        return true;
+    case WM_CAPTURECHANGED:
+        OnCaptureLost();
+        return true;
+    default:
+        return false;
+    }
+}
+
 LRESULT CControlWindow::Default(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

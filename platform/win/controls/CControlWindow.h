@@ -50,6 +50,18 @@ protected:
     // The pen position of a pen message, in client pixels.
     static POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
+    // For the controls that follow the pen: turns WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_MOUSEMOVE,
+    // WM_LBUTTONUP and WM_CAPTURECHANGED into the handlers below and answers true; false for any other
+    // message.
+    bool DispatchPen(UINT message, LPARAM lParam);
+    virtual void OnPenDown(POINT) {}
+    // A second tap soon after the first; one more pen-down unless the control tells double taps apart.
+    virtual void OnPenDoubleTap(POINT at) { OnPenDown(at); }
+    virtual void OnPenMove(POINT) {}
+    virtual void OnPenUp(POINT) {}
+    // The capture was released or went to another window: a press or a drag in progress ends.
+    virtual void OnCaptureLost() {}
+
     HWND Parent() const { return GetParent(m_hwnd); }
     int Id() const { return GetDlgCtrlID(m_hwnd); }
     DWORD Style() const { return static_cast<DWORD>(GetWindowLongPtrW(m_hwnd, GWL_STYLE)); }

@@ -23,6 +23,8 @@ LRESULT CListBoxControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     int index = static_cast<int>(static_cast<intptr_t>(wParam));
     auto text = [lParam] { return lParam ? WStringView(reinterpret_cast<const WCHAR*>(lParam)) : WStringView(); };
+    if (DispatchPen(message, lParam))
+        return 0;
     switch (message) {
     case LB_ADDSTRING: {
         int at = m_items.Add(text(), (Style() & LBS_SORT) != 0);
@@ -80,23 +82,6 @@ LRESULT CListBoxControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SIZE:
         Relayout();
-        return 0;
-    case WM_LBUTTONDOWN:
-        OnPenDown(PointOf(lParam));
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        if (!IsDropDown() && ItemAt(PointOf(lParam)) >= 0 && (Style() & LBS_NOTIFY))
-            NotifyCommand(LBN_DBLCLK);
-        return 0;
-    case WM_MOUSEMOVE:
-        OnPenMove(PointOf(lParam));
-        return 0;
-    case WM_LBUTTONUP:
-        OnPenUp(PointOf(lParam));
-        return 0;
-    case WM_CAPTURECHANGED:
-        m_tracking = false;
-        m_draggingThumb = false;
         return 0;
     case WM_KEYDOWN:
         OnKeyDown(static_cast<UINT>(wParam));
@@ -211,6 +196,18 @@ void CListBoxControl::OnPenDown(POINT at)
     int index = ItemAt(at);
     if (index >= 0)
         Select(index, !IsDropDown());
+}
+
+void CListBoxControl::OnPenDoubleTap(POINT at)
+{
+    if (!IsDropDown() && ItemAt(at) >= 0 && (Style() & LBS_NOTIFY))
+        NotifyCommand(LBN_DBLCLK);
+}
+
+void CListBoxControl::OnCaptureLost()
+{
+    m_tracking = false;
+    m_draggingThumb = false;
 }
 
 void CListBoxControl::OnPenMove(POINT at)

@@ -30,9 +30,11 @@ private:
     void Select(int index, bool notify);
     void EnsureVisible(int index);
 
-    void OnPenDown(POINT at);
-    void OnPenMove(POINT at);
-    void OnPenUp(POINT at);
+    void OnPenDown(POINT at) override;
+    void OnPenDoubleTap(POINT at) override;
+    void OnPenMove(POINT at) override;
+    void OnPenUp(POINT at) override;
+    void OnCaptureLost() override;
     void OnKeyDown(UINT key);
 
     CItemList m_items;

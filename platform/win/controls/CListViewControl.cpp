@@ -49,6 +49,8 @@ LRESULT CListViewControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message >= LVM_FIRST && message < LVM_FIRST + 0x100)
         return OnListMessage(message, wParam, lParam);
+    if (DispatchPen(message, lParam))
+        return 0;
     switch (message) {
     case WM_SIZE:
         Relayout();
@@ -63,19 +65,6 @@ LRESULT CListViewControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         Relayout();
         return result;
     }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        OnPenDown(PointOf(lParam));
-        return 0;
-    case WM_MOUSEMOVE:
-        OnPenMove(PointOf(lParam));
-        return 0;
-    case WM_LBUTTONUP:
-        OnPenUp(PointOf(lParam));
-        return 0;
-    case WM_CAPTURECHANGED:
-        EndPenHold();
-        return 0;
     case WM_TIMER:
         if (wParam == kRepeatTimer)
             OnRepeat();

@@ -74,9 +74,10 @@ private:
     int ColumnAt(LONG x) const;
     int RowAt(POINT at) const;
 
-    void OnPenDown(POINT at);
-    void OnPenMove(POINT at);
-    void OnPenUp(POINT at);
+    void OnPenDown(POINT at) override;
+    void OnPenMove(POINT at) override;
+    void OnPenUp(POINT at) override;
+    void OnCaptureLost() override { EndPenHold(); }
     void OnRepeat();
     void RepeatHeldPart();
     void EndPenHold();
