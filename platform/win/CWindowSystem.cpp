@@ -1,7 +1,6 @@
 #include "platform/win/CWindowSystem.h"
 
 #include "platform/sys/Clock.h"
-#include "platform/win/MessageLoop.h"
 #include "platform/win/Window.h"
 
 #include <algorithm>
@@ -16,6 +15,14 @@ bool InRange(UINT message, UINT first, UINT last)
     return (first == 0 && last == 0) || (message >= first && message <= last);
 }
 } // namespace
+
+LRESULT CWindowSystem::Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowRecord* record = m_tree.Find(hwnd);
+    if (!record)
+        return 0;
+    return record->proc ? record->proc(hwnd, message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
+}
 
 CWindowSystem& CWindowSystem::Instance()
 {
@@ -86,7 +93,7 @@ void CWindowSystem::CloseProgram()
             cancel.push_back(*top);
     for (HWND hwnd : cancel)
         if (m_tree.Find(hwnd))
-            SendMessageW(hwnd, WM_CANCELMODE, 0, 0);
+            Send(hwnd, WM_CANCELMODE, 0, 0);
     if (m_tree.Find(main))
         Post(main, WM_CLOSE, 0, 0);
     else
@@ -200,7 +207,7 @@ HWND CWindowSystem::PenTarget(POINT screenPoint)
     if (m_tree.Find(m_capture))
         return m_capture;
     HWND hwnd = m_tree.WindowAt(screenPoint);
-    while (hwnd && SendMessageW(hwnd, WM_NCHITTEST, 0, PointToLParam(screenPoint)) == HTTRANSPARENT) {
+    while (hwnd && Send(hwnd, WM_NCHITTEST, 0, PointToLParam(screenPoint)) == HTTRANSPARENT) {
         const WindowRecord* record = m_tree.Find(hwnd);
         hwnd = record && (record->style & WS_CHILD) ? record->parent : nullptr;
     }
@@ -234,7 +241,7 @@ void CWindowSystem::DeliverResize()
     m_desktop.Resized();
     std::vector<HWND> topLevel = m_tree.TopLevel();
     for (HWND hwnd : topLevel)
-        SendMessageW(hwnd, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+        Send(hwnd, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
 }
 
 MSG CWindowSystem::MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const

@@ -29,6 +29,10 @@ public:
     // nothing posted, on the virtual clock) is answered with WM_QUIT, so it ends instead of hanging.
     bool NextMessage(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove, bool wait);
 
+    // Calls hwnd's window procedure with the message at once; 0 for a window that is gone. The window
+    // system's own steps send through here, not through the public SendMessageW.
+    LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
     // Queues a message stamped with the current tick and pen position.
     void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {

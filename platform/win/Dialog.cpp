@@ -3,7 +3,7 @@
 #include "platform/base/AsciiCase.h"
 #include "platform/sys/Resources.h"
 #include "platform/sys/Trace.h"
-#include "platform/win/CWindowOps.h"
+#include "platform/win/CWindowSurfaces.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Painting.h"
 #include "platform/win/SystemMetrics.h"
@@ -159,7 +159,7 @@ HWND CreateDialogIndirectParamW(const CDialogTemplate& dialog, HWND parent, DLGP
     DWORD style = dialog.Style() & ~WS_VISIBLE;
     HWND hwnd = CreateWindowExW(dialog.ExStyle(), WC_DIALOG, dialog.Caption().c_str(), style, rect.left, rect.top,
                                 rect.Width(), rect.Height(), parent, nullptr, nullptr, nullptr);
-    WindowRecord* record = CWindowOps::Find(hwnd);
+    WindowRecord* record = CWindowSurfaces::Find(hwnd);
     if (!record)
         return nullptr;
     record->dlgProc = proc;
@@ -201,14 +201,14 @@ INT_PTR DialogBoxIndirectParamW(const CDialogTemplate& dialog, HWND parent, DLGP
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
-    WindowRecord* record = CWindowOps::Find(hwnd);
+    WindowRecord* record = CWindowSurfaces::Find(hwnd);
     if (!record->dialogEnded)
         ShowWindow(hwnd, SW_SHOW);
     RunModalLoop([hwnd] {
-        WindowRecord* r = CWindowOps::Find(hwnd);
+        WindowRecord* r = CWindowSurfaces::Find(hwnd);
         return !r || r->dialogEnded;
     });
-    record = CWindowOps::Find(hwnd);
+    record = CWindowSurfaces::Find(hwnd);
     INT_PTR result = record && record->dialogEnded ? record->dialogEndCode : IDCANCEL;
     if (ownerWasEnabled)
         EnableWindow(owner, TRUE);
@@ -218,7 +218,7 @@ INT_PTR DialogBoxIndirectParamW(const CDialogTemplate& dialog, HWND parent, DLGP
 
 BOOL EndDialog(HWND dialog, INT_PTR result)
 {
-    WindowRecord* record = CWindowOps::Find(dialog);
+    WindowRecord* record = CWindowSurfaces::Find(dialog);
     if (!record)
         return FALSE;
     record->dialogEnded = true;
@@ -229,7 +229,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result)
 
 LRESULT DefDlgProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WindowRecord* record = CWindowOps::Find(hwnd);
+    WindowRecord* record = CWindowSurfaces::Find(hwnd);
     if (!record)
         return 0;
     if (DLGPROC proc = record->dlgProc) {
@@ -238,7 +238,7 @@ LRESULT DefDlgProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (handled) {
             if (ReturnsDirectly(message))
                 return handled;
-            record = CWindowOps::Find(hwnd);
+            record = CWindowSurfaces::Find(hwnd);
             return record ? record->dlgResult : 0;
         }
     }
@@ -266,7 +266,7 @@ LRESULT DefDlgProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL MapDialogRect(HWND dialog, RECT* rect)
 {
-    WindowRecord* record = CWindowOps::Find(dialog);
+    WindowRecord* record = CWindowSurfaces::Find(dialog);
     if (!record || !rect)
         return FALSE;
     *rect = UnitsToPixels(*rect, record->dialogBase);

@@ -1,7 +1,7 @@
 #include "platform/win/MessageLoop.h"
 
 #include "platform/sys/Clock.h"
-#include "platform/win/CWindowOps.h"
+#include "platform/win/CWindowSurfaces.h"
 #include "platform/win/CWindowSystem.h"
 #include "platform/win/Window.h"
 
@@ -42,12 +42,9 @@ LRESULT DispatchMessageW(const MSG* msg)
             reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
         return 0;
     }
-    WindowRecord* record = System().Tree().Find(msg->hwnd);
-    if (!record)
-        return 0;
     if (msg->message == WM_PAINT)
-        return CWindowOps::DispatchPaint(msg->hwnd);
-    return CallWindowProcW(record->proc, msg->hwnd, msg->message, msg->wParam, msg->lParam);
+        return CWindowSurfaces::DispatchPaint(msg->hwnd);
+    return System().Send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -60,10 +57,7 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WindowRecord* record = System().Tree().Find(hwnd);
-    if (!record)
-        return 0;
-    return CallWindowProcW(record->proc, hwnd, message, wParam, lParam);
+    return System().Send(hwnd, message, wParam, lParam);
 }
 
 void PostQuitMessage(int exitCode)

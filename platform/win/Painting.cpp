@@ -1,26 +1,25 @@
 #include "platform/win/Painting.h"
 
-#include "platform/win/CWindowOps.h"
+#include "platform/win/CWindowSurfaces.h"
 #include "platform/win/CWindowSystem.h"
-#include "platform/win/MessageLoop.h"
 #include "platform/win/Styles.h"
 #include "platform/win/Window.h"
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 {
-    WindowRecord* record = CWindowOps::Find(hwnd);
+    WindowRecord* record = CWindowSurfaces::Find(hwnd);
     if (!record)
         return FALSE;
-    CWindowOps::Invalidate(*record, rect, erase);
+    CWindowSurfaces::Invalidate(*record, rect, erase);
     return TRUE;
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT* rect)
 {
-    WindowRecord* record = CWindowOps::Find(hwnd);
+    WindowRecord* record = CWindowSurfaces::Find(hwnd);
     if (!record)
         return FALSE;
-    CWindowOps::Validate(*record, rect);
+    CWindowSurfaces::Validate(*record, rect);
     return TRUE;
 }
 
@@ -28,13 +27,13 @@ BOOL UpdateWindow(HWND hwnd)
 {
     if (!IsWindow(hwnd))
         return FALSE;
-    CWindowOps::PaintNow(hwnd);
+    CWindowSurfaces::PaintNow(hwnd);
     return TRUE;
 }
 
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL)
 {
-    WindowRecord* record = CWindowOps::Find(hwnd);
+    WindowRecord* record = CWindowSurfaces::Find(hwnd);
     if (!record)
         return FALSE;
     if (rect)
@@ -44,13 +43,13 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL)
 
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, void*, UINT flags)
 {
-    WindowRecord* record = CWindowOps::Find(hwnd);
+    WindowRecord* record = CWindowSurfaces::Find(hwnd);
     if (!record)
         return FALSE;
     if (flags & RDW_INVALIDATE)
-        CWindowOps::Invalidate(*record, rect, (flags & RDW_ERASE) != 0);
+        CWindowSurfaces::Invalidate(*record, rect, (flags & RDW_ERASE) != 0);
     if (flags & RDW_VALIDATE)
-        CWindowOps::Validate(*record, rect);
+        CWindowSurfaces::Validate(*record, rect);
     if (flags & RDW_ALLCHILDREN) {
         std::vector<HWND> children = record->children;
         for (HWND child : children)
@@ -59,7 +58,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, void*, UINT flags)
     if (flags & RDW_UPDATENOW)
         CWindowSystem::Instance().Tree().ForEachInPaintOrder([&](WindowRecord& r) {
             if (r.handle == hwnd || IsChild(hwnd, r.handle))
-                CWindowOps::PaintNow(r.handle);
+                CWindowSurfaces::PaintNow(r.handle);
             return true;
         });
     return TRUE;
@@ -67,19 +66,20 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, void*, UINT flags)
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
 {
-    WindowRecord* record = CWindowOps::Find(hwnd);
+    WindowRecord* record = CWindowSurfaces::Find(hwnd);
     if (!record || !paint)
         return nullptr;
     record->paintedSinceDispatch = true;
     RECT area = record->update;
     bool erase = record->erasePending;
-    CWindowOps::Validate(*record, nullptr);
-    HDC hdc = CWindowOps::OpenDC(*record, false, &area);
+    CWindowSurfaces::Validate(*record, nullptr);
+    HDC hdc = CWindowSurfaces::OpenDC(*record, false, &area);
     paint->hdc = hdc;
     paint->rcPaint = area;
     paint->fErase = FALSE;
     if (hdc && erase)
-        paint->fErase = SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
+        paint->fErase =
+            CWindowSystem::Instance().Send(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
     return hdc;
 }
 
@@ -97,16 +97,16 @@ HDC GetDC(HWND hwnd)
         CSurface& screen = CWindowSystem::Instance().Desktop().BackBuffer();
         return CreateSurfaceDC(screen, POINT{0, 0}, screen.Bounds());
     }
-    WindowRecord* record = CWindowOps::Find(hwnd);
-    return record ? CWindowOps::OpenDC(*record, false, nullptr) : nullptr;
+    WindowRecord* record = CWindowSurfaces::Find(hwnd);
+    return record ? CWindowSurfaces::OpenDC(*record, false, nullptr) : nullptr;
 }
 
 HDC GetWindowDC(HWND hwnd)
 {
     if (!hwnd)
         return GetDC(nullptr);
-    WindowRecord* record = CWindowOps::Find(hwnd);
-    return record ? CWindowOps::OpenDC(*record, true, nullptr) : nullptr;
+    WindowRecord* record = CWindowSurfaces::Find(hwnd);
+    return record ? CWindowSurfaces::OpenDC(*record, true, nullptr) : nullptr;
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc)
@@ -115,9 +115,9 @@ int ReleaseDC(HWND hwnd, HDC hdc)
         return 0;
     if (!hwnd)
         return DeleteDC(hdc) ? 1 : 0;
-    WindowRecord* record = CWindowOps::Find(hwnd);
+    WindowRecord* record = CWindowSurfaces::Find(hwnd);
     if (!record)
         return 0;
-    CWindowOps::CloseDC(*record, hdc);
+    CWindowSurfaces::CloseDC(*record, hdc);
     return 1;
 }

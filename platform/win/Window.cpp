@@ -1,6 +1,6 @@
 #include "platform/win/Window.h"
 
-#include "platform/win/CWindowOps.h"
+#include "platform/win/CWindowSurfaces.h"
 #include "platform/win/CWindowSystem.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Painting.h"
@@ -58,8 +58,8 @@ void Forget(HWND hwnd)
         System().SetCaptureWindow(nullptr);
     if (System().Focus() == hwnd)
         System().SetFocusWindow(nullptr);
-    CWindowOps::CloseAllDCs(*record);
-    SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
+    CWindowSurfaces::CloseAllDCs(*record);
+    System().Send(hwnd, WM_NCDESTROY, 0, 0);
     System().RunDestroyHook(hwnd);
     if ((record = Tree().Find(hwnd)) && record->dialogFont)
         DeleteObject(record->dialogFont);
@@ -72,7 +72,7 @@ void DestroyTree(HWND hwnd)
     if (!record || record->destroying)
         return;
     record->destroying = true;
-    SendMessageW(hwnd, WM_DESTROY, 0, 0);
+    System().Send(hwnd, WM_DESTROY, 0, 0);
     record = Tree().Find(hwnd);
     if (!record)
         return;
@@ -87,19 +87,19 @@ void SetShown(WindowRecord& record, bool show)
 {
     if (show) {
         record.style |= WS_VISIBLE;
-        CWindowOps::FitSurface(record);
-        CWindowOps::DrawFrame(record);
-        CWindowOps::Invalidate(record, nullptr, true);
-        CWindowOps::DropCoveredUpdate(record);
+        CWindowSurfaces::FitSurface(record);
+        CWindowSurfaces::DrawFrame(record);
+        CWindowSurfaces::Invalidate(record, nullptr, true);
+        CWindowSurfaces::DropCoveredUpdate(record);
     } else {
-        CWindowOps::MarkDirty(record);
+        CWindowSurfaces::MarkDirty(record);
         record.style &= ~WS_VISIBLE;
-        CWindowOps::ExposeParent(record, record.rect);
+        CWindowSurfaces::ExposeParent(record, record.rect);
         HWND capture = System().Capture();
         if (capture == record.handle || Tree().IsAncestor(record.handle, capture))
             ReleaseCapture();
     }
-    CWindowOps::MarkDirty(record);
+    CWindowSurfaces::MarkDirty(record);
 }
 
 void PlaceInZOrder(WindowRecord& record, HWND insertAfter)
@@ -125,7 +125,7 @@ void ChangeStyle(HWND hwnd, int index, DWORD value)
     WindowRecord* record = Tree().Find(hwnd);
     DWORD old = index == GWL_STYLE ? record->style : record->exStyle;
     STYLESTRUCT change{old, value};
-    SendMessageW(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+    System().Send(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
     record = Tree().Find(hwnd);
     if (!record)
         return;
@@ -136,9 +136,9 @@ void ChangeStyle(HWND hwnd, int index, DWORD value)
         record->style ^= WS_VISIBLE;
         SetShown(*record, shown);
     }
-    CWindowOps::DrawFrame(*record);
-    CWindowOps::MarkDirty(*record);
-    SendMessageW(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+    CWindowSurfaces::DrawFrame(*record);
+    CWindowSurfaces::MarkDirty(*record);
+    System().Send(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
 }
 
 LRESULT DefaultCtlColor(UINT message, HDC hdc)
@@ -209,7 +209,7 @@ HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowN
         return nullptr;
     RECT rect{OrZero(x), OrZero(y), OrZero(x) + std::max(0, OrZero(width)), OrZero(y) + std::max(0, OrZero(height))};
     HWND hwnd = Tree().Add(MakeRecord(*cls, exStyle, windowName, style, rect, parent, menuOrId));
-    CWindowOps::FitSurface(*Tree().Find(hwnd));
+    CWindowSurfaces::FitSurface(*Tree().Find(hwnd));
     System().RunCreationHook(hwnd);
 
     CREATESTRUCTW create;
@@ -226,7 +226,7 @@ HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowN
     create.lpszClass = className;
     create.dwExStyle = exStyle;
     LPARAM createParam = reinterpret_cast<LPARAM>(&create);
-    if (!SendMessageW(hwnd, WM_NCCREATE, 0, createParam) || SendMessageW(hwnd, WM_CREATE, 0, createParam) == -1) {
+    if (!System().Send(hwnd, WM_NCCREATE, 0, createParam) || System().Send(hwnd, WM_CREATE, 0, createParam) == -1) {
         DestroyWindow(hwnd);
         return nullptr;
     }
@@ -234,8 +234,8 @@ HWND CreateWindowExW(DWORD exStyle, const WCHAR* className, const WCHAR* windowN
     if (!record)
         return nullptr;
     RECT client = Tree().ClientRect(*record);
-    SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
-    SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
+    System().Send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    System().Send(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
     if ((record = Tree().Find(hwnd)) && (record->style & WS_VISIBLE))
         SetShown(*record, true);
     return hwnd;
@@ -404,7 +404,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
         return FALSE;
     if (!(flags & SWP_NOZORDER)) {
         PlaceInZOrder(*record, insertAfter);
-        CWindowOps::MarkDirty(*record);
+        CWindowSurfaces::MarkDirty(*record);
     }
     RECT old = record->rect;
     RECT placed = old;
@@ -416,27 +416,27 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
     bool resized = placed.Width() != old.Width() || placed.Height() != old.Height();
     if (moved || resized) {
         bool redraw = !(flags & SWP_NOREDRAW) && (record->style & WS_VISIBLE);
-        CWindowOps::MarkDirty(*record);
+        CWindowSurfaces::MarkDirty(*record);
         if (redraw)
-            CWindowOps::ExposeParent(*record, old);
+            CWindowSurfaces::ExposeParent(*record, old);
         record->rect = placed;
-        CWindowOps::FitSurface(*record);
-        CWindowOps::DrawFrame(*record);
-        CWindowOps::MarkDirty(*record);
+        CWindowSurfaces::FitSurface(*record);
+        CWindowSurfaces::DrawFrame(*record);
+        CWindowSurfaces::MarkDirty(*record);
         if (redraw && resized)
-            CWindowOps::Invalidate(*record, nullptr, true);
+            CWindowSurfaces::Invalidate(*record, nullptr, true);
         if (redraw)
-            CWindowOps::DropCoveredUpdate(*record);
+            CWindowSurfaces::DropCoveredUpdate(*record);
     }
     if ((flags & SWP_SHOWWINDOW) && !(record->style & WS_VISIBLE))
         SetShown(*record, true);
     if ((flags & SWP_HIDEWINDOW) && (record->style & WS_VISIBLE))
         SetShown(*record, false);
     if (moved)
-        SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(placed.left, placed.top));
+        System().Send(hwnd, WM_MOVE, 0, MAKELPARAM(placed.left, placed.top));
     if (resized && (record = Tree().Find(hwnd))) {
         RECT client = Tree().ClientRect(*record);
-        SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+        System().Send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
     }
     return TRUE;
 }
@@ -461,7 +461,7 @@ BOOL ShowWindow(HWND hwnd, int command)
     bool show = command != SW_HIDE;
     if (show == wasVisible)
         return wasVisible;
-    SendMessageW(hwnd, WM_SHOWWINDOW, show, 0);
+    System().Send(hwnd, WM_SHOWWINDOW, show, 0);
     if ((record = Tree().Find(hwnd)))
         SetShown(*record, show);
     return wasVisible;
@@ -488,7 +488,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
         if (System().Capture() == hwnd)
             ReleaseCapture();
     }
-    SendMessageW(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    System().Send(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled;
 }
 
@@ -558,7 +558,7 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
 
 BOOL SetWindowTextW(HWND hwnd, const WCHAR* text)
 {
-    return IsWindow(hwnd) && SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : u""));
+    return IsWindow(hwnd) && System().Send(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : u""));
 }
 
 int GetWindowTextW(HWND hwnd, WCHAR* buffer, int capacity)
@@ -567,12 +567,12 @@ int GetWindowTextW(HWND hwnd, WCHAR* buffer, int capacity)
         return 0;
     buffer[0] = 0;
     return static_cast<int>(
-        SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(capacity), reinterpret_cast<LPARAM>(buffer)));
+        System().Send(hwnd, WM_GETTEXT, static_cast<WPARAM>(capacity), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthW(HWND hwnd)
 {
-    return static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    return static_cast<int>(System().Send(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
 WString GetWindowTextString(HWND hwnd)
@@ -643,7 +643,7 @@ HWND SetCapture(HWND hwnd)
         return previous;
     System().SetCaptureWindow(hwnd);
     if (IsWindow(previous))
-        SendMessageW(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+        System().Send(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return previous;
 }
 
@@ -652,7 +652,7 @@ BOOL ReleaseCapture()
     HWND previous = System().Capture();
     System().SetCaptureWindow(nullptr);
     if (IsWindow(previous))
-        SendMessageW(previous, WM_CAPTURECHANGED, 0, 0);
+        System().Send(previous, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
 
@@ -671,9 +671,9 @@ HWND SetFocus(HWND hwnd)
         return previous;
     System().SetFocusWindow(hwnd);
     if (previous)
-        SendMessageW(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+        System().Send(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (hwnd)
-        SendMessageW(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+        System().Send(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
     return previous;
 }
 

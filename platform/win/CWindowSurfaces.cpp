@@ -1,9 +1,8 @@
-#include "platform/win/CWindowOps.h"
+#include "platform/win/CWindowSurfaces.h"
 
 #include "platform/win/CWindowSystem.h"
-#include "platform/win/MessageLoop.h"
+#include "platform/win/Messages.h"
 #include "platform/win/Styles.h"
-#include "platform/win/Window.h"
 
 #include <algorithm>
 
@@ -14,12 +13,12 @@ CWindowTree& Tree()
 }
 } // namespace
 
-WindowRecord* CWindowOps::Find(HWND hwnd)
+WindowRecord* CWindowSurfaces::Find(HWND hwnd)
 {
     return Tree().Find(hwnd);
 }
 
-void CWindowOps::Invalidate(WindowRecord& record, const RECT* rect, bool erase)
+void CWindowSurfaces::Invalidate(WindowRecord& record, const RECT* rect, bool erase)
 {
     RECT client = Tree().ClientRect(record);
     RECT area = rect ? IntersectRects(*rect, client) : client;
@@ -29,7 +28,7 @@ void CWindowOps::Invalidate(WindowRecord& record, const RECT* rect, bool erase)
     record.erasePending = record.erasePending || erase;
 }
 
-void CWindowOps::Validate(WindowRecord& record, const RECT* rect)
+void CWindowSurfaces::Validate(WindowRecord& record, const RECT* rect)
 {
     if (!rect || IntersectRects(*rect, record.update) == record.update) {
         record.update = RECT{};
@@ -37,27 +36,27 @@ void CWindowOps::Validate(WindowRecord& record, const RECT* rect)
     }
 }
 
-void CWindowOps::PaintNow(HWND hwnd)
+void CWindowSurfaces::PaintNow(HWND hwnd)
 {
     WindowRecord* record = Find(hwnd);
     if (record && !record->update.IsEmpty() && Tree().IsShown(*record))
         DispatchPaint(hwnd);
 }
 
-LRESULT CWindowOps::DispatchPaint(HWND hwnd)
+LRESULT CWindowSurfaces::DispatchPaint(HWND hwnd)
 {
     WindowRecord* record = Find(hwnd);
     if (!record)
         return 0;
     record->paintedSinceDispatch = false;
-    LRESULT result = CallWindowProcW(record->proc, hwnd, WM_PAINT, 0, 0);
+    LRESULT result = CWindowSystem::Instance().Send(hwnd, WM_PAINT, 0, 0);
     record = Find(hwnd);
     if (record && !record->paintedSinceDispatch)
         Validate(*record, nullptr);
     return result;
 }
 
-void CWindowOps::FitSurface(WindowRecord& record)
+void CWindowSurfaces::FitSurface(WindowRecord& record)
 {
     int width = std::max<LONG>(0, record.rect.Width());
     int height = std::max<LONG>(0, record.rect.Height());
@@ -75,12 +74,12 @@ void CWindowOps::FitSurface(WindowRecord& record)
     surface = std::move(fresh);
 }
 
-void CWindowOps::MarkDirty(const WindowRecord& record)
+void CWindowSurfaces::MarkDirty(const WindowRecord& record)
 {
     CWindowSystem::Instance().Desktop().MarkDirty(Tree().ScreenRect(record));
 }
 
-void CWindowOps::DropCoveredUpdate(const WindowRecord& child)
+void CWindowSurfaces::DropCoveredUpdate(const WindowRecord& child)
 {
     WindowRecord* parent = Find(child.parent);
     if (!parent || !(child.style & WS_VISIBLE) || parent->update.IsEmpty())
@@ -89,13 +88,13 @@ void CWindowOps::DropCoveredUpdate(const WindowRecord& child)
         Validate(*parent, nullptr);
 }
 
-void CWindowOps::ExposeParent(const WindowRecord& child, const RECT& rect)
+void CWindowSurfaces::ExposeParent(const WindowRecord& child, const RECT& rect)
 {
     if (WindowRecord* parent = Find(child.parent))
         Invalidate(*parent, &rect, true);
 }
 
-HDC CWindowOps::OpenDC(WindowRecord& record, bool wholeWindow, const RECT* clip)
+HDC CWindowSurfaces::OpenDC(WindowRecord& record, bool wholeWindow, const RECT* clip)
 {
     FitSurface(record);
     int frame = CWindowTree::FrameWidth(record);
@@ -114,7 +113,7 @@ HDC CWindowOps::OpenDC(WindowRecord& record, bool wholeWindow, const RECT* clip)
     return hdc;
 }
 
-void CWindowOps::CloseDC(WindowRecord& record, HDC hdc)
+void CWindowSurfaces::CloseDC(WindowRecord& record, HDC hdc)
 {
     auto it = std::find(record.openDCs.begin(), record.openDCs.end(), hdc);
     if (it == record.openDCs.end())
@@ -124,14 +123,14 @@ void CWindowOps::CloseDC(WindowRecord& record, HDC hdc)
     MarkDirty(record);
 }
 
-void CWindowOps::CloseAllDCs(WindowRecord& record)
+void CWindowSurfaces::CloseAllDCs(WindowRecord& record)
 {
     for (HDC hdc : record.openDCs)
         DeleteDC(hdc);
     record.openDCs.clear();
 }
 
-void CWindowOps::DrawFrame(WindowRecord& record)
+void CWindowSurfaces::DrawFrame(WindowRecord& record)
 {
     if (CWindowTree::FrameWidth(record) == 0)
         return;

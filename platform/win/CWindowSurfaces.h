@@ -2,10 +2,10 @@
 
 #include "platform/win/WindowRecord.h"
 
-// The steps that several window calls share: invalidating and validating, painting at once, keeping
-// each window's surface the size of the window, exposing what a hidden or moved window uncovers, and
-// the device contexts over a window's surface.
-class CWindowOps {
+// Each window's surface and what is to be repainted on it: invalidating and validating, painting at
+// once, keeping the surface the size of the window, exposing what a hidden or moved window uncovers,
+// the frame, and the device contexts over the surface.
+class CWindowSurfaces {
 public:
     static WindowRecord* Find(HWND hwnd);
 
