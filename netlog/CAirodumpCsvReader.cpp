@@ -17,6 +17,8 @@ constexpr std::string_view kStationsStart = "Station MAC";
 // # beacons, # IV, LAN IP, ID-length, ESSID, Key.
 enum Column : size_t { kBssid = 0, kFirstSeen = 1, kLastSeen = 2, kChannel = 3, kPrivacy = 5, kPower = 8, kEssid = 13 };
 constexpr size_t kColumns = 15;
+// What airodump-ng writes as the Power of a network whose frames carried no signal.
+constexpr int64_t kNoPower = -1;
 
 std::vector<std::string_view> SplitAtCommas(std::string_view line)
 {
@@ -58,6 +60,9 @@ bool ReadRow(std::string_view line, CsvSighting* first, double* lastSeen, const 
         *reason = "channel is no number";
     else if (!power || *power < CsvFields::kMinRssi || *power > CsvFields::kMaxRssi)
         *reason = "Power is no signal in dBm";
+    else if (*power == kNoPower)
+        // As a best signal, -1 dBm would beat every real one when the network is merged with a log.
+        *reason = "Power is -1: airodump-ng heard no signal of it";
     else {
         first->ssid = Utf8ToWide(Essid(line, f));
         first->channel = CNetworkSightings::StoredChannel(*channel, 0);

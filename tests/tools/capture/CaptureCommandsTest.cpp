@@ -239,7 +239,8 @@ TEST_F(CaptureCommandsTest, FindsWhatAirodumpFindsInTheSameCapture)
 
     // airodump-ng's CSV merged into a log gives the networks the scan found, with the same channels and
     // security; its names are the broadcast ones (empty where the scan says NoName-), and it cannot tell
-    // a peer from an access point.
+    // a peer from an access point. The BSSID read out of random bytes has no signal (Power -1) and is
+    // skipped.
     std::string merged = Cli("merge '" + PathOf("airodump.qdl") + "' '" + PathOf("peer-01.csv") + "'", &status);
     ASSERT_EQ(0, status) << merged;
     std::map<std::string, std::vector<std::string>> fromCsv;
@@ -249,8 +250,9 @@ TEST_F(CaptureCommandsTest, FindsWhatAirodumpFindsInTheSameCapture)
         if (f.size() == 15)
             fromCsv[f[9]] = f;
     }
-    for (const char* onlyDamaged : {"00:0a:00:00:00:98", "00:0a:00:00:00:99", "15:16:17:18:19:1a"})
+    for (const char* onlyDamaged : {"00:0a:00:00:00:98", "00:0a:00:00:00:99"})
         EXPECT_EQ(1u, fromCsv.erase(onlyDamaged)) << onlyDamaged;
+    EXPECT_NE(std::string::npos, merged.find("1 rows skipped")) << "the one without a signal: " << merged;
     ASSERT_EQ(quendal.size(), fromCsv.size());
     for (const auto& [bssid, f] : quendal) {
         SCOPED_TRACE(bssid);
