@@ -61,6 +61,15 @@ std::optional<ColumnIndex> FindColumns(const std::vector<std::string>& header, s
     return index;
 }
 
+// True when the row reaches every required column.
+bool HasRequiredFields(const std::vector<std::string>& row, const ColumnIndex& index)
+{
+    for (size_t c = 0; c < kColumns; ++c)
+        if (!IsOptional(c) && index[c] >= row.size())
+            return false;
+    return true;
+}
+
 std::string_view Field(const std::vector<std::string>& row, const ColumnIndex& index, Column column)
 {
     const size_t at = index[column];
@@ -94,7 +103,7 @@ bool ReadRow(const std::vector<std::string>& row, const ColumnIndex& index, CsvS
     else if (!accuracy || *accuracy < 0.0 || *accuracy > 1e6)
         *reason = "AccuracyMeters is no distance";
     else {
-        s->ssid = Utf8ToWide(row[index[kSsid]]);
+        s->ssid = Utf8ToWide(row[index[kSsid]]); // as it stands: blanks around a name are part of it
         s->channel = CNetworkSightings::StoredChannel(*channel, *frequency);
         s->rssi = static_cast<int32_t>(*rssi);
         s->security = CWigleCsvReader::SecurityOfAuthMode(authMode);
@@ -141,7 +150,7 @@ CsvReadReport CWigleCsvReader::Read(std::string_view text, const std::string& fi
         }
         CsvSighting sighting;
         const char* reason = "the row is cut short";
-        if (csv.RowComplete() && row.size() > (*index)[kType] && ReadRow(row, *index, &sighting, &reason)) {
+        if (csv.RowComplete() && HasRequiredFields(row, *index) && ReadRow(row, *index, &sighting, &reason)) {
             sightings->Add(sighting);
             ++report.networkRows;
         } else {

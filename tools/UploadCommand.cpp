@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -41,7 +42,16 @@ constexpr size_t kMaxMessageBytes = 300;
 struct UploadFile {
     std::string name; // the file name the server sees
     std::string bytes;
+    size_t networks = SIZE_MAX; // the rows of a log's export; unknown for a WiGLE CSV file
 };
+
+// The pre-header and the column names.
+constexpr size_t kWigleHeaderLines = 2;
+
+size_t Count(std::string_view text, char c)
+{
+    return static_cast<size_t>(std::count(text.begin(), text.end(), c));
+}
 
 // The file as WiGLE takes it: a log written as WiGLE CSV, or a WiGLE CSV file as it is.
 bool PrepareFile(const std::string& path, const ExportOptions& options, UploadFile* file, std::string* problem)
@@ -59,6 +69,7 @@ bool PrepareFile(const std::string& path, const ExportOptions& options, UploadFi
         CWigleExport::WriteWigleCsv(theNetworkLog, csv, options);
         file->name = stem + ".csv";
         file->bytes = std::move(csv).str();
+        file->networks = Count(file->bytes, '\n') - kWigleHeaderLines;
         return true;
     }
     case MergeInputKind::WigleCsv: {
@@ -141,15 +152,23 @@ std::string ServerMessage(const HttpsAnswer& answer)
     return Printable(answer.body.empty() ? "no message" : answer.body);
 }
 
+// A JSON string's text, or a number as it is written.
+std::optional<std::string> JsonText(std::string_view value)
+{
+    if (!value.empty() && value.find_first_not_of("0123456789") == std::string_view::npos)
+        return std::string(value);
+    return JsonString(value);
+}
+
 // The upload's id: the transaction id, at the top of the answer or in its results.
 std::optional<std::string> UploadId(std::string_view body)
 {
     for (std::string_view key : {"transid", "transId"}) {
         if (std::optional<std::string_view> id = Member(body, key))
-            return JsonString(*id);
+            return JsonText(*id);
         if (std::optional<std::string_view> results = Member(body, "results"))
             if (std::optional<std::string_view> id = Member(*results, key))
-                return JsonString(*id);
+                return JsonText(*id);
     }
     return std::nullopt;
 }
@@ -283,6 +302,11 @@ int RunUpload(const std::vector<std::string>& arguments)
         UploadFile file;
         if (!PrepareFile(path, options, &file, &problem))
             return CliFail(kExitFile, path + ": " + problem);
+        if (file.networks == 0) {
+            std::fprintf(stderr, "quendal-cli: %s: no network with a position passes the filters: nothing sent\n",
+                         path.c_str());
+            continue;
+        }
         const int status = Upload(path, std::move(file), &upload);
         if (status != kExitOk)
             return status;

@@ -155,6 +155,13 @@ TEST_F(UploadCommandTest, ALogGoesAsWigleCsvWithTheFiltersAndTheUploadsIdIsPrint
     EXPECT_NE(std::string::npos, requests.find(" WigleWifi-1.6,")) << requests;
     EXPECT_NE(std::string::npos, requests.find("\n  00:11:22:33:44:01,\"Cafe, \"\"Corner\"\"\",[ESS],")) << requests;
     EXPECT_EQ(std::string::npos, requests.find("OldWep")) << "--no-wep";
+
+    CliRun filtered =
+        Cli("upload '" + WriteLog() + "' --no-wep --no-open --server " + url + " --cacert '" + PathOf("ca.pem") + "'");
+    EXPECT_EQ(0, filtered.status) << filtered.err;
+    EXPECT_NE(std::string::npos, filtered.err.find("no network with a position passes the filters: nothing sent"))
+        << filtered.err;
+    EXPECT_EQ(requests, Requests());
 }
 
 TEST_F(UploadCommandTest, RefusalsServerErrorsAndTimeoutsEndAsTheyShould)
