@@ -16,6 +16,7 @@
 #include "platform/sys/RegularFile.h"
 #include "tools/CWigleCredentials.h"
 #include "tools/CliCommand.h"
+#include "tools/CliLogFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -65,6 +66,7 @@ bool PrepareFile(const std::string& path, const ExportOptions& options, UploadFi
             *problem = ReadFailureText(report.status, report.systemError);
             return false;
         }
+        WarnOfLeftOutRecords(path, report, "uploaded");
         std::ostringstream csv;
         CWigleExport::WriteWigleCsv(theNetworkLog, csv, options);
         file->name = stem + ".csv";
