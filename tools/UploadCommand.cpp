@@ -43,7 +43,7 @@ constexpr size_t kMaxMessageBytes = 300;
 struct UploadFile {
     std::string name; // the file name the server sees
     std::string bytes;
-    size_t networks = SIZE_MAX; // the rows of a log's export; unknown for a WiGLE CSV file
+    size_t networks = SIZE_MAX; // a log export's lines after the header (0: none passed); unknown for a CSV file
 };
 
 // The pre-header and the column names.
