@@ -597,6 +597,17 @@ LogReadReport CNetworkLog::MergeFile(WStringView path)
     return ReadFile(path, true);
 }
 
+LogReadReport CNetworkLog::MergeRecords(std::span<const CNetworkRecord> records)
+{
+    LogReadReport report;
+    report.status = LogReadStatus::Read;
+    std::lock_guard guard(m_lock);
+    for (const CNetworkRecord& record : records)
+        MergeFileRecord(record, &report);
+    report.recordsRead = static_cast<uint32_t>(records.size());
+    return report;
+}
+
 // Reads the complete records the file holds, at most as many as its header announces. A load inserts
 // them under their stored ids; a repeated id or MAC address keeps the first record. A merge matches
 // them by MAC address and gives new ones the next free ids.

@@ -62,6 +62,11 @@ public:
     LogReadReport LoadFile(WStringView path);
     LogReadReport MergeFile(WStringView path);
 
+    // Merges records that a reader of another mapper's file made, as MergeFile merges a log file's: a new
+    // MAC address gets the next free id, a known one takes the record as a whole when its best signal is
+    // stronger. recordsRead counts them, recordsAdded the new ones.
+    LogReadReport MergeRecords(std::span<const CNetworkRecord> records);
+
     // The native log file's bytes, for SaveOrExport and for tests.
     void WriteLogFile(std::ostream& out) const;
 

@@ -16,6 +16,10 @@ public:
     // False for a stored value that names no date.
     bool ToUtc(double oleDate, SYSTEMTIME* utc);
 
+    // The other way, for files that others wrote in UTC: the local time of a UTC calendar time as an OLE
+    // date of the log; false when it names no date the log can store.
+    static bool ToLocalOleDate(const SYSTEMTIME& utc, double* oleDate);
+
     // "2009-03-01T13:05:09Z" (ISO 8601), or "2009-03-01 13:05:09" with a space for the T and no Z; false,
     // appending nothing, for a value that names no date.
     bool AppendIso(std::string& out, double oleDate);

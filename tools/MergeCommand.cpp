@@ -1,6 +1,7 @@
-// quendal-cli merge: loads the first log file, merges each further one into it as the Logs page does, and
-// saves the result.
+// quendal-cli merge: loads the first log file, merges each further file into it as the Logs page does (log
+// files, WiGLE and airodump-ng CSV files), and saves the result.
 
+#include "netlog/CMergeInput.h"
 #include "netlog/CNetworkLog.h"
 #include "platform/base/COptionParser.h"
 #include "platform/sys/CodePage.h"
@@ -26,15 +27,31 @@ uintmax_t TotalSize(const std::vector<std::string>& paths)
     return total;
 }
 
+// Another mapper's file, merged as a whole or refused before the log is touched.
+int MergeCsvFile(const std::string& input)
+{
+    const MergeInputReport report = CMergeInput::Merge(theNetworkLog, FileNameToWide(input));
+    std::string reason;
+    if (CMergeInput::Refused(report, &reason))
+        return CliFail(kExitFile, input + ": " + reason);
+    if (report.csv.badRows > 0)
+        std::fprintf(stderr, "quendal-cli: warning: %s: %u rows skipped that could not be read (--trace names them)\n",
+                     input.c_str(), report.csv.badRows);
+    if (report.csv.otherKindRows > 0)
+        std::fprintf(stderr, "quendal-cli: %s: %u rows of other radios (Bluetooth, cell towers) skipped\n",
+                     input.c_str(), report.csv.otherKindRows);
+    WarnOfLeftOutRecords(input, report.log, "merged");
+    return kExitOk;
+}
+
 int RunMerge(const std::vector<std::string>& arguments)
 {
     COptionParser args(arguments);
     std::vector<std::string> files = args.Positional(2, 100000);
     if (args.HasError())
         return CliFail(kExitUsage, args.Error());
-    for (const std::string& path : files)
-        if (path.find(".qdl") == std::string::npos)
-            return CliFail(kExitUsage, path + ": log files must be .qdl files");
+    if (files[0].find(".qdl") == std::string::npos)
+        return CliFail(kExitUsage, files[0] + ": the merged log must be a .qdl file");
     const std::string output = files[0];
     const std::vector<std::string> inputs(files.begin() + 1, files.end());
     const bool announce = TotalSize(inputs) > kAnnouncedBytes;
@@ -44,6 +61,12 @@ int RunMerge(const std::vector<std::string>& arguments)
         if (announce)
             std::fprintf(stderr, "quendal-cli: reading %s (%zu of %zu)\n", inputs[i].c_str(), i + 1, inputs.size());
         const WString path = FileNameToWide(inputs[i]);
+        if (CMergeInput::KindOf(inputs[i]) != MergeInputKind::Log) {
+            const int status = MergeCsvFile(inputs[i]);
+            if (status != kExitOk)
+                return status;
+            continue;
+        }
         LogReadReport report = i == 0 ? theNetworkLog.LoadFile(path) : theNetworkLog.MergeFile(path);
         if (report.status != LogReadStatus::Read && report.status != LogReadStatus::Truncated)
             return CliFail(kExitFile, inputs[i] + ": " + ReadFailureText(report.status, report.systemError));
@@ -60,7 +83,8 @@ int RunMerge(const std::vector<std::string>& arguments)
     return kExitOk;
 }
 
-const CliCommand kMergeCommand("merge", "OUT.qdl IN.qdl [IN.qdl ...]",
-                               "merge log files: the first input, then each further one by MAC address", RunMerge);
+const CliCommand kMergeCommand("merge", "OUT.qdl IN [IN ...]",
+                               "merge log files, WiGLE CSV and airodump-ng CSV files by MAC address into OUT.qdl",
+                               RunMerge);
 
 } // namespace

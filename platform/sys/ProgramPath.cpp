@@ -77,7 +77,12 @@ std::string DataDirectory()
 
 std::string DefaultRegistryPath()
 {
-    return FromEnvironment("XDG_CONFIG_HOME", ".config") + "/quendal/registry.reg";
+    return ConfigFolder() + "/registry.reg";
+}
+
+std::string ConfigFolder()
+{
+    return FromEnvironment("XDG_CONFIG_HOME", ".config") + "/quendal";
 }
 
 DWORD GetModuleFileNameW(void*, WCHAR* buffer, DWORD capacity)

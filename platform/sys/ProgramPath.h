@@ -19,6 +19,9 @@ std::string DataDirectory();
 // The settings file: $XDG_CONFIG_HOME/quendal/registry.reg (~/.config/quendal/registry.reg).
 std::string DefaultRegistryPath();
 
+// The folder of the user's Quendal files: $XDG_CONFIG_HOME/quendal (~/.config/quendal).
+std::string ConfigFolder();
+
 // Writes the program file's path, zero-terminated, into buffer (capacity in units); returns its length,
 // or capacity when the path was cut to fit (the cut copy is still terminated).
 DWORD GetModuleFileNameW(void* module, WCHAR* buffer, DWORD capacity);

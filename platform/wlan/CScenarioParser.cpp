@@ -1,6 +1,7 @@
 #include "platform/wlan/CScenarioParser.h"
 
 #include "platform/base/HexDigit.h"
+#include "platform/base/MacText.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/MessageText.h"
 #include "platform/sys/RegularFile.h"
@@ -103,20 +104,6 @@ bool ParseWindow(std::string_view text, CScenario::Window* window)
         return false;
     return ParseTime(text.substr(0, dash), &window->from) && ParseTime(text.substr(dash + 1), &window->to) &&
            window->from <= window->to;
-}
-
-bool ParseMac(std::string_view text, std::array<BYTE, 6>* mac)
-{
-    if (text.size() != 17)
-        return false;
-    for (size_t i = 0; i < 6; ++i) {
-        int hi = HexDigit(text[i * 3]);
-        int lo = HexDigit(text[i * 3 + 1]);
-        if (hi < 0 || lo < 0 || (i < 5 && text[i * 3 + 2] != ':'))
-            return false;
-        (*mac)[i] = static_cast<BYTE>(hi * 16 + lo);
-    }
-    return true;
 }
 
 bool ParseHex(std::string_view text, std::vector<BYTE>* bytes)
@@ -306,7 +293,7 @@ bool CScenarioParser::ParseNetwork(const std::vector<std::string>& words)
     if (words.size() < 2)
         return Refuse("expected 'network MAC key=value...'");
     CScenario::Network network;
-    if (!ParseMac(words[1], &network.bss.mac))
+    if (!ParseMacText(words[1], &network.bss.mac))
         return Refuse(QuoteForMessage(words[1]) + " is not a MAC address like 00:1a:2b:3c:4d:5e");
     std::vector<BYTE> elements;
     bool hasIeBlock = false;
@@ -423,7 +410,7 @@ bool CScenarioParser::ParseAssociate(const std::vector<std::string>& words)
         return Refuse("expected 'associate ADAPTER MAC [time=FROM-TO]'");
     CScenario::Association association;
     association.adapter = Utf8ToWide(words[1]);
-    if (!ParseMac(words[2], &association.mac))
+    if (!ParseMacText(words[2], &association.mac))
         return Refuse(QuoteForMessage(words[2]) + " is not a MAC address like 00:1a:2b:3c:4d:5e");
     if (words.size() == 4 &&
         (words[3].rfind("time=", 0) != 0 || !ParseWindow(std::string_view(words[3]).substr(5), &association.window)))

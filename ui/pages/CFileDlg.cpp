@@ -1,5 +1,6 @@
 #include "ui/pages/CFileDlg.h"
 
+#include "netlog/CMergeInput.h"
 #include "netlog/CNetworkLog.h"
 #include "platform/framework/MessageMapEntries.h"
 #include "platform/win/controls/CommDlg.h"
@@ -23,6 +24,9 @@ constexpr int kExportBoxes[] = {kFullName, kShiftIdentical, kExportOpen, kExport
 // Pairs of a label and its pattern, ended by an empty label; the 1-based index of a pair is the file
 // type that the save passes on to the log.
 constexpr WCHAR kLogFilter[] = u"Quendal Log (*.qdl)\0*.qdl\0";
+// Merge also takes the files of other mappers, told apart by their contents.
+constexpr WCHAR kMergeFilter[] = u"Quendal Log (*.qdl)\0*.qdl\0"
+                                 u"WiGLE or airodump-ng CSV (*.csv)\0*.csv\0";
 constexpr WCHAR kSaveFilter[] = u"Quendal Log (*.qdl)\0*.qdl\0"
                                 u"Google Earth (*.kml)\0*.kml\0"
                                 u"OziExplorer (*.wpt)\0*.wpt\0"
@@ -52,11 +56,11 @@ bool AskForFile(bool save, const WCHAR* filter, WString* path, int* type)
     return true;
 }
 
-// The log file the user chose in the open dialog; false when the dialog was cancelled.
-bool ChooseLogFile(WString* path)
+// The file the user chose in the open dialog; false when the dialog was cancelled.
+bool ChooseFile(const WCHAR* filter, WString* path)
 {
     int type = 0;
-    return AskForFile(false, kLogFilter, path, &type);
+    return AskForFile(false, filter, path, &type);
 }
 } // namespace
 
@@ -98,7 +102,7 @@ void CFileDlg::OnClear()
 void CFileDlg::OnLoad()
 {
     WString path;
-    if (!ChooseLogFile(&path))
+    if (!ChooseFile(kLogFilter, &path))
         return;
     theNetworkLog.Clear();
     ReturnScannerToList();
@@ -108,8 +112,8 @@ void CFileDlg::OnLoad()
 void CFileDlg::OnMerge()
 {
     WString path;
-    if (ChooseLogFile(&path))
-        theNetworkLog.MergeFile(path);
+    if (ChooseFile(kMergeFilter, &path))
+        CMergeInput::Merge(theNetworkLog, path);
 }
 
 void CFileDlg::OnSaveExport()

@@ -236,4 +236,32 @@ TEST_F(CaptureCommandsTest, FindsWhatAirodumpFindsInTheSameCapture)
     }
     EXPECT_EQ("0", quendal["02:0a:00:00:00:06"][13]) << "the peer is ad hoc";
     EXPECT_EQ("-42", quendal["00:0a:00:00:00:01"][4]) << "not the -10 dBm of its damaged copies";
+
+    // airodump-ng's CSV merged into a log gives the networks the scan found, with the same channels and
+    // security; its names are the broadcast ones (empty where the scan says NoName-), and it cannot tell
+    // a peer from an access point. The BSSID read out of random bytes has no signal (Power -1) and is
+    // skipped.
+    std::string merged = Cli("merge '" + PathOf("airodump.qdl") + "' '" + PathOf("peer-01.csv") + "'", &status);
+    ASSERT_EQ(0, status) << merged;
+    std::map<std::string, std::vector<std::string>> fromCsv;
+    std::stringstream dump(Cli("dump '" + PathOf("airodump.qdl") + "'", &status));
+    for (std::string line; std::getline(dump, line);) {
+        std::vector<std::string> f = Split(line, '\t');
+        if (f.size() == 15)
+            fromCsv[f[9]] = f;
+    }
+    for (const char* onlyDamaged : {"00:0a:00:00:00:98", "00:0a:00:00:00:99"})
+        EXPECT_EQ(1u, fromCsv.erase(onlyDamaged)) << onlyDamaged;
+    EXPECT_NE(std::string::npos, merged.find("1 rows skipped")) << "the one without a signal: " << merged;
+    ASSERT_EQ(quendal.size(), fromCsv.size());
+    for (const auto& [bssid, f] : quendal) {
+        SCOPED_TRACE(bssid);
+        ASSERT_EQ(1u, fromCsv.count(bssid));
+        const std::vector<std::string>& c = fromCsv[bssid];
+        EXPECT_EQ(f[10].starts_with("NoName-") ? "" : f[10], c[10]);
+        EXPECT_EQ(f[12], c[12]) << "channel as the log stores it";
+        EXPECT_EQ(f[14], c[14]) << "security";
+        EXPECT_EQ(peer[bssid][8], c[4]) << "the best signal is airodump-ng's Power";
+        EXPECT_EQ("1", c[13]);
+    }
 }

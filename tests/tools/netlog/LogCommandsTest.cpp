@@ -3,6 +3,7 @@
 #include "netlog/CMapExport.h"
 #include "netlog/CNetworkLog.h"
 #include "netlog/LogFileFormat.h"
+#include "netlog/TextFormat.h"
 #include "platform/sys/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -265,6 +267,130 @@ TEST_F(LogCommandsTest, TruncatedInputIsMergedAsFarAsItGoesWithAWarning)
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.err.find("warning"), std::string::npos) << run.err;
     EXPECT_EQ(Read(PathOf("out.qdl")).size(), 9u + 135);
+}
+
+// The records of a log file by MAC address.
+std::map<std::string, CNetworkRecord> RecordsByMac(const std::string& path)
+{
+    CNetworkLog log;
+    EXPECT_EQ(LogReadStatus::Read, log.LoadFile(Utf8ToWide(path)).status) << path;
+    std::map<std::string, CNetworkRecord> records;
+    log.ForEachRecord([&](const CNetworkRecord& r) {
+        char mac[18];
+        std::snprintf(mac, sizeof mac, "%02x:%02x:%02x:%02x:%02x:%02x", r.bssid[0], r.bssid[1], r.bssid[2], r.bssid[3],
+                      r.bssid[4], r.bssid[5]);
+        records[mac] = r;
+    });
+    return records;
+}
+
+// The phone's times are UTC; with TZ=UTC the log's local times are the same.
+const std::string kUtc = "TZ=UTC ";
+constexpr double kNoon = 45422.5; // 2024-05-10 12:00:00
+constexpr double kSecond = 1.0 / 86400;
+
+TEST_F(LogCommandsTest, APhonesWigleCsvMergesToOneNetworkPerMacWithTheBadRowsCounted)
+{
+    const std::string phone = QUENDAL_SOURCE_DIR "/tests/tools/netlog/phone-wigle.csv";
+    const std::string out = PathOf("merged.qdl");
+    CliRun run = Cli("--trace merge '" + out + "' '" + phone + "'", kUtc);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(phone + ": 4 rows skipped that could not be read"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(phone + ": 2 rows of other radios"), std::string::npos) << run.err;
+    for (const char* line : {":16: row skipped: MAC", ":17: row skipped: FirstSeen", ":18: row skipped: the row is cut",
+                             ":19: row skipped: CurrentLatitude"})
+        EXPECT_NE(run.err.find(phone + line), std::string::npos) << line;
+
+    std::map<std::string, CNetworkRecord> records = RecordsByMac(out);
+    ASSERT_EQ(records.size(), 8u);
+    // Three rows: the latest names it, the strongest places it, the times span all three.
+    const CNetworkRecord& cafe = records["a0:b1:c2:d3:e4:01"];
+    EXPECT_EQ(WString(cafe.ssid), u"Corner Cafe 2");
+    EXPECT_EQ(cafe.rssi, -80);
+    EXPECT_EQ(cafe.bestRssi, -48);
+    EXPECT_EQ(cafe.worstRssi, -80);
+    EXPECT_DOUBLE_EQ(cafe.latitude, 47.251);
+    EXPECT_DOUBLE_EQ(cafe.longitude, 19.501);
+    EXPECT_EQ(cafe.hdop, 2);
+    EXPECT_NEAR(cafe.firstSeen, kNoon, 0.1 * kSecond);
+    EXPECT_NEAR(cafe.lastSeen, kNoon + 60 * kSecond, 0.1 * kSecond);
+
+    const struct {
+        const char* mac;
+        std::u16string name;
+        uint32_t channel, mode, security;
+    } cases[] = {
+        {"a0:b1:c2:d3:e4:02", u"Say \"hi\", then\r\nleave", 11, 0, 0},
+        {"a0:b1:c2:d3:e4:03", u"OldRouter", 1, 1, 1},
+        {"a0:b1:c2:d3:e4:04", u"Office5", 518 + 36, 1, 3},
+        {"a0:b1:c2:d3:e4:05", u"Modern", 518 + 149, 1, 6},
+        {"a0:b1:c2:d3:e4:06", u"Airport", 1, 1, 6},
+        {"a0:b1:c2:d3:e4:07", u"\x1b[2J\xfffd\xfffd=cmd|' /C calc'!A0", 6, 1, 0},
+        {"a0:b1:c2:d3:e4:08", u"ThisNameIsMuchLongerThanThirtyTw", 6, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mac);
+        const CNetworkRecord& r = records[c.mac];
+        EXPECT_EQ(WString(r.ssid), c.name);
+        EXPECT_EQ(r.channel, c.channel);
+        EXPECT_EQ(r.infrastructureMode, c.mode);
+        EXPECT_EQ(r.security, c.security);
+    }
+    EXPECT_EQ(records["a0:b1:c2:d3:e4:05"].latitude, 0.0) << "0,0 is no position";
+}
+
+TEST_F(LogCommandsTest, OurOwnWigleExportMergesBackToTheSameRecords)
+{
+    CNetworkRecord wide = Network(0, 1, u"Wide, \"quoted\"", 6, -55);
+    wide.channel = 518 + 100;
+    CNetworkRecord peer = Network(1, 2, u"Peer", 1, -70);
+    peer.infrastructureMode = 0;
+    CNetworkRecord wpa = Network(2, 3, u"Wpa", 3, -62);
+    wpa.channel = 708 + 37;
+    const std::string log = WriteLog("a.qdl", {wide, peer, wpa});
+    ASSERT_EQ(Cli("export '" + log + "' '" + PathOf("a.csv") + "' --format wigle").status, 0);
+    const std::string back = PathOf("back.qdl");
+    CliRun run = Cli("merge '" + back + "' '" + PathOf("a.csv") + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    std::map<std::string, CNetworkRecord> records = RecordsByMac(back);
+    ASSERT_EQ(records.size(), 3u);
+    for (const CNetworkRecord& sent : {wide, peer, wpa}) {
+        SCOPED_TRACE(Utf8Text(sent.ssid));
+        const CNetworkRecord& r = records[std::string("00:11:22:33:44:0") + char('0' + sent.bssid[5])];
+        EXPECT_EQ(WString(r.ssid), WString(sent.ssid));
+        EXPECT_EQ(r.bestRssi, sent.bestRssi);
+        EXPECT_EQ(r.channel, sent.channel);
+        EXPECT_EQ(r.infrastructureMode, sent.infrastructureMode);
+        EXPECT_EQ(r.security, sent.security);
+        EXPECT_DOUBLE_EQ(r.latitude, sent.latitude);
+        EXPECT_DOUBLE_EQ(r.longitude, sent.longitude);
+        EXPECT_EQ(r.hdop, sent.hdop);
+        // The file holds one time a network, its first sighting, to the second.
+        EXPECT_NEAR(r.firstSeen, sent.firstSeen, 0.1 * kSecond);
+    }
+}
+
+TEST_F(LogCommandsTest, AFileOfNoKnownKindIsRefusedAndTheLogLeftAsItWas)
+{
+    const std::string log = WriteLog("a.qdl", {Network(0, 1, u"Home", 6, -55)});
+    const std::string before = Read(log);
+    const struct {
+        std::string content;
+        std::string message;
+    } cases[] = {
+        {"name,lat,lon\n", ": is not a Quendal log, a WiGLE CSV file or an airodump-ng CSV file"},
+        {"WigleWifi-1.6,appRelease=1\r\nMAC,SSID,Channel\r\n", ": has no AuthMode column"},
+        {"\xEF\xBB\xBFWigleWifi-1.0", ": has no column names after its WigleWifi- line"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(PathOf("other.csv"), std::ios::binary) << c.content;
+        CliRun run = Cli("merge '" + log + "' '" + log + "' '" + PathOf("other.csv") + "'");
+        EXPECT_EQ(run.status, 2) << c.content;
+        EXPECT_NE(run.err.find(PathOf("other.csv") + c.message), std::string::npos) << run.err;
+        EXPECT_EQ(Read(log), before);
+    }
 }
 
 } // namespace

@@ -106,6 +106,30 @@ TEST_F(CFileDlgTest, MergeAddsTheFilesNetworksAndLeavesTheScannerPageAsItIs)
     EXPECT_EQ(m_host.returnsToList, 0);
 }
 
+TEST_F(CFileDlgTest, MergeTakesTheCsvFilesOfOtherMappersAndLeavesTheLogAsItWasForOtherFiles)
+{
+    fs::path wigle = m_dir / "phone.csv";
+    WriteBytes(wigle,
+               "WigleWifi-1.6,appRelease=1\r\nMAC,SSID,AuthMode,FirstSeen,Channel,Frequency,RSSI,"
+               "CurrentLatitude,CurrentLongitude,AltitudeMeters,AccuracyMeters,RCOIs,MfgrId,Type\r\n"
+               "00:aa:bb:cc:dd:ee,before,[ESS],2024-05-10 12:00:00,6,2437,-40,47.5,19.0,0,5,,,WIFI\r\n"
+               "00:aa:bb:cc:dd:ff,Phone,[WPA2-PSK-CCMP][ESS],2024-05-10 12:00:00,6,2437,-60,47.5,19.0,0,5,,,WIFI\r\n");
+    fs::path notes = m_dir / "notes.csv";
+    WriteBytes(notes, "name,lat,lon\r\n");
+    ASSERT_TRUE(theNetworkLog.InsertRecord(Record(0, 0x00AABBCCDDEE, u"before", 0, -50, 0, 0)));
+    RunWithDialog(1029, ChooseInDialog(notes, 2));
+    EXPECT_EQ(theNetworkLog.RecordCount(), 1u);
+    RunWithDialog(1029, ChooseInDialog(wigle, 2));
+    ASSERT_EQ(theNetworkLog.RecordCount(), 2u);
+    CNetworkRecord known;
+    ASSERT_TRUE(theNetworkLog.GetById(0, &known));
+    EXPECT_EQ(known.bestRssi, -40) << "the stronger row wins as a log file's record does";
+    CNetworkRecord phone;
+    ASSERT_TRUE(theNetworkLog.GetById(1, &phone));
+    EXPECT_EQ(WString(phone.ssid), u"Phone");
+    EXPECT_EQ(phone.security, 6u);
+}
+
 TEST_F(CFileDlgTest, SaveWritesTheFormatOfTheExtensionAndForCsvOfTheChosenType)
 {
     struct Case {
