@@ -1,5 +1,6 @@
 #include "platform/win/controls/CListViewControl.h"
 
+#include "platform/base/Gcc12FalsePositives.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Painting.h"
@@ -745,6 +746,7 @@ WString CListViewControl::RequestText(int row, int column)
     return text;
 }
 
+GCC_12_FALSE_POSITIVES_BEGIN
 std::string CListViewControl::DumpMembers() const
 {
     std::string members = ",\"rows\":" + std::to_string(m_itemCount) + ",\"top\":" + std::to_string(m_topRow) +
@@ -754,3 +756,4 @@ std::string CListViewControl::DumpMembers() const
         members += (i ? "," : "") + std::to_string(m_columns[i].width);
     return members + "]";
 }
+GCC_12_FALSE_POSITIVES_END
