@@ -39,7 +39,7 @@ set(CPACK_PACKAGE_DESCRIPTION
   "and a history graph, autosaves, loads and merges logs, and exports KML, OV2, OziExplorer, Garmin CSV\n"
   "and Kismet CSV.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 # The libraries the programs link are found by dpkg-shlibdeps; the fonts are read at run time.
