@@ -1,6 +1,5 @@
 #include "platform/win/controls/CListViewControl.h"
 
-#include "platform/base/Gcc12FalsePositives.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Painting.h"
@@ -746,14 +745,15 @@ WString CListViewControl::RequestText(int row, int column)
     return text;
 }
 
-GCC_12_FALSE_POSITIVES_BEGIN
 std::string CListViewControl::DumpMembers() const
 {
     std::string members = ",\"rows\":" + std::to_string(m_itemCount) + ",\"top\":" + std::to_string(m_topRow) +
                           ",\"header\":" + std::to_string(m_headerHeight) + ",\"row\":" + std::to_string(m_rowHeight) +
                           ",\"columns\":[";
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        members += (i ? "," : "") + std::to_string(m_columns[i].width);
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (i > 0)
+            members += ',';
+        members += std::to_string(m_columns[i].width);
+    }
     return members + "]";
 }
-GCC_12_FALSE_POSITIVES_END
