@@ -28,25 +28,29 @@ constexpr int kExitNoDisplay = 3;
 
 void PrintUsage(FILE* out)
 {
-    std::fprintf(out, "usage: quendal [options]\n\n"
-                      "The Wi-Fi network mapper's window: scans the networks around, logs them with the GPS\n"
-                      "position of their best signal, and saves, merges and exports the log.\n\n"
-                      "options (see docs/options.md):\n"
-                      "  --wlan nl80211|sim:FILE|pcap:FILE|monitor:IFACE\n"
-                      "                                     the wireless driver (default nl80211)\n"
-                      "  --hop MS                           with monitor:IFACE, the time on each channel\n"
-                      "  --gps gpsd[:HOST[:PORT]]|sim:FILE|none\n"
-                      "                                     the GPS receiver (default gpsd on localhost:2947)\n"
-                      "  --demo                             the built-in demo neighbourhood and drive\n"
-                      "  --display sdl|headless             an SDL window (default) or a scripted memory screen\n"
-                      "  --screen WxH                       the screen in pixels (default 240x320)\n"
-                      "  --scale N                          zoom of the SDL window, 1 to 8 (default 2)\n"
-                      "  --registry FILE                    the settings file\n"
-                      "  --data-dir DIR                     where the autosave files go\n"
-                      "  --script FILE                      the input script of the headless screen\n"
-                      "  --clock \"YYYY-MM-DD HH:MM:SS\"      a virtual clock starting then (headless)\n"
-                      "  --trace                            the adapter access trace on stderr\n"
-                      "  --help, --version\n");
+    std::fprintf(out,
+                 "usage: quendal [options]\n\n"
+                 "The Wi-Fi network mapper's window: scans the networks around, logs them with the GPS\n"
+                 "position of their best signal, and saves, merges and exports the log.\n\n"
+                 "options:\n"
+                 "  --wlan nl80211|sim:FILE|pcap:FILE|monitor:IFACE\n"
+                 "                                     the wireless driver (default nl80211)\n"
+                 "  --hop MS                           with monitor:IFACE, the time on each channel\n"
+                 "  --gps gpsd[:HOST[:PORT]]|sim:FILE|none\n"
+                 "                                     the GPS receiver (default gpsd on localhost:2947)\n"
+                 "  --demo                             the built-in demo neighbourhood and drive\n"
+                 "  --display sdl|headless             an SDL window (default) or a scripted memory screen\n"
+                 "  --screen WxH                       the screen in pixels (default 240x320)\n"
+                 "  --scale N                          zoom of the SDL window, 1 to 8 (default 2)\n"
+                 "  --registry FILE                    the settings file\n"
+                 "  --data-dir DIR                     where the autosave files go\n"
+                 "  --script FILE                      the input script of the headless screen\n"
+                 "  --clock \"YYYY-MM-DD HH:MM:SS\"      with --display headless, a virtual clock starting then\n"
+                 "  --trace                            the adapter access trace on stderr\n"
+                 "  --help, --version\n\n"
+                 "quendal(1) describes every option and where the settings and autosaves go; the rest of the\n"
+                 "documentation is in %s.\n",
+                 QUENDAL_DOC_DIR);
 }
 
 int Fail(int status, const std::string& message)

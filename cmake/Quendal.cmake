@@ -15,7 +15,8 @@ function(quendal_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE QUENDAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              QUENDAL_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+  # A parameterised case is named by what it tests (its name generator), never by a dump of its bytes.
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 # quendal_fuzz(NAME src... LIBS lib...): a libFuzzer target, built only with QUENDAL_FUZZ (clang).

@@ -32,7 +32,7 @@ std::string TimeOfDay()
 {
     SYSTEMTIME now;
     GetLocalTime(&now);
-    char text[32];
+    char text[40]; // room for six fields of up to five digits each, which a WORD can hold
     std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
                   now.wMinute, now.wSecond);
     return text;

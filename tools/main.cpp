@@ -7,18 +7,32 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
 void PrintUsage(FILE* out)
 {
-    std::fprintf(out, "usage: quendal-cli [backend options] COMMAND [arguments]\n\ncommands:\n");
+    std::fprintf(out, "usage: quendal-cli [backend options] COMMAND [arguments]\n"
+                      "       quendal-cli --help | --version\n\ncommands:\n");
     for (const CliCommand* command : CliCommand::All())
         std::fprintf(out, "  %s %s\n      %s\n", command->name, command->usage, command->summary);
-    std::fprintf(out, "\nbackend options (see docs/options.md):\n"
-                      "  --wlan nl80211|sim:FILE|pcap:FILE|monitor:IFACE   --hop MS\n"
-                      "  --gps gpsd[:HOST[:PORT]]|sim:FILE|none   --demo\n"
-                      "  --registry FILE   --data-dir DIR   --clock \"YYYY-MM-DD HH:MM:SS\"   --trace\n");
+    std::fprintf(out,
+                 "\nbackend options, before or after the command:\n"
+                 "  --wlan nl80211|sim:FILE|pcap:FILE|monitor:IFACE   --hop MS\n"
+                 "  --gps gpsd[:HOST[:PORT]]|sim:FILE|none   --demo\n"
+                 "  --registry FILE   --data-dir DIR   --clock \"YYYY-MM-DD HH:MM:SS\"   --trace\n"
+                 "\nquendal-cli(1) describes every command and option; the file formats are described in\n"
+                 "%s.\n",
+                 QUENDAL_DOC_DIR);
+}
+
+bool Asks(const std::vector<std::string>& args, std::initializer_list<const char*> words)
+{
+    for (const char* word : words)
+        if (!args.empty() && args[0] == word)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -26,8 +40,12 @@ void PrintUsage(FILE* out)
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+    if (Asks(args, {"--help", "-h", "help"})) {
         PrintUsage(stdout);
+        return kExitOk;
+    }
+    if (Asks(args, {"--version"})) {
+        std::printf("Quendal %s\n", QUENDAL_VERSION);
         return kExitOk;
     }
     PlatformOptions options;

@@ -1,5 +1,6 @@
 // Reading gpsd's lines: a report costs in proportion to its length, whatever its shape, so that no line
 // from a hostile or broken gpsd can stall the reader. Bytes per second are comparable across the cases.
+#include "platform/base/Gcc12FalsePositives.h"
 #include "platform/gnss/GpsdMessage.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@ std::string Tpv()
            R"("track":81.2,"speed":12.4,"climb":0.0,"eps":5.4,"mode":3})";
 }
 
+GCC_12_FALSE_POSITIVES_BEGIN
 // A sky view of count satellites, as a receiver with several constellations reports it.
 std::string Sky(int count)
 {
@@ -24,6 +26,7 @@ std::string Sky(int count)
                 R"(,"el":41.0,"az":87.0,"ss":38.0,"used":true,"gnssid":0,"svid":)" + std::to_string(i + 1) + "}";
     return text + "]}";
 }
+GCC_12_FALSE_POSITIVES_END
 
 // The longest line gpsd may send, of members that nest and repeat: the shape of the lines that once
 // hung the reader, at full length.

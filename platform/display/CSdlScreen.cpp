@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -68,6 +69,25 @@ bool ShowsOnADisplay()
     return asked != nullptr && std::strcmp(asked, driver) == 0;
 }
 
+// Without WAYLAND_DISPLAY there is no Wayland desktop to reach, and trying libwayland anyway only makes it
+// print a complaint of its own about XDG_RUNTIME_DIR before the program's one line: SDL then tries its other
+// drivers, in its own order. A driver named in SDL_VIDEODRIVER is tried as asked.
+void LeaveOutWaylandWithoutItsDisplay()
+{
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr)
+        return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (std::strcmp(name, "wayland") == 0)
+            continue;
+        if (!drivers.empty())
+            drivers += ',';
+        drivers += name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 std::string SdlFailure(const char* what)
 {
     return std::string(what) + ": " + SDL_GetError();
@@ -107,6 +127,7 @@ bool CSdlScreen::Open(SIZE size, int scale, std::string* error)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    LeaveOutWaylandWithoutItsDisplay();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = SdlFailure("cannot start SDL video");
         return false;

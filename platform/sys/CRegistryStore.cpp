@@ -1,6 +1,7 @@
 #include "platform/sys/CRegistryStore.h"
 
 #include "platform/base/AsciiCase.h"
+#include "platform/base/Gcc12FalsePositives.h"
 #include "platform/base/HexDigit.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/sys/CAtomicFileWriter.h"
@@ -298,6 +299,7 @@ bool CRegistryStore::Save()
     return true;
 }
 
+GCC_12_FALSE_POSITIVES_BEGIN
 // Moves the file that failed to parse to the first free FILE.bad name, never over an earlier one. A file
 // that is no longer the one read (another instance saved in the meantime) is left where it is.
 bool CRegistryStore::MoveUnparsedFileAside()
@@ -318,6 +320,7 @@ bool CRegistryStore::MoveUnparsedFileAside()
     }
     return RefuseSave("the unreadable " + m_path + " could not be moved aside (" + std::strerror(error) + ")");
 }
+GCC_12_FALSE_POSITIVES_END
 
 bool CRegistryStore::RefuseSave(const std::string& reason)
 {

@@ -202,5 +202,12 @@ void ApplySystemOptions(const PlatformOptions& options)
     if (options.trace)
         SetTraceEnabled(true);
     SetDataDirOverride(options.dataDir);
-    PlatformRegistry().Open(options.registry.empty() ? DefaultRegistryPath() : options.registry);
+    PlatformRegistry().Open(SettingsFileFor(options));
+}
+
+std::string SettingsFileFor(const PlatformOptions& options)
+{
+    if (!options.registry.empty())
+        return options.registry;
+    return options.demo ? DemoRegistryPath() : DefaultRegistryPath();
 }

@@ -14,7 +14,7 @@ struct PlatformOptions {
     int screenWidth = 240;
     int screenHeight = 320;
     int scale = 2;
-    std::string registry; // empty: DefaultRegistryPath()
+    std::string registry; // empty: SettingsFileFor() chooses
     std::string dataDir;  // empty: the rule of DataDirectory()
     bool demo = false;    // built-in scenario and track for the backends not given explicitly
     bool wlanGiven = false;
@@ -38,6 +38,9 @@ bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions*
 // The options in force; read from /proc/self/cmdline on first use unless set before.
 const PlatformOptions& GetPlatformOptions();
 void SetPlatformOptions(const PlatformOptions& options);
+
+// The settings file: --registry when given, else the demo's own file for --demo, else the real one.
+std::string SettingsFileFor(const PlatformOptions& options);
 
 // Applies the options the system services themselves use: trace, data folder, registry file; and
 // ignores SIGXFSZ, so that a save past a file-size limit fails as a save rather than killing the process.

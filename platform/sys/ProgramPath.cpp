@@ -50,6 +50,17 @@ std::string ExecutablePath()
     return ec ? std::string() : path.string();
 }
 
+// The build tree these programs were built in; a program file below it has not been installed.
+bool IsInBuildTree(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    const std::filesystem::path tree = std::filesystem::weakly_canonical(QUENDAL_BUILD_TREE, ec);
+    if (ec || tree.empty())
+        return false;
+    const std::filesystem::path relative = folder.lexically_normal().lexically_relative(tree);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 } // namespace
 
 void SetDataDirOverride(const std::string& folder)
@@ -60,19 +71,20 @@ void SetDataDirOverride(const std::string& folder)
 std::string DataDirectory()
 {
     std::string folder = DataDirOverride();
-    if (folder.empty()) {
-        std::string exe = ExecutablePath();
-        std::string exeFolder = exe.empty() ? std::string() : std::filesystem::path(exe).parent_path().string();
-        if (!exeFolder.empty() && ::access(exeFolder.c_str(), W_OK) == 0)
-            folder = exeFolder;
-        else
-            folder = FromEnvironment("XDG_DATA_HOME", ".local/share") + "/quendal";
-    }
+    if (folder.empty())
+        folder = DataFolderForProgramIn(std::filesystem::path(ExecutablePath()).parent_path().string());
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder;
+}
+
+std::string DataFolderForProgramIn(const std::string& programFolder)
+{
+    if (!programFolder.empty() && IsInBuildTree(programFolder))
+        return programFolder;
+    return FromEnvironment("XDG_DATA_HOME", ".local/share") + "/quendal";
 }
 
 std::string DefaultRegistryPath()
@@ -83,6 +95,11 @@ std::string DefaultRegistryPath()
 std::string ConfigFolder()
 {
     return FromEnvironment("XDG_CONFIG_HOME", ".config") + "/quendal";
+}
+
+std::string DemoRegistryPath()
+{
+    return ConfigFolder() + "/demo.reg";
 }
 
 DWORD GetModuleFileNameW(void*, WCHAR* buffer, DWORD capacity)

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,7 +120,12 @@ TEST_P(ScanPeriods, ScanTicksEveryPeriodAndBlinksEveryHalfPeriod)
 INSTANTIATE_TEST_SUITE_P(Speeds, ScanPeriods,
                          ::testing::Values(PeriodCase{1, 500}, PeriodCase{2, 750}, PeriodCase{3, 1000},
                                            PeriodCase{4, 2000}, PeriodCase{5, 4000}, PeriodCase{0, 1000},
-                                           PeriodCase{6, 1000}, PeriodCase{-1, 1000}));
+                                           PeriodCase{6, 1000}, PeriodCase{-1, 1000}),
+                         [](const ::testing::TestParamInfo<PeriodCase>& info) {
+                             const int32_t speed = info.param.speed;
+                             return "Speed" + std::string(speed < 0 ? "Minus" : "") + std::to_string(std::abs(speed)) +
+                                    "Every" + std::to_string(info.param.scan) + "Ms";
+                         });
 
 TEST_F(CScanCycleTest, MinuteTimerRearmsItselfEveryMinute)
 {

@@ -2,6 +2,7 @@
 // Runs quendal in a real SDL window on an X server of its own (Xvfb), driven by xdotool as a user's
 // mouse and keyboard would drive it, in a folder of its own.
 
+#include "platform/base/Gcc12FalsePositives.h"
 #include "tests/RequiredTools.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ inline int Wait(pid_t pid)
 
 class CXvfbRun : public ::testing::Test {
 protected:
+    GCC_12_FALSE_POSITIVES_BEGIN
     void SetUp() override
     {
         REQUIRE_TOOLS("Xvfb", "xdotool", "timeout");
@@ -66,6 +68,7 @@ protected:
         ASSERT_GT(got, 0) << "Xvfb did not start";
         display = ":" + std::to_string(std::strtoul(number, nullptr, 10));
     }
+    GCC_12_FALSE_POSITIVES_END
     void TearDown() override
     {
         if (m_server > 0) {

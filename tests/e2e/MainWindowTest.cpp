@@ -216,15 +216,16 @@ TEST_F(MainWindow, RefusesWhatItCannotRunBeforeAWindowOpens)
             << c.name << ": " << ReadFile(dir / "stderr.txt");
         EXPECT_FALSE(fs::exists(dir / "never.png")) << c.name;
     }
-    // No desktop and no framebuffer: SDL could only draw off the screen, which is no window at all.
+    // No desktop and no framebuffer: SDL could only draw off the screen, which is no window at all. The
+    // program's one line is all that is said, also where XDG_RUNTIME_DIR is not set (root over ssh).
     const int status =
-        std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(QUENDAL_BINARY_DIR) +
-                     "/app/quendal --wlan sim:'" + Path("scenario.scn") + "' --gps none --registry '" +
-                     Path("registry.reg") + "' 2> '" + Path("stderr.txt") + "'")
+        std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " +
+                     std::string(QUENDAL_BINARY_DIR) + "/app/quendal --wlan sim:'" + Path("scenario.scn") +
+                     "' --gps none --registry '" + Path("registry.reg") + "' 2> '" + Path("stderr.txt") + "'")
                         .c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3);
-    EXPECT_NE(ReadFile(dir / "stderr.txt").find("quendal: no display"), std::string::npos)
-        << ReadFile(dir / "stderr.txt");
+    const std::string told = ReadFile(dir / "stderr.txt");
+    EXPECT_TRUE(told.starts_with("quendal: no display") && told.find('\n') == told.size() - 1) << told;
 
     EXPECT_EQ(Run("", "--version"), 0);
     EXPECT_EQ(ReadFile(dir / "stdout.txt"), "Quendal 1.6.2\n");

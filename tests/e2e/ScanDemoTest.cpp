@@ -110,6 +110,21 @@ TEST_F(ScanDemo, TenMinutesOfTheDemoDriveEndInACompleteLogAndBothAutosaves)
     logged.Clear();
 }
 
+// The demo stores its adapter and switches in a file of its own, beside the real settings, which the
+// next real run reads untouched.
+TEST_F(ScanDemo, TheDemoKeepsItsSettingsApartFromTheRealOnes)
+{
+    const fs::path config = dir / "config";
+    const std::string cli = "env XDG_CONFIG_HOME='" + config.string() + "' " + QUENDAL_BINARY_DIR +
+                            "/tools/quendal-cli --data-dir '" + dir.string() + "' ";
+    const std::string quiet = " > /dev/null 2> '" + (dir / "stderr.txt").string() + "'";
+    ASSERT_EQ(std::system((cli + "--demo --clock '2009-03-01 14:05:09' scan --ticks 2" + quiet).c_str()), 0)
+        << ReadFile(dir / "stderr.txt");
+    EXPECT_NE(ReadFile(config / "quendal/demo.reg").find("\"Adapter\"=\"wlan0\""), std::string::npos)
+        << ReadFile(config / "quendal/demo.reg");
+    EXPECT_FALSE(fs::exists(config / "quendal/registry.reg")) << "the real settings are left alone";
+}
+
 // Starts quendal-cli with stdout on a pipe, so that the test can follow its scan lines.
 class CRunningCli {
 public:

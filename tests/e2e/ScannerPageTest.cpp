@@ -4,6 +4,7 @@
 
 #include "CQuendalRun.h"
 
+#include "platform/base/Gcc12FalsePositives.h"
 #include "platform/gfx/CPngCodec.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ protected:
             return std::to_string(left + 20) + " " + std::to_string(top + header + row * index + row / 2);
         }
     };
+    GCC_12_FALSE_POSITIVES_BEGIN
     static ListGeometry GeometryOf(const DumpedWindow& list)
     {
         ListGeometry g;
@@ -60,6 +62,7 @@ protected:
         g.row = std::stoi("0" + list["row"]);
         return g;
     }
+    GCC_12_FALSE_POSITIVES_END
     ListGeometry MeasureList()
     {
         EXPECT_EQ(Run("wait 3000\nwindows " + Path("measure.jsonl") + "\n"), 0) << ReadFile(dir / "stderr.txt");

@@ -739,7 +739,10 @@ std::string CListViewControl::DumpMembers() const
     std::string members = ",\"rows\":" + std::to_string(m_itemCount) + ",\"top\":" + std::to_string(m_topRow) +
                           ",\"header\":" + std::to_string(m_headerHeight) + ",\"row\":" + std::to_string(m_rowHeight) +
                           ",\"columns\":[";
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        members += (i ? "," : "") + std::to_string(m_columns[i].width);
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (i > 0)
+            members += ',';
+        members += std::to_string(m_columns[i].width);
+    }
     return members + "]";
 }

@@ -1,5 +1,6 @@
 #include "platform/win/controls/CWindowDump.h"
 
+#include "platform/base/Gcc12FalsePositives.h"
 #include "platform/sys/CodePage.h"
 #include "platform/win/CWindowSystem.h"
 #include "platform/win/Window.h"
@@ -45,11 +46,13 @@ std::string CWindowDump::Quoted(WStringView text)
     return quoted + "\"";
 }
 
+GCC_12_FALSE_POSITIVES_BEGIN
 std::string CWindowDump::Rect(const RECT& rect)
 {
     return "[" + std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
            std::to_string(rect.bottom) + "]";
 }
+GCC_12_FALSE_POSITIVES_END
 
 std::string CWindowDump::Line(HWND hwnd)
 {

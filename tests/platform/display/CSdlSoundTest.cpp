@@ -1,5 +1,6 @@
 #include "platform/display/CSdlSound.h"
 
+#include "platform/base/Gcc12FalsePositives.h"
 #include "platform/base/LittleEndian.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 namespace {
 
+GCC_12_FALSE_POSITIVES_BEGIN
 // A mono 16-bit PCM WAVE file of the given number of silent samples.
 std::vector<uint8_t> MakeWave(uint32_t frequency, uint32_t samples)
 {
@@ -30,6 +32,7 @@ std::vector<uint8_t> MakeWave(uint32_t frequency, uint32_t samples)
     wave.resize(wave.size() + samples * 2, 0);
     return wave;
 }
+GCC_12_FALSE_POSITIVES_END
 
 TEST(CSdlSoundTest, PlaysGoodFilesAndShrugsOffDamagedOnes)
 {

@@ -1,5 +1,6 @@
 #include "platform/wlan/CBssidListWriter.h"
 
+#include "platform/base/Gcc12FalsePositives.h"
 #include "platform/wlan/NdisLayout.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,7 @@ TEST(CBssidListWriter, WritesEveryFieldLittleEndian)
     EXPECT_EQ(0, std::memcmp(entry + kEntryIesOffset, bss.ies.data(), bss.ies.size()));
 }
 
+GCC_12_FALSE_POSITIVES_BEGIN
 TEST(CBssidListWriter, TrimKeepsTheLastSecurityElement)
 {
     WlanBss bss = Typical(1, -50);
@@ -81,6 +83,7 @@ TEST(CBssidListWriter, TrimKeepsTheLastSecurityElement)
     std::vector<BYTE> tooShort(11, 0);
     EXPECT_EQ(tooShort, CBssidListWriter::TrimElements(tooShort));
 }
+GCC_12_FALSE_POSITIVES_END
 
 TEST(CBssidListWriter, CrowdedPlaceLosesItsWeakestNetworks)
 {

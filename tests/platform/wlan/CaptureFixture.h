@@ -2,6 +2,7 @@
 // Small 802.11 captures made byte by byte for the capture tests: radiotap headers, beacons, and the
 // pcap and pcapng files that hold them.
 
+#include "platform/base/Gcc12FalsePositives.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/base/Types.h"
 
@@ -29,12 +30,14 @@ inline void Append(Bytes* b, const Bytes& more)
     b->insert(b->end(), more.begin(), more.end());
 }
 
+GCC_12_FALSE_POSITIVES_BEGIN
 inline Bytes Element(BYTE id, const std::string& body)
 {
     Bytes e{id, static_cast<BYTE>(body.size())};
     e.insert(e.end(), body.begin(), body.end());
     return e;
 }
+GCC_12_FALSE_POSITIVES_END
 
 struct Beacon {
     BYTE last = 1; // the BSSID is 00:11:22:33:<fifth>:<last>

@@ -1,5 +1,6 @@
 #include "CControlTestBench.h"
 
+#include "platform/base/Gcc12FalsePositives.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/controls/CommCtrl.h"
@@ -30,6 +31,7 @@ protected:
         m_onNotify = [this](NMHDR* header) { return OnNotify(header); };
     }
 
+    GCC_12_FALSE_POSITIVES_BEGIN
     HWND List(RECT at, int columns, int columnWidth, int rows)
     {
         HWND list = Child(WC_LISTVIEWW, u"", LVS_REPORT | LVS_OWNERDATA, at, 1018);
@@ -44,6 +46,7 @@ protected:
         SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows), 0);
         return list;
     }
+    GCC_12_FALSE_POSITIVES_END
 
     void Repaint(HWND list)
     {

@@ -1,5 +1,6 @@
 #include "CControlTestBench.h"
 
+#include "platform/base/Gcc12FalsePositives.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/win/Menu.h"
 #include "platform/win/controls/CWindowDump.h"
@@ -104,6 +105,7 @@ TEST_F(CPopupMenuTest, KeysMoveTheHighlightChooseAndDismiss)
 
 } // namespace
 
+GCC_12_FALSE_POSITIVES_BEGIN
 TEST_F(CPopupMenuTest, TheWindowDumpListsTheOpenMenusCommandsWithTheirPlaces)
 {
     std::string dump;
@@ -122,3 +124,4 @@ TEST_F(CPopupMenuTest, TheWindowDumpListsTheOpenMenusCommandsWithTheirPlaces)
     EXPECT_NE(line.find("," + std::to_string(top + 2 * height) + "]}"), std::string::npos)
         << "the second command ends two item heights below the first's top: " << line;
 }
+GCC_12_FALSE_POSITIVES_END
