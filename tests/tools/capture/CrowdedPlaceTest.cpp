@@ -2,8 +2,8 @@
 // more networks than one small driver answer holds, beacons padded to hide others, a capture whose file
 // name is long, a list that empties, a beacon longer than the air allows, and a signal that cycles.
 
-#include "tests/netlog/ExternalTool.h"
 #include "tests/platform/wlan/CaptureFixture.h"
+#include "tests/tools/capture/CCaptureCliTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@ using namespace capture_fixture;
 
 namespace {
 
-const std::string kCli = std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli";
 constexpr uint64_t kStartUs = 1715342400ull * 1000000;
 
 // The elements of a current WPA2 access point after its DS parameter set: rates, TIM, country, RSN, HT
@@ -70,56 +69,8 @@ std::vector<Record> CrowdCapture(int networks, int seconds, int padded = 0)
     return records;
 }
 
-class CrowdedPlaceTest : public ::testing::Test {
+class CrowdedPlaceTest : public CCaptureCliTest {
 protected:
-    void SetUp() override
-    {
-        m_dir =
-            std::filesystem::temp_directory_path() / ("quendal-crowd-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
-
-    std::string Cli(const std::string& arguments, int* status)
-    {
-        std::string output = RunTool(kCli + " --registry '" + PathOf("r.reg") + "' --data-dir '" + m_dir.string() +
-                                         "' --gps none " + arguments,
-                                     status);
-        *status = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-        return output;
-    }
-
-    // Scans on a virtual clock for the given seconds: the scan's output, and the log's dump lines by
-    // BSSID, each split into its tab-separated fields.
-    std::map<std::string, std::vector<std::string>> ScanAndDump(const std::string& wlan, int seconds,
-                                                                std::string* output)
-    {
-        int status = 0;
-        const std::string log = PathOf("scan.qdl");
-        std::filesystem::remove(log);
-        *output = Cli("--wlan '" + wlan + "' --clock '2024-05-10 14:00:00' scan --seconds " + std::to_string(seconds) +
-                          " --log '" + log + "'",
-                      &status);
-        EXPECT_EQ(0, status) << *output;
-        std::map<std::string, std::vector<std::string>> logged;
-        std::stringstream dump(Cli("dump '" + log + "'", &status));
-        for (std::string line; std::getline(dump, line);) {
-            std::vector<std::string> fields;
-            std::stringstream in(line);
-            for (std::string field; std::getline(in, field, '\t');)
-                fields.push_back(field);
-            if (fields.size() == 15)
-                logged[fields[9]] = fields;
-        }
-        return logged;
-    }
-
-    using Logged = std::map<std::string, std::vector<std::string>>;
-
     // One field of a logged network's dump line; empty when the network was not logged.
     static std::string Field(const Logged& logged, const std::string& bssid, size_t field)
     {
@@ -132,8 +83,6 @@ protected:
         const size_t at = output.rfind("in range");
         return at == std::string::npos ? "" : output.substr(at, output.find("  new", at) - at);
     }
-
-    std::filesystem::path m_dir;
 };
 
 } // namespace
@@ -156,7 +105,7 @@ TEST_F(CrowdedPlaceTest, EveryNetworkOfACrowdedCaptureReachesTheLog)
         SCOPED_TRACE(c.what);
         WritePcap(PathOf(c.file), CrowdCapture(c.networks, 3, c.padded));
         std::string output;
-        std::map<std::string, std::vector<std::string>> logged = ScanAndDump("pcap:" + PathOf(c.file), 2, &output);
+        Logged logged = ScanWlanAndDump("pcap:" + PathOf(c.file), 2, &output);
         EXPECT_EQ(static_cast<size_t>(c.networks), logged.size());
         const std::string all = std::to_string(c.networks);
         EXPECT_EQ("in range " + all + " / " + all, LastScanLine(output)) << output;
@@ -179,7 +128,7 @@ TEST_F(CrowdedPlaceTest, EveryNetworkOfACrowdedScenarioReachesTheLog)
     }
     scenario.close();
     std::string output;
-    EXPECT_EQ(300u, ScanAndDump("sim:" + PathOf("block.scn"), 2, &output).size());
+    EXPECT_EQ(300u, ScanWlanAndDump("sim:" + PathOf("block.scn"), 2, &output).size());
     EXPECT_EQ("in range 300 / 300", LastScanLine(output)) << output;
 }
 
@@ -189,7 +138,7 @@ TEST_F(CrowdedPlaceTest, AnEmptiedListTakesEveryNetworkOutOfRange)
 {
     WritePcap(PathOf("ended.pcap"), CrowdCapture(5, 1));
     std::string output;
-    std::map<std::string, std::vector<std::string>> logged = ScanAndDump("pcap:" + PathOf("ended.pcap"), 13, &output);
+    Logged logged = ScanWlanAndDump("pcap:" + PathOf("ended.pcap"), 13, &output);
     ASSERT_EQ(5u, logged.size());
     EXPECT_EQ("in range 0 / 5", LastScanLine(output)) << output;
     for (const auto& [bssid, fields] : logged)
@@ -207,7 +156,7 @@ TEST_F(CrowdedPlaceTest, ABeaconLongerThanTheAirAllowsIsADamagedFrame)
     std::string info = Cli("capture-info '" + PathOf("long.pcap") + "'", &status);
     EXPECT_NE(std::string::npos, info.find("frames skipped: 1\nbeacons and probe responses: 1\n")) << info;
     std::string output;
-    std::map<std::string, std::vector<std::string>> logged = ScanAndDump("pcap:" + PathOf("long.pcap"), 2, &output);
+    Logged logged = ScanWlanAndDump("pcap:" + PathOf("long.pcap"), 2, &output);
     EXPECT_EQ(1u, logged.size());
     EXPECT_EQ(1u, logged.count("00:11:22:33:40:02"));
 }
@@ -224,6 +173,6 @@ TEST_F(CrowdedPlaceTest, TheBestSignalIsTheStrongestFrameHeard)
     }
     WritePcap(PathOf("cycle.pcap"), records);
     std::string output;
-    std::map<std::string, std::vector<std::string>> logged = ScanAndDump("pcap:" + PathOf("cycle.pcap"), 4, &output);
+    Logged logged = ScanWlanAndDump("pcap:" + PathOf("cycle.pcap"), 4, &output);
     EXPECT_EQ("-47", Field(logged, "00:11:22:33:40:07", 4));
 }
