@@ -7,8 +7,17 @@
 #include "wifi/CWifiLurvane.h"
 
 namespace {
-constexpr size_t kScanEntries = 128;
+// Room made at construction: a long interface name or capture file name, and a street's worth of
+// networks, then cost nothing in the first ticks either.
+constexpr size_t kAdapterNameRoom = 256;
+constexpr size_t kEntriesRoom = 128;
 } // namespace
+
+CScanCycle::CScanCycle(HWND window) : m_window(window)
+{
+    m_adapterName.reserve(kAdapterNameRoom);
+    m_entries.resize(kEntriesRoom);
+}
 
 void CScanCycle::StartTimers()
 {
@@ -41,9 +50,10 @@ void CScanCycle::OnTimer(UINT_PTR id)
     if (ticksHeld)
         return;
     const UINT period = theSettings.ScanPeriod();
-    // A fixed buffer: a name longer than a string's own small buffer (wlp0s20f3) would allocate.
-    WCHAR adapterName[CAppSettings::kAdapterCapacity];
-    theSettings.GetString(Adapter, adapterName, std::size(adapterName));
+    // Copied into the kept string, whose room only ever grows: no allocation once a name this long has
+    // been read, and no name cut short.
+    theSettings.GetString(Adapter, &m_adapterName);
+    const WCHAR* adapterName = m_adapterName.c_str();
     KillTimer(m_window, id);
     switch (id) {
     case TIMER_SCAN:
@@ -64,12 +74,10 @@ void CScanCycle::OnTimer(UINT_PTR id)
 
 void CScanCycle::ScanTick(const WCHAR* adapterName)
 {
-    // The entries live in the tick's own storage: 128 of 88 bytes, the 11264 bytes the adapter is given.
-    ScanEntry entries[kScanEntries];
+    // An empty list is an answer too: every network has left range. Only a failed query merges nothing.
     DWORD count = 0;
-    const bool ok = theAdapter.GetBSSIDs(adapterName, entries, sizeof entries, &count);
-    if (ok && count != 0)
-        theNetworkLog.MergeScan(entries, static_cast<int>(count));
+    if (theAdapter.GetBSSIDs(adapterName, &m_entries, &count))
+        theNetworkLog.MergeScan(m_entries.data(), static_cast<int>(count));
     theAdapter.RefreshBSSIDs(adapterName);
     if (m_viewRefreshHook)
         m_viewRefreshHook();

@@ -9,8 +9,10 @@
 #include "platform/base/WString.h"
 #include "platform/win/WinDefs.h"
 #include "ui/scanner/TicksHeld.h"
+#include "wifi/ScanEntry.h"
 
 #include <functional>
+#include <vector>
 
 constexpr UINT_PTR TIMER_SCAN = 291;
 constexpr UINT_PTR TIMER_BLINK = 292;
@@ -23,7 +25,7 @@ public:
     using ViewRefreshHook = std::function<void()>;
 
     // The timers belong to window, which hands every WM_TIMER to OnTimer.
-    explicit CScanCycle(HWND window) : m_window(window) {}
+    explicit CScanCycle(HWND window);
 
     void SetBlinkHook(BlinkHook hook) { m_blinkHook = std::move(hook); }
     void SetViewRefreshHook(ViewRefreshHook hook) { m_viewRefreshHook = std::move(hook); }
@@ -48,4 +50,9 @@ private:
     HWND m_window;
     BlinkHook m_blinkHook;
     ViewRefreshHook m_viewRefreshHook;
+    // Kept from tick to tick, so that a tick allocates only when the adapter name or the neighbourhood
+    // has grown past every earlier one: the name as the settings hold it, of any length, and one entry
+    // for each network of the driver's list.
+    WString m_adapterName;
+    std::vector<ScanEntry> m_entries;
 };

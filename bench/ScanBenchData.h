@@ -1,6 +1,6 @@
 #pragma once
-// The data the scan-tick benchmarks share: a neighbourhood of 40 networks in range and a log filled with
-// networks out of range.
+// The data the scan-tick benchmarks share: a neighbourhood of networks in range (40 for an ordinary
+// street, 2,000 for a crowded place) and a log filled with networks out of range.
 
 #include "netlog/CNetworkLog.h"
 
@@ -8,14 +8,15 @@
 #include <cstdio>
 #include <string>
 
-// A scenario of adapter wlan0 and 40 networks, a third of them WPA2; `extra` lines follow the adapter.
-inline std::string NeighbourhoodOf40(const std::string& extra = "")
+// A scenario of adapter wlan0 and `networks` networks, a third of them WPA2; `extra` lines follow the
+// adapter.
+inline std::string Neighbourhood(int networks, const std::string& extra = "")
 {
     std::string text = "adapter wlan0 wireless\n" + extra;
     char line[160];
-    for (int i = 0; i < 40; ++i) {
-        std::snprintf(line, sizeof line, "network 02:00:00:00:00:%02x ssid=\"Net %d\" channel=%d signal=%d %s\n", i, i,
-                      1 + i % 13, -50 - i, i % 3 == 0 ? "privacy=on ie=rsn" : "");
+    for (int i = 0; i < networks; ++i) {
+        std::snprintf(line, sizeof line, "network 02:00:00:00:%02x:%02x ssid=\"Net %d\" channel=%d signal=%d %s\n",
+                      i >> 8 & 0xFF, i & 0xFF, i, 1 + i % 13, -50 - i % 45, i % 3 == 0 ? "privacy=on ie=rsn" : "");
         text += line;
     }
     return text;

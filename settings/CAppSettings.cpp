@@ -97,14 +97,6 @@ bool CAppSettings::GetString(int index, WString* value) const
     return true;
 }
 
-bool CAppSettings::GetString(int index, WCHAR* buffer, size_t capacity) const
-{
-    if (index != Adapter || capacity == 0)
-        return false;
-    WStrCopy(buffer, capacity, m_adapter);
-    return true;
-}
-
 bool CAppSettings::SetString(int index, WStringView value)
 {
     if (index != Adapter)

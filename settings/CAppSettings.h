@@ -29,9 +29,8 @@ public:
 
     bool GetInt(int index, int32_t* value) const;
     bool SetInt(int index, int32_t value);
+    // Assigns the value; a string whose room already holds it is not reallocated.
     bool GetString(int index, WString* value) const;
-    // Copies the value, cut to capacity units and terminated, into buffer without allocating.
-    bool GetString(int index, WCHAR* buffer, size_t capacity) const;
     bool SetString(int index, WStringView value);
 
     // Milliseconds between scans for the current ScanSpeed: 1..5 give 500, 750, 1000, 2000, 4000;

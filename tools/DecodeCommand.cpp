@@ -4,18 +4,21 @@
 
 #include "platform/base/COptionParser.h"
 #include "platform/sys/RegularFile.h"
+#include "platform/wlan/NdisLayout.h"
 #include "tools/CliCommand.h"
 #include "tools/CliText.h"
 #include "wifi/CBssidListDecoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-// A driver answers with at most 8192 bytes; a file far larger than that is no driver answer.
-constexpr size_t kMaxListBytes = 1 << 20;
+// No list the adapter reads is larger than its largest query; a file larger than that is no driver
+// answer.
+constexpr size_t kMaxListBytes = kMaxListRequestSize;
 
 bool ReadList(const std::string& path, std::vector<BYTE>* bytes, std::string* error)
 {
@@ -41,7 +44,10 @@ int RunDecode(const std::vector<std::string>& arguments)
     std::string error;
     if (!ReadList(files[0], &list, &error))
         return CliFail(kExitFile, error);
-    std::vector<ScanEntry> entries(static_cast<size_t>(capacity.value_or(128)));
+    // As many entries as the scan cycle reads, unless --capacity says otherwise; no more than the
+    // list's bytes can hold.
+    const size_t fit = list.size() / kEntryFixedSize;
+    std::vector<ScanEntry> entries(std::min(static_cast<size_t>(capacity.value_or(kMaxListEntries)), fit));
     size_t count = CBssidListDecoder::DecodeAll(list.data(), list.size(), entries.data(), entries.size());
     for (size_t i = 0; i < count; ++i) {
         const ScanEntry& entry = entries[i];

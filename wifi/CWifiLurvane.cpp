@@ -6,6 +6,7 @@
 #include "platform/wlan/NdisLayout.h"
 #include "wifi/CBssidListDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstring>
@@ -203,6 +204,68 @@ bool CWifiLurvane::RefreshBSSIDs(const WCHAR* adapter)
     return true;
 }
 
+// Asks for the list in the kept buffer. A driver that answers ERROR_MORE_DATA has said how large the
+// whole list is: the buffer grows to that (with room for a few more networks) and the query is made
+// again, a few times at most, since a live list can grow between two queries. A list larger than the
+// bound is read as far as the bound's buffer holds it.
+bool CWifiLurvane::QueryList(const WCHAR* adapter, size_t* listBytes)
+{
+    constexpr int kAttempts = 3;
+    if (m_listRequest.size() < kBssidListRequestSize)
+        m_listRequest.resize(kBssidListRequestSize);
+    for (int attempt = 1;; ++attempt) {
+        std::fill_n(m_listRequest.begin(), kOidRequestDataOffset + kListFirstEntryOffset, BYTE{0});
+        PutRequestHeader(m_listRequest.data(), OID_802_11_BSSID_LIST, adapter);
+        const DWORD size = static_cast<DWORD>(m_listRequest.size());
+        DWORD returned = 0;
+        if (DeviceIoControl(m_driver, IOCTL_NDISUIO_QUERY_OID_VALUE, m_listRequest.data(), size, m_listRequest.data(),
+                            size, &returned, nullptr)) {
+            *listBytes = std::min<size_t>(returned, size);
+            break;
+        }
+        if (GetLastError() != static_cast<DWORD>(ERROR_MORE_DATA)) {
+            Trace("%s: failed to get list. Err: %d", "CWifiLurvane::GetBSSIDs", LastError());
+            return false;
+        }
+        if (attempt == kAttempts || size >= kMaxListRequestSize) {
+            Trace("%s: list of %d bytes read as far as %d bytes.", "CWifiLurvane::GetBSSIDs",
+                  static_cast<int>(returned), static_cast<int>(size));
+            *listBytes = size;
+            break;
+        }
+        const size_t needed = std::max<size_t>(returned, size + 1);
+        Trace("%s: list needs %d bytes; asking again.", "CWifiLurvane::GetBSSIDs", static_cast<int>(needed));
+        m_listRequest.resize(std::min(kMaxListRequestSize, needed + needed / 4));
+    }
+    *listBytes = *listBytes > kOidRequestDataOffset ? *listBytes - kOidRequestDataOffset : 0;
+    return true;
+}
+
+// The slots the list can fill: as many as it states, but no more than its bytes can hold (an entry
+// takes at least its fixed fields) nor than the bound.
+size_t CWifiLurvane::SlotsNeeded(size_t listBytes) const
+{
+    CBssidListDecoder decoder(m_listRequest.data() + kOidRequestDataOffset, listBytes);
+    const size_t fit = listBytes > kListFirstEntryOffset ? (listBytes - kListFirstEntryOffset) / kEntryFixedSize : 0;
+    return std::min({size_t{decoder.NumberOfItems()}, fit, kMaxListEntries});
+}
+
+DWORD CWifiLurvane::DecodeList(size_t listBytes, ScanEntry* entries, size_t slots)
+{
+    CBssidListDecoder decoder(m_listRequest.data() + kOidRequestDataOffset, listBytes);
+    Trace("%s: received %d entries.", "CWifiLurvane::GetBSSIDs", static_cast<int>(decoder.NumberOfItems()));
+    DWORD decoded = 0;
+    while (decoded < slots && decoder.Next(&entries[decoded])) {
+        Trace("%s: processed one entry.", "CWifiLurvane::GetBSSIDs");
+        ++decoded;
+    }
+    if (decoded == slots && decoder.NumberOfItems() > decoded)
+        Trace("%s: %d entries left out beyond %d.", "CWifiLurvane::GetBSSIDs",
+              static_cast<int>(decoder.NumberOfItems() - decoded), static_cast<int>(slots));
+    Trace("%s: returning.", "CWifiLurvane::GetBSSIDs");
+    return decoded;
+}
+
 bool CWifiLurvane::GetBSSIDs(const WCHAR* adapter, ScanEntry* entries, DWORD capacity, DWORD* count)
 {
     if (entries == nullptr) {
@@ -212,28 +275,33 @@ bool CWifiLurvane::GetBSSIDs(const WCHAR* adapter, ScanEntry* entries, DWORD cap
         return false;
     }
     std::lock_guard<std::mutex> lock(m_lock);
-    // The request buffer belongs to the call, and entries are decoded straight into the caller's array.
-    alignas(4) BYTE request[kBssidListRequestSize] = {};
-    PutRequestHeader(request, OID_802_11_BSSID_LIST, adapter);
-    DWORD returned = 0;
-    if (!DeviceIoControl(m_driver, IOCTL_NDISUIO_QUERY_OID_VALUE, request, sizeof request, request, sizeof request,
-                         &returned, nullptr)) {
-        Trace("%s: failed to get list. Err: %d", "CWifiLurvane::GetBSSIDs", LastError());
+    size_t listBytes = 0;
+    if (!QueryList(adapter, &listBytes))
         return false;
-    }
-    size_t listBytes = std::min<size_t>(returned, sizeof request);
-    listBytes = listBytes > kOidRequestDataOffset ? listBytes - kOidRequestDataOffset : 0;
-    CBssidListDecoder decoder(request + kOidRequestDataOffset, listBytes);
-    Trace("%s: received %d entries.", "CWifiLurvane::GetBSSIDs", static_cast<int>(decoder.NumberOfItems()));
-    size_t slots = capacity / sizeof(ScanEntry);
-    DWORD decoded = 0;
-    while (decoded < slots && decoder.Next(&entries[decoded])) {
-        Trace("%s: processed one entry.", "CWifiLurvane::GetBSSIDs");
-        ++decoded;
-    }
+    const DWORD decoded = DecodeList(listBytes, entries, capacity / sizeof(ScanEntry));
     if (count)
         *count = decoded;
-    Trace("%s: returning.", "CWifiLurvane::GetBSSIDs");
+    return true;
+}
+
+bool CWifiLurvane::GetBSSIDs(const WCHAR* adapter, std::vector<ScanEntry>* entries, DWORD* count)
+{
+    if (entries == nullptr) {
+        if (count)
+            *count = 0;
+        Trace("%s: null pointer.", "CWifiLurvane::GetBSSIDs");
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    size_t listBytes = 0;
+    if (!QueryList(adapter, &listBytes))
+        return false;
+    const size_t slots = SlotsNeeded(listBytes);
+    if (entries->size() < slots)
+        entries->resize(slots);
+    const DWORD decoded = DecodeList(listBytes, entries->data(), std::min(slots, entries->size()));
+    if (count)
+        *count = decoded;
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <mutex>
 #include <tuple>
+#include <vector>
 
 class CWifiLurvane {
 public:
@@ -49,6 +50,11 @@ public:
     // on a failed fetch *count is left as it was.
     bool GetBSSIDs(const WCHAR* adapter, ScanEntry* entries, DWORD capacity, DWORD* count);
 
+    // The same for the whole list: entries grows to hold every entry, up to kMaxListEntries (those
+    // beyond are left out and counted in the trace), and is never shrunk, so that a caller who keeps it
+    // from one scan to the next allocates only when the neighbourhood grows.
+    bool GetBSSIDs(const WCHAR* adapter, std::vector<ScanEntry>* entries, DWORD* count);
+
     // The trace hook: a printf-style format whose first argument is the operation's qualified name;
     // "%S" takes a wide adapter name. The line goes to the platform's trace sink.
     template <typename... Args> static void Trace(const char* format, Args... args);
@@ -67,9 +73,15 @@ private:
 
     static bool IsExcludedName(WStringView name);
     bool ReadAdapterNames(HANDLE nds, WString* list);
+    bool QueryList(const WCHAR* adapter, size_t* listBytes);
+    DWORD DecodeList(size_t listBytes, ScanEntry* entries, size_t slots);
+    size_t SlotsNeeded(size_t listBytes) const;
 
     std::mutex m_lock;
     HANDLE m_driver = INVALID_HANDLE_VALUE;
+    // The list query's buffer, used under the lock: it starts at the driver's usual size and grows to
+    // what the driver says the list needs (up to kMaxListRequestSize), and is kept for the next query.
+    std::vector<BYTE> m_listRequest;
 };
 
 template <typename... Args> void CWifiLurvane::Trace(const char* format, Args... args)

@@ -24,5 +24,5 @@ struct ScanEntry {
     uint32_t security;           // SECURITY_OPEN, _WEP, _WPA or _WPA2
 };
 
-// 128 entries fill the scan tick's 11264-byte buffer.
+// 88 bytes an entry: GetBSSIDs' capacity in bytes counts entries of this size (11264 bytes hold 128).
 static_assert(sizeof(ScanEntry) == 88);

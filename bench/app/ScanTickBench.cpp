@@ -1,5 +1,6 @@
 // One scan tick's data path (list query, decode, merge, display order) with 10, 1,000 and 1,000,000
-// networks already in the log and 40 in range.
+// networks already in the log and 40 in range, and with 1,000,000 in the log and 2,000 in range. The
+// entries are kept from tick to tick, as the scan cycle keeps them.
 
 #include "app/CScanCycle.h"
 #include "bench/ScanBenchData.h"
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,7 +26,7 @@ void BM_ScanTick(benchmark::State& state)
     SetPlatformClock(&clock);
     CScenario scenario;
     std::string error;
-    if (!CScenarioParser::Parse(NeighbourhoodOf40(), "bench.scn", &scenario, &error)) {
+    if (!CScenarioParser::Parse(Neighbourhood(static_cast<int>(state.range(1))), "bench.scn", &scenario, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -35,23 +37,31 @@ void BM_ScanTick(benchmark::State& state)
     theSettings.SetInt(SoundOff, 1);
     FillLog(state.range(0));
 
-    ScanEntry entries[128];
+    std::vector<ScanEntry> entries;
+    DWORD count = 0;
     for (auto _ : state) {
-        DWORD count = 0;
-        theAdapter.GetBSSIDs(u"wlan0", entries, sizeof entries, &count);
-        theNetworkLog.MergeScan(entries, static_cast<int>(count));
+        theAdapter.GetBSSIDs(u"wlan0", &entries, &count);
+        theNetworkLog.MergeScan(entries.data(), static_cast<int>(count));
         int rows = 0;
         int active = 0;
         theNetworkLog.RebuildDisplayOrder(&rows, &active);
         benchmark::DoNotOptimize(rows);
         clock.Advance(750);
     }
+    state.counters["in_range"] = static_cast<double>(count);
     theNetworkLog.Clear();
     SetWlanBackend(nullptr);
     SetPlatformClock(nullptr);
 }
 
-BENCHMARK(BM_ScanTick)->Arg(10)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+// Arguments: networks in the log, networks in range.
+BENCHMARK(BM_ScanTick)
+    ->ArgNames({"log", "in_range"})
+    ->Args({10, 40})
+    ->Args({1000, 40})
+    ->Args({1000000, 40})
+    ->Args({1000000, 2000})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,6 +1,6 @@
-// The Scanner page over a log of 10, 10,000 and 1,000,000 networks with 40 in range, on a 240 x 320
-// layout: one whole scan tick (list query, merge, next scan request, the page's Refresh and every
-// repaint that follows it), and the network list's repaint alone, which must not grow with the log.
+// The Scanner page over a log of 10, 10,000 and 1,000,000 networks with 40 in range, and of 1,000,000
+// with 2,000 in range, on a 240 x 320 layout: one whole scan tick (list query, merge, next scan request, the page's
+// Refresh and every repaint that follows it), and the network list's repaint alone, which must not grow with the log.
 // The timed autosave is kept from coming due: it runs once a minute, not once a tick.
 
 #include "bench/ScanBenchData.h"
@@ -28,6 +28,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,7 +42,7 @@ void DispatchWaiting()
 // The page in a stand-in for the main window, whose tab control (1009) is 233 pixels wide.
 class CPageBench {
 public:
-    explicit CPageBench(int64_t records)
+    CPageBench(int64_t records, int inRange)
     {
         SetPlatformClock(&m_clock);
         RegisterBuiltInControls();
@@ -51,7 +52,7 @@ public:
         theStrings.LoadLanguage(0);
         CScenario scenario;
         std::string error;
-        CScenarioParser::Parse(NeighbourhoodOf40("associate wlan0 02:00:00:00:00:05\n"), "bench.scn", &scenario,
+        CScenarioParser::Parse(Neighbourhood(inRange, "associate wlan0 02:00:00:00:00:05\n"), "bench.scn", &scenario,
                                &error);
         SetWlanBackend(std::make_shared<CSimBackend>(std::move(scenario)));
         theAdapter.CloseDriver();
@@ -91,10 +92,9 @@ public:
 
     void Tick()
     {
-        ScanEntry entries[128];
         DWORD count = 0;
-        if (theAdapter.GetBSSIDs(u"wlan0", entries, 128, &count) && count)
-            theNetworkLog.MergeScan(entries, static_cast<int>(count));
+        if (theAdapter.GetBSSIDs(u"wlan0", &m_entries, &count))
+            theNetworkLog.MergeScan(m_entries.data(), static_cast<int>(count));
         theAdapter.RefreshBSSIDs(u"wlan0");
         lastAutosaveTick = GetTickCount();
         m_page->Refresh();
@@ -109,18 +109,19 @@ private:
     HWND m_main = nullptr;
     CWnd m_mainWnd;
     std::unique_ptr<CScannerDlg> m_page;
+    std::vector<ScanEntry> m_entries; // kept from tick to tick, as the scan cycle keeps them
 };
 
 void BM_ScanTickWithPageRefresh(benchmark::State& state)
 {
-    CPageBench bench(state.range(0));
+    CPageBench bench(state.range(0), static_cast<int>(state.range(1)));
     for (auto _ : state)
         bench.Tick();
 }
 
 void BM_NetworkListRepaint(benchmark::State& state)
 {
-    CPageBench bench(state.range(0));
+    CPageBench bench(state.range(0), static_cast<int>(state.range(1)));
     HWND list = bench.List();
     for (auto _ : state) {
         InvalidateRect(list, nullptr, FALSE);
@@ -128,8 +129,19 @@ void BM_NetworkListRepaint(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ScanTickWithPageRefresh)->Arg(10)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NetworkListRepaint)->Arg(10)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+// Arguments: networks in the log, networks in range.
+void LogsAndNeighbourhoods(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgNames({"log", "in_range"})
+        ->Args({10, 40})
+        ->Args({10000, 40})
+        ->Args({1000000, 40})
+        ->Args({1000000, 2000})
+        ->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_ScanTickWithPageRefresh)->Apply(LogsAndNeighbourhoods);
+BENCHMARK(BM_NetworkListRepaint)->Apply(LogsAndNeighbourhoods);
 
 } // namespace
 

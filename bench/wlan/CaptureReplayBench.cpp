@@ -1,8 +1,11 @@
-// Replaying a capture through the pcap:FILE backend: a drive's worth of beacons from 500 networks,
-// read, parsed and kept as the BSS list, as fast as a virtual clock lets it go. The frames are what a
-// current access point sends (radiotap with TSFT, then about 250 bytes of elements whose TIM and
-// timestamp change from beacon to beacon), written once to a temporary file per capture length.
-// rss_growth_kB shows that memory stays flat in the capture's length.
+// Replaying a capture through the pcap:FILE backend: beacons read, parsed and kept as the BSS list, as
+// fast as a virtual clock lets it go. The frames are what a current access point sends (radiotap with
+// TSFT, then about 250 bytes of elements whose TIM and timestamp change from beacon to beacon), written
+// once to a temporary file per capture. Each capture is `frames` beacons from `networks` networks in
+// turn at `rate` frames a second of capture time: ten beacons a second from each network for an
+// ordinary place, a crowded one, and one of more networks than the table holds within its 10 seconds;
+// and a flood of beacons each from a new made-up BSSID. rss_growth_kB shows that memory stays flat in
+// the capture's length and in the number of networks heard.
 
 #include "platform/base/LittleEndian.h"
 #include "platform/sys/CVirtualClock.h"
@@ -22,7 +25,6 @@
 
 namespace {
 
-constexpr int kNetworks = 500;
 constexpr uint64_t kStartUs = 1715342400ull * 1000000;
 
 void Put16(std::vector<BYTE>* b, uint16_t v)
@@ -43,9 +45,15 @@ void PutElement(std::vector<BYTE>* b, BYTE id, std::initializer_list<BYTE> body,
     b->insert(b->end(), fill, 0x5A);
 }
 
-std::vector<BYTE> Beacon(uint64_t frame)
+struct Capture {
+    uint64_t frames;
+    uint32_t networks;
+    uint32_t rate; // frames a second of capture time
+};
+
+std::vector<BYTE> Beacon(uint64_t frame, uint32_t networks)
 {
-    const int network = static_cast<int>(frame % kNetworks);
+    const uint32_t network = static_cast<uint32_t>(frame % networks);
     const BYTE channel = static_cast<BYTE>(1 + network % 11);
     std::vector<BYTE> b = {0, 0, 0, 0};
     Put32(&b, 0x2F); // TSFT, flags, rate, channel, antenna signal
@@ -54,25 +62,26 @@ std::vector<BYTE> Beacon(uint64_t frame)
     b.insert(b.end(), {0x00, 0x0C});
     Put16(&b, static_cast<uint16_t>(2407 + 5 * channel));
     Put16(&b, 0x00A0);
-    b.push_back(static_cast<BYTE>(-40 - static_cast<int>((frame / kNetworks + network) % 50)));
+    b.push_back(static_cast<BYTE>(-40 - static_cast<int>((frame / networks + network) % 50)));
     b[2] = static_cast<BYTE>(b.size());
 
     b.insert(b.end(), {0x80, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     for (int copy = 0; copy < 2; ++copy)
-        b.insert(b.end(), {0x00, 0x1A, 0x2B, 0x3C, static_cast<BYTE>(network >> 8), static_cast<BYTE>(network)});
+        b.insert(b.end(), {0x00, 0x1A, 0x2B, static_cast<BYTE>(network >> 16), static_cast<BYTE>(network >> 8),
+                           static_cast<BYTE>(network)});
     Put16(&b, static_cast<uint16_t>(frame << 4));
     for (int i = 0; i < 8; ++i)
         b.push_back(static_cast<BYTE>((frame * 102400) >> (8 * i)));
     Put16(&b, 100);
     Put16(&b, 0x0431);
     char name[16];
-    int length = std::snprintf(name, sizeof name, "Network-%04d", network);
+    int length = std::snprintf(name, sizeof name, "Network-%04u", network % 10000);
     b.push_back(0);
     b.push_back(static_cast<BYTE>(length));
     b.insert(b.end(), name, name + length);
     PutElement(&b, 1, {0x82, 0x84, 0x8B, 0x96, 0x0C, 0x12, 0x18, 0x24});
     PutElement(&b, 3, {channel});
-    PutElement(&b, 5, {static_cast<BYTE>(frame / kNetworks % 3), 3, 0, 0});
+    PutElement(&b, 5, {static_cast<BYTE>(frame / networks % 3), 3, 0, 0});
     PutElement(&b, 7, {'D', 'E', ' ', 1, 13, 20});
     PutElement(&b, 48, {1, 0, 0, 0x0F, 0xAC, 4, 1, 0, 0, 0x0F, 0xAC, 4, 1, 0, 0, 0x0F, 0xAC, 2, 0, 0});
     PutElement(&b, 45, {0xEF, 0x11}, 24);
@@ -85,16 +94,29 @@ std::vector<BYTE> Beacon(uint64_t frame)
     return b;
 }
 
-// Ten beacons a second from each network: a million beacons are 200 s of capture.
-const std::string& CaptureOf(uint64_t frames)
+std::string CapturePath(const Capture& capture)
 {
-    static std::map<uint64_t, std::string> files;
-    std::string& path = files[frames];
+    return (std::filesystem::temp_directory_path() /
+            ("quendal-bench-" + std::to_string(::getpid()) + "-" + std::to_string(capture.frames) + "-" +
+             std::to_string(capture.networks) + "-" + std::to_string(capture.rate) + ".pcap"))
+        .string();
+}
+
+std::vector<std::string>& WrittenCaptures()
+{
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+const std::string& CaptureOf(const Capture& capture)
+{
+    static std::map<std::string, std::string> files;
+    const std::string wanted = CapturePath(capture);
+    std::string& path = files[wanted];
     if (!path.empty())
         return path;
-    path = (std::filesystem::temp_directory_path() /
-            ("quendal-bench-" + std::to_string(::getpid()) + "-" + std::to_string(frames) + ".pcap"))
-               .string();
+    path = wanted;
+    WrittenCaptures().push_back(path);
     std::ofstream out(path, std::ios::binary);
     std::vector<BYTE> header;
     Put32(&header, 0xA1B2C3D4);
@@ -105,9 +127,9 @@ const std::string& CaptureOf(uint64_t frames)
     Put32(&header, 65535);
     Put32(&header, 127);
     out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
-    for (uint64_t i = 0; i < frames; ++i) {
-        std::vector<BYTE> frame = Beacon(i);
-        const uint64_t us = kStartUs + i * 1000000 / (10 * kNetworks);
+    for (uint64_t i = 0; i < capture.frames; ++i) {
+        std::vector<BYTE> frame = Beacon(i, capture.networks);
+        const uint64_t us = kStartUs + i * 1000000 / capture.rate;
         std::vector<BYTE> record;
         Put32(&record, static_cast<uint32_t>(us / 1000000));
         Put32(&record, static_cast<uint32_t>(us % 1000000));
@@ -129,8 +151,9 @@ long ResidentKb()
 
 void BM_ReplayCapture(benchmark::State& state)
 {
-    const uint64_t frames = static_cast<uint64_t>(state.range(0));
-    const std::string& path = CaptureOf(frames);
+    const Capture capture{static_cast<uint64_t>(state.range(0)), static_cast<uint32_t>(state.range(1)),
+                          static_cast<uint32_t>(state.range(2))};
+    const std::string& path = CaptureOf(capture);
     const WString adapter = CPcapBackend::AdapterNameFor(path);
     long growth = 0;
     size_t heard = 0;
@@ -144,7 +167,7 @@ void BM_ReplayCapture(benchmark::State& state)
             state.SkipWithError(error.c_str());
             break;
         }
-        clock.Advance(frames * 1000 / (10 * kNetworks));
+        clock.Advance(static_cast<uint32_t>(capture.frames * 1000 / capture.rate));
         std::vector<WlanBss> list;
         LONG failure = 0;
         backend->QueryBssidList(adapter, &list, &failure);
@@ -152,19 +175,22 @@ void BM_ReplayCapture(benchmark::State& state)
         growth = std::max(growth, ResidentKb() - before);
         SetPlatformClock(nullptr);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * frames));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * capture.frames));
     state.counters["networks"] = static_cast<double>(heard);
     state.counters["rss_growth_kB"] = static_cast<double>(growth);
 }
-BENCHMARK(BM_ReplayCapture)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void RemoveCaptures()
-{
-    for (uint64_t frames : {100000, 1000000})
-        std::filesystem::remove(
-            std::filesystem::temp_directory_path() /
-            ("quendal-bench-" + std::to_string(::getpid()) + "-" + std::to_string(frames) + ".pcap"));
-}
+// Arguments: frames, networks, frames a second.
+BENCHMARK(BM_ReplayCapture)
+    ->ArgNames({"frames", "networks", "rate"})
+    ->Args({100000, 500, 5000})
+    ->Args({1000000, 500, 5000})
+    ->Args({200000, 40, 400})
+    ->Args({200000, 2000, 20000})
+    ->Args({1000000, 2000, 20000})
+    ->Args({1000000, 20000, 200000})
+    ->Args({200000, 200000, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
@@ -173,6 +199,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    RemoveCaptures();
+    for (const std::string& path : WrittenCaptures())
+        std::filesystem::remove(path);
     return 0;
 }

@@ -63,14 +63,20 @@ std::vector<size_t> CBssidListWriter::StrongestThatFit(const std::vector<WlanBss
     return kept;
 }
 
+size_t CBssidListWriter::WholeSize(const std::vector<WlanBss>& list)
+{
+    size_t whole = kListFirstEntryOffset;
+    for (const WlanBss& bss : list)
+        whole += EntrySize(bss);
+    return whole;
+}
+
 size_t CBssidListWriter::Write(const std::vector<WlanBss>& list, BYTE* out, size_t capacity)
 {
     if (capacity < kListFirstEntryOffset)
         return 0;
     size_t room = capacity - kListFirstEntryOffset;
-    size_t whole = 0;
-    for (const WlanBss& bss : list)
-        whole += EntrySize(bss);
+    const size_t whole = WholeSize(list) - kListFirstEntryOffset;
     const std::vector<WlanBss> trimmed = whole > room ? WithTrimmedElements(list) : std::vector<WlanBss>();
     const std::vector<WlanBss>& source = whole > room ? trimmed : list;
     std::vector<size_t> kept = StrongestThatFit(source, room);

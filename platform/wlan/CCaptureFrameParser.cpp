@@ -118,7 +118,7 @@ FrameKind CCaptureFrameParser::ReadManagementFrame(const BYTE* frame, size_t siz
         return FrameKind::Damaged;
     const BYTE* body = frame + kManagementHeaderSize;
     size_t bodySize = size - kManagementHeaderSize;
-    if (!ElementsWhole(body, bodySize))
+    if (bodySize > kMaxBeaconBody || !ElementsWhole(body, bodySize))
         return FrameKind::Damaged;
     out->bssid = frame + kBssidOffset;
     out->body = body;

@@ -149,8 +149,8 @@ void CMonitorBackend::Listen()
             const uint64_t us =
                 static_cast<uint64_t>(header->ts.tv_sec) * 1000000 + static_cast<uint64_t>(header->ts.tv_usec);
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (kind == FrameKind::Beacon)
-                m_heard.Hear(beacon, us);
+            if (kind == FrameKind::Beacon && !m_heard.Hear(beacon, us))
+                ++m_refused;
             else if (kind == FrameKind::Damaged)
                 ++m_skipped;
         } else if (status < 0) {
@@ -185,6 +185,11 @@ bool CMonitorBackend::QueryBssidList(const WString& adapter, std::vector<WlanBss
     if (m_skipped != m_tracedSkipped) {
         m_tracedSkipped = m_skipped;
         PlatformTrace("monitor: %s: %" PRIu64 " damaged frames skipped", m_name.c_str(), m_skipped);
+    }
+    if (m_refused != m_tracedRefused) {
+        m_tracedRefused = m_refused;
+        PlatformTrace("monitor: %s: %" PRIu64 " beacons of new networks left out, the table being full", m_name.c_str(),
+                      m_refused);
     }
     return true;
 }

@@ -49,10 +49,12 @@ private:
     int m_linkType = 0;
     CCaptureFrameParser m_parser;
 
-    std::mutex m_mutex; // guards m_heard and m_skipped, shared by the listening thread and the caller
+    std::mutex m_mutex; // guards m_heard, m_skipped and m_refused, shared by the listening thread and the caller
     CHeardNetworks m_heard;
     uint64_t m_skipped = 0;
     uint64_t m_tracedSkipped = 0;
+    uint64_t m_refused = 0; // beacons of new networks the full table turned away
+    uint64_t m_tracedRefused = 0;
 
     std::atomic<bool> m_stop{false};
     std::thread m_listener;

@@ -46,6 +46,9 @@ CNl80211Socket::CNl80211Socket()
     m_socket = nl_socket_alloc();
     if (!m_socket)
         return;
+    // A scan dump of a crowded place comes in messages larger than a page: each is read whole, however
+    // large, rather than cut to the receive buffer.
+    nl_socket_enable_msg_peek(m_socket);
     if (genl_connect(m_socket) == 0)
         m_family = genl_ctrl_resolve(m_socket, "nl80211");
     if (m_family < 0) {

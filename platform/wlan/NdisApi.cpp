@@ -4,6 +4,8 @@
 #include "platform/wlan/NdisLayout.h"
 #include "platform/wlan/WlanBackends.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -139,7 +141,15 @@ BOOL AnswerQuery(IWlanBackend& backend, DWORD oid, const WString& adapter, BYTE*
             return Fail(ERROR_INSUFFICIENT_BUFFER);
         if (!backend.QueryBssidList(adapter, &list, &error))
             return Fail(error);
-        size_t written = CBssidListWriter::Write(list, out + kOidRequestDataOffset, outSize - kOidRequestDataOffset);
+        // A buffer short of the whole list gets the part that fits and the size the whole one needs, so
+        // that the caller can ask again with a buffer as large as that.
+        const size_t room = outSize - kOidRequestDataOffset;
+        const size_t needed = kOidRequestDataOffset + CBssidListWriter::WholeSize(list);
+        size_t written = CBssidListWriter::Write(list, out + kOidRequestDataOffset, room);
+        if (needed > outSize) {
+            *returned = static_cast<DWORD>(std::min<size_t>(needed, UINT32_MAX));
+            return Fail(ERROR_MORE_DATA);
+        }
         *returned = static_cast<DWORD>(kOidRequestDataOffset + written);
         return TRUE;
     }
@@ -222,7 +232,7 @@ BOOL DeviceIoControl(HANDLE handle, DWORD code, void* in, DWORD inSize, void* ou
                             outSize, &returned);
     else
         ok = Fail(ERROR_NOT_SUPPORTED);
-    if (ok && bytesReturned)
+    if ((ok || lastError == static_cast<DWORD>(ERROR_MORE_DATA)) && bytesReturned)
         *bytesReturned = returned;
     return ok;
 }

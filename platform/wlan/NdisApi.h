@@ -35,7 +35,9 @@ HANDLE CreateFileW(const WCHAR* name, DWORD access, DWORD shareMode, void* secur
                    HANDLE templateFile);
 
 // One request on an open device. FALSE with the last error set on failure; on success *bytesReturned
-// is the number of output bytes written.
+// is the number of output bytes written. A BSSID list query whose output buffer cannot hold the whole
+// list fails with ERROR_MORE_DATA: the buffer holds the part of the list that fits, and *bytesReturned
+// is the size the whole answer needs, header included.
 BOOL DeviceIoControl(HANDLE device, DWORD code, void* in, DWORD inSize, void* out, DWORD outSize, DWORD* bytesReturned,
                      void* overlapped);
 

@@ -15,7 +15,7 @@ constexpr size_t kOidRequestNameOffset = 4;
 constexpr size_t kOidRequestDataOffset = 8;
 constexpr size_t kOidRequestSize = 12;         // header with 4 data bytes
 constexpr size_t kBssidRequestSize = 18;       // header with 10 data bytes, the first 6 the MAC address
-constexpr size_t kBssidListRequestSize = 8192; // header with the list
+constexpr size_t kBssidListRequestSize = 8192; // header with the list, the size of a first query
 
 // NDIS_802_11_BSSID_LIST_EX in Data: NumberOfItems (4), then the entries back to back.
 constexpr size_t kListItemsOffset = 0;
@@ -37,6 +37,17 @@ constexpr size_t kEntrySupportedRatesOffset = 96;
 constexpr size_t kEntryIeLengthOffset = 112;
 constexpr size_t kEntryIesOffset = 116;
 constexpr size_t kEntryFixedSize = 116;
+
+// A management frame carries at most 2304 bytes of body, so no beacon's element block (fixed fields
+// included) is longer; a longer one is a damaged frame.
+constexpr size_t kMaxBeaconBody = 2304;
+
+// The most networks one list query hands over, the bound on what a crowded place (or anyone sending
+// beacons for made-up networks) can make the adapter class hold; and the bytes such a list takes with
+// every element block at its longest, header included.
+constexpr size_t kMaxListEntries = 16384;
+constexpr size_t kMaxListRequestSize =
+    kOidRequestDataOffset + kListFirstEntryOffset + kMaxListEntries * (kEntryFixedSize + kMaxBeaconBody);
 
 // The element block starts with 12 fixed bytes: timestamp (8), beacon interval (2), capability (2).
 constexpr size_t kIeFixedBytes = 12;

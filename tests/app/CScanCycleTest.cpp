@@ -152,17 +152,35 @@ TEST_F(CScanCycleTest, ASpeedChangeTakesEffectAtEachTimersNextRearm)
     EXPECT_EQ(blinks[2], 4250u);
 }
 
-TEST_F(CScanCycleTest, AnEmptyListMergesNothingButStillRequestsAScanAndRefreshes)
+// An empty list is an answer: the network has left range. A failed query is none: the log stays as the
+// last answer left it.
+TEST_F(CScanCycleTest, AnEmptyListTakesEveryNetworkOutOfRangeAndAFailedQueryChangesNothing)
 {
-    UseScenario("adapter wlan0 wireless\n"
-                "network 00:11:22:33:44:55 ssid=\"Cafe\" signal=-60 time=0-1000\n");
-    m_cycle.StartTimers();
-    RunUntil(2300);
-    ASSERT_EQ(refreshes.size(), 3u);
-    EXPECT_EQ(g_refreshRequests, 3);
-    CNetworkRecord record;
-    ASSERT_TRUE(theNetworkLog.GetById(0, &record));
-    EXPECT_TRUE(record.active) << "ticks at 1500 and 2250 found no entries and merged nothing";
+    const struct {
+        const char* what;
+        const char* afterTheNetwork;
+        bool active;
+    } cases[] = {
+        {"an empty list", "", false},
+        {"a failed list query", "fail list time=1001-5000\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseScenario(std::string("adapter wlan0 wireless\n"
+                                "network 00:11:22:33:44:55 ssid=\"Cafe\" signal=-60 time=0-1000\n") +
+                    c.afterTheNetwork);
+        theNetworkLog.Clear();
+        refreshes.clear();
+        g_refreshRequests = 0;
+        m_cycle.StartTimers();
+        RunUntil(GetTickCount() + 2300);
+        m_cycle.StopTimers();
+        EXPECT_EQ(refreshes.size(), 3u);
+        EXPECT_EQ(g_refreshRequests, 3);
+        CNetworkRecord record;
+        ASSERT_TRUE(theNetworkLog.GetById(0, &record));
+        EXPECT_EQ(c.active, record.active);
+    }
 }
 
 TEST_F(CScanCycleTest, WithoutAnAdapterEveryTickStillRefreshesAndRearms)
@@ -176,12 +194,17 @@ TEST_F(CScanCycleTest, WithoutAnAdapterEveryTickStillRefreshesAndRearms)
         EXPECT_EQ(name, u"");
 }
 
-TEST_F(CScanCycleTest, ATickReadsALongAdapterNameWithoutAllocating)
+// A capture's adapter is named after its file, whose name can be long: the tick reads the name whole,
+// so the driver knows the adapter, and reading it costs no allocation.
+TEST_F(CScanCycleTest, ATickReadsALongAdapterNameWholeWithoutAllocating)
 {
-    theSettings.SetString(Adapter, u"wlp0s20f3-with-a-name-past-any-small-string-buffer");
+    const std::string name = "wlp0s20f3-with-a-name-past-any-small-string-buffer-and-past-64-units-as-well";
+    UseScenario("adapter " + name + " wireless\nnetwork 00:11:22:33:44:55 ssid=\"Cafe\" signal=-60\n");
+    theSettings.SetString(Adapter, WString(name.begin(), name.end()));
     m_cycle.SetBlinkHook(nullptr);
     m_cycle.StartTimers();
-    RunUntil(100);
+    RunUntil(800);
+    EXPECT_EQ(theNetworkLog.RecordCount(), 1u);
     const size_t before = AllocationCount();
     m_cycle.OnTimer(TIMER_MINUTE);
     m_cycle.OnTimer(TIMER_BLINK);

@@ -183,3 +183,29 @@ TEST_F(ScannerPage, AMenuOfTwoItemsLeadsToTheLargeViewAndTheGraphAndATapBackToTh
 }
 
 } // namespace
+
+// A crowded place on the page: two thousand networks in range at once, every one a row and counted in
+// range; when they have all gone the driver's list is empty, and that takes every one out of range.
+TEST_F(ScannerPage, ThousandsInRangeAreEveryOneARowAndAnEmptyListLeavesThemAllGrey)
+{
+    std::string crowd = "adapter wlan0 wireless\n";
+    for (int i = 0; i < 2000; ++i) {
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      "network 02:00:00:00:%02x:%02x ssid=\"Flat %d\" channel=%d signal=%d time=0-6s\n", i >> 8,
+                      i & 0xFF, i, 1 + i % 11, -45 - i % 50);
+        crowd += line;
+    }
+    Write("scenario.scn", crowd);
+    ASSERT_EQ(Run("wait 3000\nwindows " + Path("crowd.jsonl") + "\nwait 6000\nwindows " + Path("gone.jsonl") + "\n"), 0)
+        << ReadFile(dir / "stderr.txt");
+    const struct {
+        const char* dump;
+        const char* active;
+    } cases[] = {{"crowd.jsonl", "\"2000/2000 active\""}, {"gone.jsonl", "\"0/2000 active\""}};
+    for (const auto& c : cases) {
+        const std::vector<DumpedWindow> windows = Windows(c.dump);
+        EXPECT_EQ(Find(windows, "id", "1018")["rows"], "2000") << c.dump;
+        EXPECT_EQ(Find(windows, "id", "1019")["text"], c.active) << c.dump;
+    }
+}

@@ -3,14 +3,17 @@
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Trace.h"
+#include "platform/wlan/CListeningBackend.h"
 #include "platform/wlan/CScenarioParser.h"
 #include "platform/wlan/CSimBackend.h"
+#include "platform/wlan/NdisLayout.h"
 #include "platform/wlan/WlanBackends.h"
 #include "res/scenario/ScenarioResources.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,6 +223,68 @@ TEST_F(CWifiLurvaneTest, GetBSSIDsFillsNoMoreThanTheCapacity)
     DWORD count = 4;
     EXPECT_FALSE(adapter.GetBSSIDs(u"wlan0", nullptr, 1000, &count));
     EXPECT_EQ(0u, count);
+}
+
+// A crowded place: the list is longer than the first query's buffer, so the adapter asks again with the
+// size the driver names, reads every network, and keeps both its buffer and the caller's entries, so
+// the next scan of the same place asks once and allocates no entries.
+TEST_F(CWifiLurvaneTest, GetBSSIDsReadsTheWholeListOfACrowdedPlaceAndKeepsItsRoom)
+{
+    std::string scenario = "adapter wlan0 wireless\n";
+    const std::string padding = "hex:dd" + std::string("f0") + std::string(2 * 240, 'a');
+    for (int i = 0; i < 300; ++i) {
+        char line[96];
+        std::snprintf(line, sizeof line, "network 00:00:00:00:%02x:%02x ssid=\"n%d\" channel=1 ie=", i >> 8, i & 0xFF,
+                      i);
+        scenario += line + padding + ",rsn signal=-60\n";
+    }
+    CWifiLurvane& adapter = Run(scenario);
+    SetTraceListener(CollectTrace);
+    std::vector<ScanEntry> entries;
+    for (int scan = 0; scan < 2; ++scan) {
+        tracedLines.clear();
+        const ScanEntry* before = entries.data();
+        DWORD count = 0;
+        ASSERT_TRUE(adapter.GetBSSIDs(u"wlan0", &entries, &count));
+        EXPECT_EQ(300u, count);
+        EXPECT_EQ(SECURITY_WPA2, entries[299].security);
+        const auto asked = std::count_if(tracedLines.begin(), tracedLines.end(), [](const std::string& line) {
+            return line.find("asking again") != std::string::npos;
+        });
+        EXPECT_EQ(scan == 0 ? 1 : 0, asked) << scan;
+        if (scan == 1)
+            EXPECT_EQ(before, entries.data()) << "the entries kept their room";
+    }
+}
+
+// A driver that holds more networks than any list the adapter reads: the first kMaxListEntries are read,
+// and the trace counts the rest.
+TEST_F(CWifiLurvaneTest, GetBSSIDsReadsAtMostItsBoundAndTracesWhatItLeftOut)
+{
+    class CCrowdBackend : public CListeningBackend {
+    public:
+        CCrowdBackend() : CListeningBackend(u"wlan0") {}
+        bool QueryBssidList(const WString&, std::vector<WlanBss>* list, LONG*) override
+        {
+            list->resize(kMaxListEntries + 116);
+            for (size_t i = 0; i < list->size(); ++i) {
+                WlanBss& bss = (*list)[i];
+                bss.mac = {0x02, 0, 0, static_cast<BYTE>(i >> 16), static_cast<BYTE>(i >> 8), static_cast<BYTE>(i)};
+                bss.ies.assign(kIeFixedBytes, 0);
+            }
+            return true;
+        }
+    };
+    SetWlanBackend(std::make_shared<CCrowdBackend>());
+    CWifiLurvane adapter;
+    SetTraceListener(CollectTrace);
+    tracedLines.clear();
+    std::vector<ScanEntry> entries;
+    DWORD count = 0;
+    ASSERT_TRUE(adapter.GetBSSIDs(u"wlan0", &entries, &count));
+    EXPECT_EQ(kMaxListEntries, count);
+    EXPECT_NE(tracedLines.end(), std::find(tracedLines.begin(), tracedLines.end(),
+                                           "CWifiLurvane::GetBSSIDs: 116 entries left out beyond 16384."));
 }
 
 // Each operation's trace lines, in order, from a fresh adapter object over the case's scenario; the

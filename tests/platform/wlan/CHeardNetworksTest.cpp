@@ -116,3 +116,61 @@ TEST(CHeardNetworks, HoldsAtMostItsCapacityOfRecentNetworks)
     EXPECT_TRUE(heard.Hear(&table, newcomer, 101 + kWindow)) << "the others aged out";
     EXPECT_EQ(1u, table.Size());
 }
+
+// A list shows each network's strongest frame since the previous list, with the elements of its latest
+// one; a network not heard since keeps the signal the last list showed.
+TEST(CHeardNetworks, ShowsTheStrongestFrameSinceThePreviousList)
+{
+    CHeardNetworks table;
+    Heard heard;
+    Beacon renamed;
+    renamed.ssid = "Later";
+    heard.Hear(&table, Beacon{}, 0, -60);
+    heard.Hear(&table, Beacon{}, 100, -45);
+    heard.Hear(&table, renamed, 200, -58);
+    const struct {
+        uint64_t at;
+        int8_t heardSignal; // 0: nothing heard before the list
+        int32_t listed;
+    } lists[] = {{300, 0, -45}, {400, -70, -70}, {500, 0, -70}};
+    std::vector<WlanBss> first = table.NetworksAt(lists[0].at);
+    ASSERT_EQ(1u, first.size());
+    EXPECT_EQ(-45, first[0].signalDbm);
+    EXPECT_EQ('L', first[0].ssid[0]) << "the latest beacon's name";
+    for (const auto& list : {lists[1], lists[2]}) {
+        if (list.heardSignal != 0)
+            heard.Hear(&table, renamed, list.at - 50, list.heardSignal);
+        std::vector<WlanBss> shown = table.NetworksAt(list.at);
+        ASSERT_EQ(1u, shown.size());
+        EXPECT_EQ(list.listed, shown[0].signalDbm) << list.at;
+    }
+}
+
+// Networks age out in the order they were last heard, whatever order they were first heard in, and the
+// list keeps the order of first hearing among those left.
+TEST(CHeardNetworks, AgesNetworksOutByTheirLastFrame)
+{
+    CHeardNetworks table;
+    Heard heard;
+    Beacon a;
+    Beacon b;
+    b.last = 2;
+    Beacon c;
+    c.last = 3;
+    heard.Hear(&table, a, 0);
+    heard.Hear(&table, b, 1000);
+    heard.Hear(&table, c, 2000);
+    heard.Hear(&table, a, 5000);
+    auto lastBytes = [&](uint64_t at) {
+        std::vector<int> order;
+        for (const WlanBss& bss : table.NetworksAt(at))
+            order.push_back(bss.mac[5]);
+        return order;
+    };
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), lastBytes(1000 + kWindow));
+    EXPECT_EQ((std::vector<int>{1, 3}), lastBytes(1001 + kWindow));
+    heard.Hear(&table, b, 1001 + kWindow);
+    EXPECT_EQ((std::vector<int>{1, 3, 2}), lastBytes(2000 + kWindow)) << "b is heard anew, after the others";
+    EXPECT_EQ((std::vector<int>{2}), lastBytes(5001 + kWindow));
+    EXPECT_EQ(1u, table.Size());
+}

@@ -1,8 +1,8 @@
 // quendal-cli on 802.11 captures, run as a user runs it: capture-info, a scan on --wlan pcap:FILE, and
 // the same capture read by airodump-ng side by side.
 
-#include "tests/netlog/ExternalTool.h"
 #include "tests/platform/wlan/CaptureFixture.h"
+#include "tests/tools/capture/CCaptureCliTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,71 +16,10 @@ using namespace capture_fixture;
 
 namespace {
 
-const std::string kCli = std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli";
 // Debian's python3-scapy installs for the system's own interpreter.
 const std::string kPython = "/usr/bin/python3";
 
-// The fields of a CSV or TAB-separated line, with the blanks around each one taken off.
-std::vector<std::string> Split(const std::string& line, char separator)
-{
-    std::vector<std::string> fields;
-    std::stringstream in(line);
-    std::string field;
-    while (std::getline(in, field, separator)) {
-        size_t first = field.find_first_not_of(' ');
-        size_t last = field.find_last_not_of(" \r");
-        fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
-    }
-    return fields;
-}
-
-class CaptureCommandsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_dir =
-            std::filesystem::temp_directory_path() / ("quendal-cli-capture-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
-
-    // quendal-cli with its settings and autosaves in the test's folder; stdout and stderr together.
-    std::string Cli(const std::string& arguments, int* status)
-    {
-        std::string output = RunTool(kCli + " --registry '" + PathOf("r.reg") + "' --data-dir '" + m_dir.string() +
-                                         "' --gps none " + arguments,
-                                     status);
-        *status = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-        return output;
-    }
-
-    // Scans the capture on a virtual clock for the given seconds and returns the log's dump lines by
-    // BSSID, each split into its 15 fields.
-    std::map<std::string, std::vector<std::string>> ScanAndDump(const std::string& capture, int seconds)
-    {
-        int status = 0;
-        const std::string log = PathOf("scan.qdl");
-        std::string scan = Cli("--wlan 'pcap:" + capture + "' --clock '2024-05-10 14:00:00' scan --seconds " +
-                                   std::to_string(seconds) + " --log '" + log + "'",
-                               &status);
-        EXPECT_EQ(0, status) << scan;
-        std::map<std::string, std::vector<std::string>> logged;
-        std::stringstream dump(Cli("dump '" + log + "'", &status));
-        for (std::string line; std::getline(dump, line);) {
-            std::vector<std::string> f = Split(line, '\t');
-            EXPECT_EQ(15u, f.size()) << line;
-            if (f.size() == 15)
-                logged[f[9]] = f;
-        }
-        return logged;
-    }
-
-    std::filesystem::path m_dir;
-};
+class CaptureCommandsTest : public CCaptureCliTest {};
 
 } // namespace
 
@@ -194,7 +133,7 @@ TEST_F(CaptureCommandsTest, FindsWhatAirodumpFindsInTheSameCapture)
     ASSERT_TRUE(csv) << "airodump-ng wrote no CSV";
     std::map<std::string, std::vector<std::string>> peer;
     for (std::string line; std::getline(csv, line) && line.find("Station MAC") == std::string::npos;) {
-        std::vector<std::string> f = Split(line, ',');
+        std::vector<std::string> f = SplitFields(line, ',');
         if (f.size() < 14 || f[0] == "BSSID")
             continue;
         for (char& c : f[0])
