@@ -252,8 +252,9 @@ TEST_F(CWifiLurvaneTest, GetBSSIDsReadsTheWholeListOfACrowdedPlaceAndKeepsItsRoo
             return line.find("asking again") != std::string::npos;
         });
         EXPECT_EQ(scan == 0 ? 1 : 0, asked) << scan;
-        if (scan == 1)
+        if (scan == 1) {
             EXPECT_EQ(before, entries.data()) << "the entries kept their room";
+        }
     }
 }
 

@@ -185,7 +185,7 @@ TEST_F(CaptureCommandsTest, FindsWhatAirodumpFindsInTheSameCapture)
     std::map<std::string, std::vector<std::string>> fromCsv;
     std::stringstream dump(Cli("dump '" + PathOf("airodump.qdl") + "'", &status));
     for (std::string line; std::getline(dump, line);) {
-        std::vector<std::string> f = Split(line, '\t');
+        std::vector<std::string> f = SplitFields(line, '\t');
         if (f.size() == 15)
             fromCsv[f[9]] = f;
     }
