@@ -145,7 +145,7 @@ void CMonitorBackend::Listen()
         int status = pcap_next_ex(pcap, &header, &data);
         if (status == 1) {
             CapturedBeacon beacon;
-            FrameKind kind = m_parser.Parse(m_linkType, data, header->caplen, &beacon);
+            FrameKind kind = m_parser.Parse(m_linkType, data, header->caplen, header->caplen < header->len, &beacon);
             const uint64_t us =
                 static_cast<uint64_t>(header->ts.tv_sec) * 1000000 + static_cast<uint64_t>(header->ts.tv_usec);
             std::lock_guard<std::mutex> lock(m_mutex);

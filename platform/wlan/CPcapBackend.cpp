@@ -31,12 +31,12 @@ bool CPcapBackend::QueryBssidList(const WString& adapter, std::vector<WlanBss>* 
     if (!IsOwnAdapter(adapter, error))
         return false;
     const uint64_t offsetUs = uint64_t{m_clock.Now()} * 1000;
-    m_replay->ReplayUntil(offsetUs, [this](const CapturedBeacon& beacon, uint64_t timeUs) {
-        if (!m_heard.Hear(beacon, timeUs))
+    m_replay->ReplayUntil(offsetUs, [this](const CapturedBeacon& beacon, uint64_t heardUs) {
+        if (!m_heard.Hear(beacon, heardUs))
             ++m_networksRefused;
     });
     TraceProgress();
-    *list = m_heard.NetworksAt(m_replay->Counts().firstUs + offsetUs);
+    *list = m_heard.NetworksAt(offsetUs);
     return true;
 }
 

@@ -30,7 +30,7 @@ TEST(CCaptureFrameParser, ReadsBeaconsAndProbeResponsesBehindRadiotap)
     CCaptureFrameParser parser;
     CapturedBeacon beacon;
     Bytes frame = RadiotapFrame(-57, 2437, Beacon{});
-    ASSERT_EQ(FrameKind::Beacon, parser.Parse(kRadiotap, frame.data(), frame.size(), &beacon));
+    ASSERT_EQ(FrameKind::Beacon, parser.Parse(kRadiotap, frame.data(), frame.size(), false, &beacon));
     EXPECT_EQ(-57, beacon.signalDbm);
     EXPECT_EQ(2437u, beacon.radiotapMhz);
     EXPECT_EQ(0x44, beacon.bssid[4]);
@@ -41,7 +41,7 @@ TEST(CCaptureFrameParser, ReadsBeaconsAndProbeResponsesBehindRadiotap)
     Beacon probe;
     probe.subtype = 0x50;
     frame = RadiotapFrame(-60, 5180, probe);
-    EXPECT_EQ(FrameKind::Beacon, parser.Parse(kRadiotap, frame.data(), frame.size(), &beacon));
+    EXPECT_EQ(FrameKind::Beacon, parser.Parse(kRadiotap, frame.data(), frame.size(), false, &beacon));
 }
 
 TEST(CCaptureFrameParser, SignalIsMinus100WithoutRadiotapSignal)
@@ -49,13 +49,13 @@ TEST(CCaptureFrameParser, SignalIsMinus100WithoutRadiotapSignal)
     CCaptureFrameParser parser;
     CapturedBeacon beacon;
     Bytes bare = Frame(Beacon{});
-    ASSERT_EQ(FrameKind::Beacon, parser.Parse(kBare, bare.data(), bare.size(), &beacon));
+    ASSERT_EQ(FrameKind::Beacon, parser.Parse(kBare, bare.data(), bare.size(), false, &beacon));
     EXPECT_EQ(-100, beacon.signalDbm);
     EXPECT_EQ(0u, beacon.radiotapMhz);
 
     Bytes flagsOnly{0, 0, 9, 0, 0x02, 0, 0, 0, 0x00};
     Bytes frame = WithRadiotap(flagsOnly, Frame(Beacon{}));
-    ASSERT_EQ(FrameKind::Beacon, parser.Parse(kRadiotap, frame.data(), frame.size(), &beacon));
+    ASSERT_EQ(FrameKind::Beacon, parser.Parse(kRadiotap, frame.data(), frame.size(), false, &beacon));
     EXPECT_EQ(-100, beacon.signalDbm);
 }
 
@@ -74,7 +74,7 @@ TEST(CCaptureFrameParser, AlignsRadiotapFieldsFromTheHeadersStart)
     Bytes frame = WithRadiotap(radiotap, Frame(Beacon{}));
     CCaptureFrameParser parser;
     CapturedBeacon beacon;
-    ASSERT_EQ(FrameKind::Beacon, parser.Parse(kRadiotap, frame.data(), frame.size(), &beacon));
+    ASSERT_EQ(FrameKind::Beacon, parser.Parse(kRadiotap, frame.data(), frame.size(), false, &beacon));
     EXPECT_EQ(-71, beacon.signalDbm);
     EXPECT_EQ(5180u, beacon.radiotapMhz);
 }
@@ -85,7 +85,7 @@ TEST(CCaptureFrameParser, LeavesTheFrameCheckSequenceOut)
     Append(&frame, {0xDE, 0xAD, 0xBE, 0xEF});
     CCaptureFrameParser parser;
     CapturedBeacon beacon;
-    ASSERT_EQ(FrameKind::Beacon, parser.Parse(kRadiotap, frame.data(), frame.size(), &beacon));
+    ASSERT_EQ(FrameKind::Beacon, parser.Parse(kRadiotap, frame.data(), frame.size(), false, &beacon));
     EXPECT_EQ(12u + 5 + 3, beacon.bodySize);
 }
 
@@ -119,6 +119,6 @@ TEST(CCaptureFrameParser, SortsFramesThatAreNoBeacons)
     CCaptureFrameParser parser;
     for (const auto& c : cases) {
         CapturedBeacon beacon;
-        EXPECT_EQ(c.kind, parser.Parse(kRadiotap, c.frame.data(), c.frame.size(), &beacon)) << c.name;
+        EXPECT_EQ(c.kind, parser.Parse(kRadiotap, c.frame.data(), c.frame.size(), false, &beacon)) << c.name;
     }
 }

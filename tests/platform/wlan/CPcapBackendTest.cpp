@@ -118,8 +118,8 @@ TEST_F(CPcapBackendTest, RefusesFilesThatHoldNo80211Capture)
         std::string reason;
     } cases[] = {
         {"missing.pcap", "No such file"},
-        {"notes.txt", "format"},
-        {"empty.pcap", ""},
+        {"notes.txt", "not a pcap or pcapng capture"},
+        {"empty.pcap", "the file is empty"},
         {"ethernet.pcap", "link type 1 is not 802.11"},
         {".", "not a regular file"},
     };

@@ -98,9 +98,12 @@ TEST_F(CaptureCommandsTest, CaptureInfoCountsFramesNetworksAndTheTimeSpan)
     int status = 0;
     std::string out = Cli("capture-info '" + PathOf("walk.pcapng") + "'", &status);
     EXPECT_EQ(0, status);
-    EXPECT_NE(std::string::npos, out.find("frames read: 4\nframes skipped: 1\nbeacons and probe responses: 3\n"
-                                          "networks heard: 2\nfirst frame: 2024-05-10 12:00:00.000000 UTC\n"
-                                          "last frame: 2024-05-10 12:01:01.500000 UTC\ntime span: 61.500000 s\n"))
+    EXPECT_NE(
+        std::string::npos,
+        out.find("link type: 127 (radiotap)\nframes read: 4\nframes skipped: 1\nframes cut by the snap length: 0\n"
+                 "beacons and probe responses: 3\n"
+                 "networks heard: 2\nfirst frame: 2024-05-10 12:00:00.000000 UTC\n"
+                 "last frame: 2024-05-10 12:01:01.500000 UTC\ntime span: 61.500000 s\n"))
         << out;
 }
 
