@@ -24,9 +24,9 @@ constexpr BYTE kSubtypeProbeResponse = 0x50; // subtype 5
 constexpr uint32_t kAvsVersionMask = 0xFFFFFFF0; // 0x80211001 and its later versions
 constexpr uint32_t kAvsVersion = 0x80211000;
 constexpr size_t kAvsChannelOffset = 28;
-constexpr size_t kAvsSignalTypeOffset = 40;
-constexpr size_t kAvsSignalOffset = 44;
-constexpr size_t kAvsMinimumSize = 48; // up to the signal; the whole version 1 header has 64 bytes
+constexpr size_t kAvsSignalTypeOffset = 44;
+constexpr size_t kAvsSignalOffset = 48;
+constexpr size_t kAvsMinimumSize = 52; // up to the signal; the whole version 1 header has 64 bytes
 constexpr uint32_t kAvsSignalDbm = 2;
 
 // Prism: message code (4), message length (4), device name (16), then items of did (4), status (2),

@@ -163,8 +163,91 @@ TEST_F(CaptureCommandsTest, ASourceThatCannotBeListenedToIsRefusedWithStatus2)
     }
 }
 
+// The side-by-side capture of make_capture.py behind one kind of capture header, kept whole or cut to a
+// snap length.
+struct SideBySide {
+    const char* header;
+    int snapLength;
+    const char* linkTypeLine;
+    bool peerReads;  // airodump-ng 1.7 reads no AVS capture
+    bool peerSignal; // nor the signal of a Prism or PPI header (its Power reads 0)
+    bool badFcsTold; // Prism and AVS headers have no flag for a failed checksum
+};
+
+class CaptureSideBySideTest : public CaptureCommandsTest, public ::testing::WithParamInterface<SideBySide> {
+protected:
+    // The capture made by scapy; empty, with the test failed, when it could not be made.
+    std::string MakeCapture()
+    {
+        const std::string capture = PathOf("side.pcap");
+        int status = 0;
+        std::string made = RunTool(kPython + " " QUENDAL_SOURCE_DIR "/tests/tools/capture/make_capture.py '" + capture +
+                                       "' " + GetParam().header + " " + std::to_string(GetParam().snapLength),
+                                   &status);
+        EXPECT_EQ(0, status) << made;
+        return status == 0 ? capture : "";
+    }
+
+    // airodump-ng's CSV rows by lower-case BSSID.
+    std::map<std::string, std::vector<std::string>> Airodump(const std::string& capture)
+    {
+        // airodump-ng reads the file and then waits for more; an interrupt makes it write its CSV and end.
+        // It lives in /usr/sbin, which a user's PATH may leave out.
+        int status = 0;
+        RunTool("cd '" + m_dir.string() + "' && PATH=\"$PATH:/usr/sbin:/sbin\" timeout -s INT 5 airodump-ng -r '" +
+                    capture + "' --write peer --output-format csv --background 1 </dev/null",
+                &status);
+        std::ifstream csv(PathOf("peer-01.csv"));
+        EXPECT_TRUE(csv) << "airodump-ng wrote no CSV";
+        std::map<std::string, std::vector<std::string>> peer;
+        for (std::string line; std::getline(csv, line) && line.find("Station MAC") == std::string::npos;) {
+            std::vector<std::string> f = Split(line, ',');
+            if (f.size() < 14 || f[0] == "BSSID")
+                continue;
+            for (char& c : f[0])
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            peer[f[0]] = f;
+        }
+        return peer;
+    }
+};
+
+// Every kind of capture is read alike: the same networks with the same names, channels, privacy and
+// best signals, whatever header the driver put before the frames, and a capture cut to 96 bytes a
+// frame still gives every network, its name and channel.
+TEST_P(CaptureSideBySideTest, EveryHeaderGivesTheSameNetworks)
+{
+    REQUIRE_MACHINE(std::system((kPython + " -c 'import scapy' 2>/dev/null").c_str()) == 0,
+                    "python3-scapy is not installed");
+    const std::string capture = MakeCapture();
+    ASSERT_NE("", capture);
+    int status = 0;
+    std::string info = Cli("capture-info '" + capture + "'", &status);
+    EXPECT_EQ(0, status) << info;
+    EXPECT_NE(std::string::npos, info.find(std::string(GetParam().linkTypeLine) + "\n")) << info;
+    EXPECT_NE(std::string::npos, info.find("networks heard: 7\n")) << info;
+    EXPECT_NE(std::string::npos, info.find(GetParam().snapLength < 200 ? "frames cut by the snap length: 400\n"
+                                                                       : "frames cut by the snap length: 0\n"))
+        << info;
+
+    std::map<std::string, std::vector<std::string>> quendal = ScanAndDump(capture, 40);
+    ASSERT_EQ(7u, quendal.size());
+    const std::map<std::string, std::string> names = {{"00:0a:00:00:00:01", "OpenCafe"},
+                                                      {"00:0a:00:00:00:02", "OldWep"},
+                                                      {"00:0a:00:00:00:03", "WpaHome"},
+                                                      {"00:0a:00:00:00:04", "Wpa2Office"},
+                                                      {"00:0a:00:00:00:05", "NoName-000a00000005"},
+                                                      {"00:0a:00:00:00:07", "NoName-000a00000007"},
+                                                      {"02:0a:00:00:00:06", "AdHocPeer"}};
+    for (const auto& [bssid, name] : names)
+        EXPECT_EQ(name, quendal[bssid][10]) << bssid;
+    EXPECT_EQ("-42", quendal["00:0a:00:00:00:01"][4]) << "not the -10 dBm of its damaged copies";
+    EXPECT_EQ("-48", quendal["00:0a:00:00:00:04"][4]);
+    EXPECT_EQ("554", quendal["00:0a:00:00:00:04"][12]) << "channel 36";
+}
+
 // A capture made by scapy, read by quendal-cli's scan and by airodump-ng. Where they differ by design:
-// - Damaged frames: Quendal skips beacons whose radiotap flags say the checksum failed and frames whose
+// - Damaged frames: Quendal skips beacons whose capture header says the checksum failed and frames whose
 //   elements do not hold together; airodump-ng 1.7 takes them, and lists the networks heard only
 //   through them (00:0a:00:00:00:98 and :99) and a BSSID read out of random bytes.
 // - Hidden names: Quendal's adapter class names a network without a name NoName-<MAC>; airodump-ng
@@ -174,40 +257,27 @@ TEST_F(CaptureCommandsTest, ASourceThatCannotBeListenedToIsRefusedWithStatus2)
 // - Signals: airodump-ng's Power is its own average over the latest frames, which reads 1 to 2 dB
 //   above the antenna signal the frames carry (a constant -61 dBm reads -59). The capture holds every
 //   network's peak for its last 10 s, so Quendal's best signal and airodump-ng's Power both name the
-//   peak; they must agree within those 2 dB.
-TEST_F(CaptureCommandsTest, FindsWhatAirodumpFindsInTheSameCapture)
+//   peak; they must agree within those 2 dB. airodump-ng reads no signal from Prism and PPI headers.
+// - A frame cut by the snap length: both read the elements before the cut, so a network whose WPA or
+//   RSN element was cut off shows as WEP in both.
+TEST_P(CaptureSideBySideTest, FindsWhatAirodumpFindsInTheSameCapture)
 {
+    if (!GetParam().peerReads)
+        GTEST_SKIP() << "airodump-ng reads no capture of this link type";
     REQUIRE_TOOLS("airodump-ng", "timeout");
     REQUIRE_MACHINE(std::system((kPython + " -c 'import scapy' 2>/dev/null").c_str()) == 0,
                     "python3-scapy is not installed");
-    const std::string capture = PathOf("side.pcap");
-    int status = 0;
-    std::string made =
-        RunTool(kPython + " " QUENDAL_SOURCE_DIR "/tests/tools/capture/make_capture.py '" + capture + "'", &status);
-    ASSERT_EQ(0, status) << made;
-
+    const std::string capture = MakeCapture();
+    ASSERT_NE("", capture);
     std::map<std::string, std::vector<std::string>> quendal = ScanAndDump(capture, 40);
+    std::map<std::string, std::vector<std::string>> peer = Airodump(capture);
 
-    // airodump-ng reads the file and then waits for more; an interrupt makes it write its CSV and end.
-    // It lives in /usr/sbin, which a user's PATH may leave out.
-    RunTool("cd '" + m_dir.string() + "' && PATH=\"$PATH:/usr/sbin:/sbin\" timeout -s INT 5 airodump-ng -r '" +
-                capture + "' --write peer --output-format csv --background 1 </dev/null",
-            &status);
-    std::ifstream csv(PathOf("peer-01.csv"));
-    ASSERT_TRUE(csv) << "airodump-ng wrote no CSV";
-    std::map<std::string, std::vector<std::string>> peer;
-    for (std::string line; std::getline(csv, line) && line.find("Station MAC") == std::string::npos;) {
-        std::vector<std::string> f = Split(line, ',');
-        if (f.size() < 14 || f[0] == "BSSID")
-            continue;
-        for (char& c : f[0])
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        peer[f[0]] = f;
-    }
-
-    for (const char* onlyDamaged : {"00:0a:00:00:00:98", "00:0a:00:00:00:99", "15:16:17:18:19:1a"}) {
-        EXPECT_EQ(0u, quendal.count(onlyDamaged)) << onlyDamaged;
-        EXPECT_EQ(1u, peer.erase(onlyDamaged)) << onlyDamaged;
+    std::vector<std::string> onlyDamaged = {"00:0a:00:00:00:99", "15:16:17:18:19:1a"};
+    if (GetParam().badFcsTold)
+        onlyDamaged.push_back("00:0a:00:00:00:98");
+    for (const std::string& bssid : onlyDamaged) {
+        EXPECT_EQ(0u, quendal.count(bssid)) << bssid;
+        EXPECT_EQ(1u, peer.erase(bssid)) << bssid;
     }
     ASSERT_EQ(7u, quendal.size());
     std::vector<std::string> ours;
@@ -234,9 +304,22 @@ TEST_F(CaptureCommandsTest, FindsWhatAirodumpFindsInTheSameCapture)
         EXPECT_EQ(p[5], privacy.at(f[14]));
         const int best = std::stoi(f[4]);
         const int power = std::stoi(p[8]);
-        EXPECT_LE(best, power);
-        EXPECT_GE(best + 2, power);
+        if (GetParam().peerSignal) {
+            EXPECT_LE(best, power);
+            EXPECT_GE(best + 2, power);
+        } else {
+            EXPECT_EQ(0, power);
+        }
     }
     EXPECT_EQ("0", quendal["02:0a:00:00:00:06"][13]) << "the peer is ad hoc";
-    EXPECT_EQ("-42", quendal["00:0a:00:00:00:01"][4]) << "not the -10 dBm of its damaged copies";
 }
+
+INSTANTIATE_TEST_SUITE_P(Headers, CaptureSideBySideTest,
+                         ::testing::Values(SideBySide{"radiotap", 65535, "link type: 127 (radiotap)", true, true, true},
+                                           SideBySide{"prism", 65535, "link type: 119 (Prism)", true, false, false},
+                                           SideBySide{"avs", 65535, "link type: 163 (AVS)", false, false, false},
+                                           SideBySide{"ppi", 65535, "link type: 192 (PPI)", true, false, true},
+                                           SideBySide{"radiotap", 96, "link type: 127 (radiotap)", true, true, true}),
+                         [](const ::testing::TestParamInfo<SideBySide>& info) {
+                             return std::string(info.param.header) + std::to_string(info.param.snapLength);
+                         });
