@@ -102,6 +102,16 @@ CCaptureFileReader::Fill CCaptureFileReader::ReadBytes(BYTE* into, size_t count)
     }
     if (got == count)
         return Fill::Whole;
+    int zlibError = Z_OK;
+    const char* zlibMessage = gzerror(m_file, &zlibError);
+    if (zlibError != Z_OK) {
+        // zlib names the file by its descriptor ("<fd:3>: "), which tells a user nothing.
+        std::string message = zlibMessage;
+        if (message.starts_with("<fd:") && message.find(": ") != std::string::npos)
+            message.erase(0, message.find(": ") + 2);
+        m_zlibProblem = "the compressed data is cut or damaged (" + message + ")";
+        return Fill::Failed;
+    }
     return got == 0 ? Fill::Empty : Fill::Short;
 }
 
@@ -116,10 +126,8 @@ bool CCaptureFileReader::Open(int fd, std::string* error)
     gzbuffer(m_file, kGzipBufferBytes);
     BYTE magic[4];
     const Fill fill = ReadBytes(magic, sizeof magic);
-    int zlibError = Z_OK;
-    const char* zlibMessage = gzerror(m_file, &zlibError);
-    if (zlibError != Z_OK && zlibError != Z_BUF_ERROR) {
-        *error = std::string("damaged gzip data (") + zlibMessage + ")";
+    if (fill == Fill::Failed) {
+        *error = m_zlibProblem;
         return false;
     }
     if (fill == Fill::Empty) {
@@ -151,14 +159,15 @@ bool CCaptureFileReader::OpenPcap(const BYTE* magic, std::string* error)
         *error = "not a pcap or pcapng capture";
         return false;
     }
-    BYTE header[kPcapHeaderSize];
-    std::copy_n(magic, 4, header);
-    if (ReadBytes(header + 4, sizeof header - 4) != Fill::Whole) {
-        *error = "truncated file: it ends inside the pcap header";
+    BYTE fileHeader[kPcapHeaderSize];
+    std::copy_n(magic, 4, fileHeader);
+    const Fill header = ReadBytes(fileHeader + 4, sizeof fileHeader - 4);
+    if (header != Fill::Whole) {
+        *error = header == Fill::Failed ? m_zlibProblem : "truncated file: it ends inside the pcap header";
         return false;
     }
     Interface only;
-    only.linkType = static_cast<int>(U32(header + kPcapLinkTypeOffset) & kPcapLinkTypeMask);
+    only.linkType = static_cast<int>(U32(fileHeader + kPcapLinkTypeOffset) & kPcapLinkTypeMask);
     m_interfaces.push_back(only);
     return true;
 }
@@ -195,6 +204,11 @@ CaptureRead CCaptureFileReader::Cut(const std::string& problem)
     return CaptureRead::Cut;
 }
 
+CaptureRead CCaptureFileReader::Cut(Fill fill, const std::string& problem)
+{
+    return Cut(fill == Fill::Failed ? m_zlibProblem : problem);
+}
+
 CaptureRead CCaptureFileReader::Damaged(const std::string& problem)
 {
     m_problem = problem;
@@ -220,14 +234,15 @@ CaptureRead CCaptureFileReader::NextPcap(CaptureRecord* record)
     const Fill fill = ReadBytes(header, sizeof header);
     if (fill == Fill::Empty)
         return CaptureRead::End;
-    if (fill == Fill::Short)
-        return Cut("truncated file: it ends inside a record header");
+    if (fill != Fill::Whole)
+        return Cut(fill, "truncated file: it ends inside a record header");
     const uint32_t captured = U32(header + 8);
     if (captured > kMaxRecordBytes)
         return Cut("a record of " + std::to_string(captured) + " bytes, more than any frame: the file is damaged");
     m_buffer.resize(captured);
-    if (ReadBytes(m_buffer.data(), captured) != Fill::Whole && captured != 0)
-        return Cut("truncated file: it ends inside a frame of " + std::to_string(captured) + " bytes");
+    const Fill frame = captured ? ReadBytes(m_buffer.data(), captured) : Fill::Whole;
+    if (frame != Fill::Whole)
+        return Cut(frame, "truncated file: it ends inside a frame of " + std::to_string(captured) + " bytes");
     const int64_t seconds = U32(header);
     const int64_t fraction = U32(header + 4);
     record->linkType = m_interfaces[0].linkType;
@@ -245,13 +260,14 @@ CaptureRead CCaptureFileReader::ReadBlock(uint32_t* type)
     const Fill fill = ReadBytes(header, kBlockHeaderSize);
     if (fill == Fill::Empty)
         return CaptureRead::End;
-    if (fill == Fill::Short)
-        return Cut("truncated file: it ends inside a block header");
+    if (fill != Fill::Whole)
+        return Cut(fill, "truncated file: it ends inside a block header");
     size_t bodyStart = kBlockHeaderSize;
     if (GetU32LE(header) == kBlockSection) {
         // A section's byte order is known only from the magic that follows its length.
-        if (ReadBytes(header + kBlockHeaderSize, 4) != Fill::Whole)
-            return Cut("truncated file: it ends inside a section header");
+        const Fill magicRead = ReadBytes(header + kBlockHeaderSize, 4);
+        if (magicRead != Fill::Whole)
+            return Cut(magicRead, "truncated file: it ends inside a section header");
         const uint32_t magic = GetU32LE(header + kBlockHeaderSize);
         if (magic != kByteOrderMagic && magic != __builtin_bswap32(kByteOrderMagic))
             return Cut("not a pcapng section: its byte-order magic is wrong");
@@ -266,10 +282,12 @@ CaptureRead CCaptureFileReader::ReadBlock(uint32_t* type)
     m_buffer.resize(total - kBlockHeaderSize - kBlockTrailerSize);
     std::copy(header + kBlockHeaderSize, header + bodyStart, m_buffer.begin());
     BYTE trailer[kBlockTrailerSize];
-    if (ReadBytes(m_buffer.data() + already, m_buffer.size() - already) != Fill::Whole && m_buffer.size() > already)
-        return Cut("truncated file: it ends inside a block of " + std::to_string(total) + " bytes");
-    if (ReadBytes(trailer, sizeof trailer) != Fill::Whole)
-        return Cut("truncated file: it ends inside a block of " + std::to_string(total) + " bytes");
+    Fill rest =
+        m_buffer.size() > already ? ReadBytes(m_buffer.data() + already, m_buffer.size() - already) : Fill::Whole;
+    if (rest == Fill::Whole)
+        rest = ReadBytes(trailer, sizeof trailer);
+    if (rest != Fill::Whole)
+        return Cut(rest, "truncated file: it ends inside a block of " + std::to_string(total) + " bytes");
     if (*type == kBlockSection)
         return StartSection() ? CaptureRead::Record : Cut("a section header of " + std::to_string(total) + " bytes");
     if (*type == kBlockInterface && !AddInterface())

@@ -62,7 +62,7 @@ private:
         int64_t offsetSeconds = 0;
         uint32_t snapLength = 0;
     };
-    enum class Fill { Whole, Empty, Short };
+    enum class Fill { Whole, Empty, Short, Failed }; // Failed: zlib found the compressed data cut or damaged
 
     Fill ReadBytes(BYTE* into, size_t count);
     bool OpenPcap(const BYTE* magic, std::string* error);
@@ -74,6 +74,7 @@ private:
     bool AddInterface();
     CaptureRead PacketFromBlock(uint32_t type, CaptureRecord* record);
     CaptureRead Cut(const std::string& problem);
+    CaptureRead Cut(Fill fill, const std::string& problem);
     CaptureRead Damaged(const std::string& problem);
     uint16_t U16(const BYTE* p) const;
     uint32_t U32(const BYTE* p) const;
@@ -89,4 +90,5 @@ private:
     std::vector<Interface> m_interfaces;
     std::vector<BYTE> m_buffer; // the current record or block
     std::string m_problem;
+    std::string m_zlibProblem;
 };

@@ -113,6 +113,8 @@ const char* CCaptureFrameParser::LinkTypeName(int linkType)
 FrameKind CCaptureFrameParser::Parse(int linkType, const BYTE* frame, size_t size, bool cut, CapturedBeacon* out)
 {
     *out = CapturedBeacon();
+    if (!IsSupportedLinkType(linkType))
+        return FrameKind::Other;
     HeaderFields header;
     if (!ReadHeader(linkType, frame, size, &header))
         return cut ? FrameKind::Other : FrameKind::Damaged;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -38,9 +39,10 @@ class CaptureCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-'); // a parameterised test's name
         m_dir =
-            std::filesystem::temp_directory_path() / ("quendal-cli-capture-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            std::filesystem::temp_directory_path() / ("quendal-cli-capture-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }
@@ -105,6 +107,135 @@ TEST_F(CaptureCommandsTest, CaptureInfoCountsFramesNetworksAndTheTimeSpan)
                  "networks heard: 2\nfirst frame: 2024-05-10 12:00:00.000000 UTC\n"
                  "last frame: 2024-05-10 12:01:01.500000 UTC\ntime span: 61.500000 s\n"))
         << out;
+}
+
+// A compressed capture reads as the same capture uncompressed, whatever its name says; one cut short
+// gives what it holds, with a warning.
+TEST_F(CaptureCommandsTest, ReadsGzipCompressedCapturesByTheirContent)
+{
+    REQUIRE_TOOLS("gzip");
+    Beacon other;
+    other.last = 2;
+    std::vector<Record> records;
+    const uint64_t t0 = 1715342400ull * 1000000;
+    for (int i = 0; i < 400; ++i)
+        records.push_back({t0 + i * 50000ull, RadiotapFrame(-50, 2412, i % 2 ? other : Beacon{})});
+    WritePcapng(PathOf("walk.pcapng"), records);
+    int status = 0;
+    RunTool("gzip -c '" + PathOf("walk.pcapng") + "' > '" + PathOf("walk.pcapng.gz") + "' && cp '" +
+                PathOf("walk.pcapng.gz") + "' '" + PathOf("named-plain.pcap") + "' && head -c 1000 '" +
+                PathOf("walk.pcapng.gz") + "' > '" + PathOf("cut.cap.gz") + "'",
+            &status);
+    ASSERT_EQ(0, status);
+    const std::string whole = Cli("capture-info '" + PathOf("walk.pcapng") + "'", &status);
+    const std::string counts = whole.substr(whole.find('\n') + 1);
+    for (const char* name : {"walk.pcapng.gz", "named-plain.pcap"}) {
+        std::string out = Cli("capture-info '" + PathOf(name) + "'", &status);
+        EXPECT_EQ(0, status) << out;
+        EXPECT_EQ("file: " + PathOf(name) + "\n" + counts, out);
+    }
+    EXPECT_NE(std::string::npos, counts.find("frames read: 400\n")) << counts;
+    std::string cut = Cli("capture-info '" + PathOf("cut.cap.gz") + "'", &status);
+    EXPECT_EQ(0, status) << cut;
+    EXPECT_NE(std::string::npos, cut.find("warning: " + PathOf("cut.cap.gz") + ": the capture is cut")) << cut;
+    EXPECT_NE(std::string::npos, cut.find("networks heard: 2\n")) << cut;
+    EXPECT_EQ(2u, ScanAndDump(PathOf("walk.pcapng.gz"), 5).size());
+}
+
+// Each packet of a pcapng file is read by its own interface's link type; an Ethernet interface's
+// packets are read and passed over.
+TEST_F(CaptureCommandsTest, ReadsEveryInterfaceOfAPcapngByItsLinkType)
+{
+    Beacon bare;
+    bare.last = 2;
+    Beacon ppi;
+    ppi.last = 3;
+    Bytes ppiFrame = Ppi(-61, 2437);
+    Append(&ppiFrame, Frame(ppi));
+    Bytes bareFrame = Frame(bare);
+    const uint64_t t0 = 1715342400ull * 1000000;
+    WriteBytes(PathOf("mixed.pcapng"),
+               PcapngSection({{1}, {127}, {105}, {192}}, {{0, t0, Bytes(60, 0x11)},
+                                                          {1, t0 + 1000, RadiotapFrame(-50, 2412, Beacon{})},
+                                                          {2, t0 + 2000, bareFrame},
+                                                          {3, t0 + 3000, ppiFrame}}));
+    int status = 0;
+    std::string out = Cli("capture-info '" + PathOf("mixed.pcapng") + "'", &status);
+    EXPECT_EQ(0, status) << out;
+    EXPECT_NE(std::string::npos, out.find("link types: 1, 127 (radiotap), 105 (802.11), 192 (PPI)\nframes read: 4\n"
+                                          "frames skipped: 0\nframes cut by the snap length: 0\n"
+                                          "beacons and probe responses: 3\nnetworks heard: 3\n"))
+        << out;
+    std::map<std::string, std::vector<std::string>> logged = ScanAndDump(PathOf("mixed.pcapng"), 3);
+    ASSERT_EQ(3u, logged.size());
+    EXPECT_EQ("-61", logged["00:11:22:33:44:03"][4]) << "the PPI header's signal";
+    EXPECT_EQ("-100", logged["00:11:22:33:44:02"][4]) << "bare 802.11 carries no signal";
+}
+
+// Stamps before 1970 stay in the past, a clock counting whole seconds keeps its year, and a stamp that
+// goes back counts as the one before it: the replay goes on to the later networks.
+TEST_F(CaptureCommandsTest, StampsBefore1970AndInSecondsReplayInOrder)
+{
+    Beacon second;
+    second.last = 2;
+    PcapngInterface before1970;
+    before1970.hasTimeOffset = true;
+    before1970.timeOffsetSeconds = -86400; // a day before the stamps: 1969-12-31
+    PcapngInterface seconds;
+    seconds.timeResolution = 0;
+    const struct {
+        const char* name;
+        PcapngInterface interface;
+        std::vector<uint64_t> stamps;
+        const char* times;
+    } cases[] = {
+        {"before-1970.pcapng",
+         before1970,
+         {0, 4000000, 1000000, 5000000},
+         "first frame: 1969-12-31 00:00:00.000000 UTC\nlast frame: 1969-12-31 00:00:05.000000 UTC\n"
+         "time span: 5.000000 s\n"},
+        {"seconds.pcapng",
+         seconds,
+         {1715342400, 1715342404, 1715342401, 1715342405},
+         "first frame: 2024-05-10 12:00:00.000000 UTC\nlast frame: 2024-05-10 12:00:05.000000 UTC\n"
+         "time span: 5.000000 s\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PcapngPacket> packets;
+        for (size_t i = 0; i < c.stamps.size(); ++i)
+            packets.push_back({0, c.stamps[i], RadiotapFrame(-50, 2412, i < 2 ? Beacon{} : second)});
+        WriteBytes(PathOf(c.name), PcapngSection({c.interface}, packets));
+        int status = 0;
+        std::string out = Cli("capture-info '" + PathOf(c.name) + "'", &status);
+        EXPECT_EQ(0, status) << out;
+        EXPECT_NE(std::string::npos, out.find(c.times)) << out;
+        std::map<std::string, std::vector<std::string>> logged = ScanAndDump(PathOf(c.name), 8);
+        EXPECT_EQ(2u, logged.size()) << "the later network is heard";
+    }
+}
+
+// capture-info counts the networks exactly as far as the capture table holds them, then says more.
+TEST_F(CaptureCommandsTest, CountsNetworksUpToTheTableAndThenSaysMore)
+{
+    for (int networks : {16384, 16385}) {
+        std::vector<Record> records;
+        for (int i = 0; i < networks; ++i) {
+            Beacon beacon;
+            beacon.fifth = static_cast<BYTE>(i >> 8);
+            beacon.last = static_cast<BYTE>(i);
+            records.push_back({1715342400ull * 1000000 + static_cast<uint64_t>(i), Frame(beacon)});
+            if (i % 1000 == 0)
+                records.push_back({1715342400ull * 1000000 + static_cast<uint64_t>(i), Frame(beacon)});
+        }
+        WritePcap(PathOf("many.pcap"), records, 105);
+        int status = 0;
+        std::string out = Cli("capture-info '" + PathOf("many.pcap") + "'", &status);
+        EXPECT_EQ(0, status) << out;
+        EXPECT_NE(std::string::npos,
+                  out.find(networks == 16384 ? "networks heard: 16384\n" : "networks heard: more than 16384\n"))
+            << out;
+    }
 }
 
 TEST_F(CaptureCommandsTest, AScanOfACaptureLogsWhatItsBeaconsSay)
