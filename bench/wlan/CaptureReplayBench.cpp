@@ -2,7 +2,9 @@
 // read, parsed and kept as the BSS list, as fast as a virtual clock lets it go. The frames are what a
 // current access point sends (radiotap with TSFT, then about 250 bytes of elements whose TIM and
 // timestamp change from beacon to beacon), written once to a temporary file per capture length.
-// rss_growth_kB shows that memory stays flat in the capture's length.
+// rss_growth_kB shows that memory stays flat in the capture's length. The same capture replays
+// behind Prism, AVS and PPI headers in place of radiotap (BM_ReplayHeader: 0 radiotap, 1 Prism,
+// 2 AVS, 3 PPI) and gzip-compressed (BM_ReplayGzip, against BM_ReplayCapture of the same length).
 
 #include "platform/base/LittleEndian.h"
 #include "platform/sys/CVirtualClock.h"
@@ -13,10 +15,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -43,10 +47,17 @@ void PutElement(std::vector<BYTE>* b, BYTE id, std::initializer_list<BYTE> body,
     b->insert(b->end(), fill, 0x5A);
 }
 
-std::vector<BYTE> Beacon(uint64_t frame)
+enum class Header { Radiotap, Prism, Avs, Ppi };
+constexpr uint32_t kLinkTypes[] = {127, 119, 163, 192};
+
+void PutBe32(std::vector<BYTE>* b, uint32_t v)
 {
-    const int network = static_cast<int>(frame % kNetworks);
-    const BYTE channel = static_cast<BYTE>(1 + network % 11);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b->push_back(static_cast<BYTE>(v >> shift));
+}
+
+std::vector<BYTE> Radiotap(uint64_t frame, BYTE channel, int8_t signal)
+{
     std::vector<BYTE> b = {0, 0, 0, 0};
     Put32(&b, 0x2F); // TSFT, flags, rate, channel, antenna signal
     for (int i = 0; i < 8; ++i)
@@ -54,8 +65,63 @@ std::vector<BYTE> Beacon(uint64_t frame)
     b.insert(b.end(), {0x00, 0x0C});
     Put16(&b, static_cast<uint16_t>(2407 + 5 * channel));
     Put16(&b, 0x00A0);
-    b.push_back(static_cast<BYTE>(-40 - static_cast<int>((frame / kNetworks + network) % 50)));
+    b.push_back(static_cast<BYTE>(signal));
     b[2] = static_cast<BYTE>(b.size());
+    return b;
+}
+
+// wlan-ng's 144 bytes: ten items, the third the channel, the fourth the rssi.
+std::vector<BYTE> Prism(BYTE channel, int8_t signal)
+{
+    std::vector<BYTE> b;
+    Put32(&b, 0x44);
+    Put32(&b, 144);
+    b.insert(b.end(), 16, 0);
+    for (uint32_t item = 1; item <= 10; ++item) {
+        Put32(&b, item << 16 | 0x44);
+        Put16(&b, 0);
+        Put16(&b, 4);
+        Put32(&b, item == 4 ? static_cast<uint32_t>(signal) : item == 3 ? channel : 0);
+    }
+    return b;
+}
+
+std::vector<BYTE> Avs(BYTE channel, int8_t signal)
+{
+    std::vector<BYTE> b;
+    PutBe32(&b, 0x80211001);
+    PutBe32(&b, 64);
+    b.insert(b.end(), 16, 0);
+    for (uint32_t field : {4u, uint32_t{channel}, 20u, 0u, 0u, 2u, static_cast<uint32_t>(signal), 0xFFFFFFA1u, 0u, 0u})
+        PutBe32(&b, field);
+    return b;
+}
+
+std::vector<BYTE> Ppi(BYTE channel, int8_t signal)
+{
+    std::vector<BYTE> b = {0, 0};
+    Put16(&b, 32);
+    Put32(&b, 105);
+    Put16(&b, 2);
+    Put16(&b, 20);
+    b.insert(b.end(), 8, 0);
+    Put16(&b, 0);
+    Put16(&b, 2);
+    Put16(&b, static_cast<uint16_t>(2407 + 5 * channel));
+    Put16(&b, 0x00A0);
+    b.insert(b.end(), {0, 0, static_cast<BYTE>(signal), 0xA1});
+    return b;
+}
+
+std::vector<BYTE> Beacon(uint64_t frame, Header header)
+{
+    const int network = static_cast<int>(frame % kNetworks);
+    const BYTE channel = static_cast<BYTE>(1 + network % 11);
+    const auto signal = static_cast<int8_t>(-40 - static_cast<int>((frame / kNetworks + network) % 50));
+    std::vector<BYTE> b = header == Header::Radiotap ? Radiotap(frame, channel, signal)
+                          : header == Header::Prism  ? Prism(channel, signal)
+                          : header == Header::Avs    ? Avs(channel, signal)
+                                                     : Ppi(channel, signal);
 
     b.insert(b.end(), {0x80, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     for (int copy = 0; copy < 2; ++copy)
@@ -85,28 +151,40 @@ std::vector<BYTE> Beacon(uint64_t frame)
     return b;
 }
 
+std::vector<std::string> g_written;
+
 // Ten beacons a second from each network: a million beacons are 200 s of capture.
-const std::string& CaptureOf(uint64_t frames)
+const std::string& CaptureOf(uint64_t frames, Header header = Header::Radiotap, bool gzip = false)
 {
-    static std::map<uint64_t, std::string> files;
-    std::string& path = files[frames];
+    static std::map<std::tuple<uint64_t, Header, bool>, std::string> files;
+    std::string& path = files[{frames, header, gzip}];
     if (!path.empty())
         return path;
     path = (std::filesystem::temp_directory_path() /
-            ("quendal-bench-" + std::to_string(::getpid()) + "-" + std::to_string(frames) + ".pcap"))
+            ("quendal-bench-" + std::to_string(::getpid()) + "-" + std::to_string(frames) + "-" +
+             std::to_string(static_cast<int>(header)) + ".pcap"))
                .string();
+    g_written.push_back(path);
+    if (gzip) {
+        const std::string& plain = CaptureOf(frames, header);
+        path = plain + ".gz";
+        g_written.push_back(path);
+        if (std::system(("gzip -c '" + plain + "' > '" + path + "'").c_str()) != 0)
+            path.clear();
+        return path;
+    }
     std::ofstream out(path, std::ios::binary);
-    std::vector<BYTE> header;
-    Put32(&header, 0xA1B2C3D4);
-    Put16(&header, 2);
-    Put16(&header, 4);
-    Put32(&header, 0);
-    Put32(&header, 0);
-    Put32(&header, 65535);
-    Put32(&header, 127);
-    out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+    std::vector<BYTE> fileHeader;
+    Put32(&fileHeader, 0xA1B2C3D4);
+    Put16(&fileHeader, 2);
+    Put16(&fileHeader, 4);
+    Put32(&fileHeader, 0);
+    Put32(&fileHeader, 0);
+    Put32(&fileHeader, 65535);
+    Put32(&fileHeader, kLinkTypes[static_cast<int>(header)]);
+    out.write(reinterpret_cast<const char*>(fileHeader.data()), static_cast<std::streamsize>(fileHeader.size()));
     for (uint64_t i = 0; i < frames; ++i) {
-        std::vector<BYTE> frame = Beacon(i);
+        std::vector<BYTE> frame = Beacon(i, header);
         const uint64_t us = kStartUs + i * 1000000 / (10 * kNetworks);
         std::vector<BYTE> record;
         Put32(&record, static_cast<uint32_t>(us / 1000000));
@@ -127,10 +205,8 @@ long ResidentKb()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-void BM_ReplayCapture(benchmark::State& state)
+void Replay(benchmark::State& state, uint64_t frames, const std::string& path)
 {
-    const uint64_t frames = static_cast<uint64_t>(state.range(0));
-    const std::string& path = CaptureOf(frames);
     const WString adapter = CPcapBackend::AdapterNameFor(path);
     long growth = 0;
     size_t heard = 0;
@@ -156,14 +232,37 @@ void BM_ReplayCapture(benchmark::State& state)
     state.counters["networks"] = static_cast<double>(heard);
     state.counters["rss_growth_kB"] = static_cast<double>(growth);
 }
+
+void BM_ReplayCapture(benchmark::State& state)
+{
+    const uint64_t frames = static_cast<uint64_t>(state.range(0));
+    Replay(state, frames, CaptureOf(frames));
+}
 BENCHMARK(BM_ReplayCapture)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReplayGzip(benchmark::State& state)
+{
+    const uint64_t frames = static_cast<uint64_t>(state.range(0));
+    const std::string& path = CaptureOf(frames, Header::Radiotap, true);
+    if (path.empty()) {
+        state.SkipWithError("gzip could not compress the capture");
+        return;
+    }
+    Replay(state, frames, path);
+}
+BENCHMARK(BM_ReplayGzip)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReplayHeader(benchmark::State& state)
+{
+    constexpr uint64_t kFrames = 1000000;
+    Replay(state, kFrames, CaptureOf(kFrames, static_cast<Header>(state.range(0))));
+}
+BENCHMARK(BM_ReplayHeader)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void RemoveCaptures()
 {
-    for (uint64_t frames : {100000, 1000000})
-        std::filesystem::remove(
-            std::filesystem::temp_directory_path() /
-            ("quendal-bench-" + std::to_string(::getpid()) + "-" + std::to_string(frames) + ".pcap"));
+    for (const std::string& path : g_written)
+        std::filesystem::remove(path);
 }
 
 } // namespace

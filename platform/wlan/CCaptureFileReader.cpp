@@ -11,6 +11,7 @@
 namespace {
 
 constexpr size_t kGzipBufferBytes = 256 * 1024;
+constexpr size_t kReadChunkBytes = 256 * 1024;
 
 constexpr uint32_t kPcapMicroseconds = 0xA1B2C3D4;
 constexpr uint32_t kPcapNanoseconds = 0xA1B23C4D;
@@ -90,18 +91,22 @@ uint32_t CCaptureFileReader::U32(const BYTE* p) const
 
 CCaptureFileReader::Fill CCaptureFileReader::ReadBytes(BYTE* into, size_t count)
 {
-    size_t got = std::min(count, m_peekedSize);
-    std::copy_n(m_peeked, got, into);
-    std::copy(m_peeked + got, m_peeked + m_peekedSize, m_peeked);
-    m_peekedSize -= got;
-    while (got < count) {
-        const int read = gzread(m_file, into + got, static_cast<unsigned>(count - got));
+    size_t got = 0;
+    for (;;) {
+        const size_t take = std::min(count - got, m_inputEnd - m_inputPos);
+        std::copy_n(m_input.data() + m_inputPos, take, into + got);
+        m_inputPos += take;
+        got += take;
+        if (got == count)
+            return Fill::Whole;
+        // Whole chunks at a time: zlib's per-call work would otherwise cost as much as the frames'.
+        m_input.resize(kReadChunkBytes);
+        const int read = gzread(m_file, m_input.data(), static_cast<unsigned>(m_input.size()));
+        m_inputPos = 0;
+        m_inputEnd = read > 0 ? static_cast<size_t>(read) : 0;
         if (read <= 0)
             break;
-        got += static_cast<size_t>(read);
     }
-    if (got == count)
-        return Fill::Whole;
     int zlibError = Z_OK;
     const char* zlibMessage = gzerror(m_file, &zlibError);
     if (zlibError != Z_OK) {
@@ -139,8 +144,9 @@ bool CCaptureFileReader::Open(int fd, std::string* error)
         return false;
     }
     if (GetU32LE(magic) == kBlockSection) {
-        std::copy_n(magic, sizeof magic, m_peeked);
-        m_peekedSize = sizeof magic;
+        // The first block's type, read again with its block: gzread fills the whole first chunk, or
+        // the file ends, so the magic lies whole at its start.
+        m_inputPos -= sizeof magic;
         return OpenPcapng(error);
     }
     return OpenPcap(magic, error);

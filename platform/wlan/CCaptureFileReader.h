@@ -80,8 +80,9 @@ private:
     uint32_t U32(const BYTE* p) const;
 
     gzFile_s* m_file = nullptr;
-    BYTE m_peeked[4] = {}; // bytes read to tell the format, given again to the next read
-    size_t m_peekedSize = 0;
+    std::vector<BYTE> m_input; // what zlib gave and the records have not taken yet
+    size_t m_inputPos = 0;
+    size_t m_inputEnd = 0;
     bool m_pcapng = false;
     bool m_bigEndian = false;
     bool m_nanoseconds = false;  // pcap's nanosecond variant
