@@ -20,8 +20,12 @@ bool CCaptureReplay::Open(const std::string& path, std::string* error)
     }
     const std::vector<int> declared = m_reader.InterfaceLinkTypes();
     auto firstRead = std::find_if(declared.begin(), declared.end(), CCaptureFrameParser::IsSupportedLinkType);
+    if (declared.empty()) {
+        *error = path + ": the capture declares no interface before its first packet";
+        return false;
+    }
     if (firstRead == declared.end()) {
-        *error = path + ": link type " + (declared.empty() ? std::string("(none)") : std::to_string(declared[0])) +
+        *error = path + ": link type " + std::to_string(declared[0]) +
                  " is not 802.11 (radiotap 127, plain 802.11 105, Prism 119, AVS 163 and PPI 192 are read)";
         return false;
     }

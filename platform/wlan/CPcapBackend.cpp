@@ -51,12 +51,15 @@ void CPcapBackend::TraceProgress()
     if (m_replay->Ended() && !m_tracedEnd) {
         m_tracedEnd = true;
         std::string cut = m_replay->CutReason().empty() ? "" : "; cut: " + m_replay->CutReason();
+        std::string cutFrames = counts.framesCut ? "; " + std::to_string(counts.framesCut) +
+                                                       " frames cut by the snap length, read as far as they go"
+                                                 : "";
         std::string refused = m_networksRefused ? "; " + std::to_string(m_networksRefused) +
                                                       " beacons of new networks left out, the table being full"
                                                 : "";
         PlatformTrace("pcap: %s: end of capture: %" PRIu64 " frames, %" PRIu64 " skipped, %" PRIu64
-                      " beacons and probe responses%s%s",
-                      m_path.c_str(), counts.framesRead, counts.framesSkipped, counts.beacons, cut.c_str(),
-                      refused.c_str());
+                      " beacons and probe responses%s%s%s",
+                      m_path.c_str(), counts.framesRead, counts.framesSkipped, counts.beacons, cutFrames.c_str(),
+                      cut.c_str(), refused.c_str());
     }
 }
