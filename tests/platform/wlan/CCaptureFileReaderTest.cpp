@@ -9,7 +9,9 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <initializer_list>
 #include <unistd.h>
+#include <utility>
 
 using namespace capture_fixture;
 
@@ -43,23 +45,28 @@ void Be16(Bytes* b, uint16_t v)
     b->push_back(static_cast<BYTE>(v));
 }
 
+// 32-bit fields one after the other, big-endian.
+void Be32s(Bytes* b, std::initializer_list<uint32_t> fields)
+{
+    for (uint32_t field : fields)
+        Be32(b, field);
+}
+
 // A pcap file of one record, stamped 1.5 s after 1970 plus the fraction given in its own units.
 Bytes OnePcapRecord(bool bigEndian, bool nanoseconds, uint32_t fraction, uint32_t captured, uint32_t original)
 {
-    auto u32 = [&](Bytes* b, uint32_t v) { bigEndian ? Be32(b, v) : Le32(b, v); };
-    auto u16 = [&](Bytes* b, uint16_t v) { bigEndian ? Be16(b, v) : Le16(b, v); };
     Bytes b;
-    u32(&b, nanoseconds ? 0xA1B23C4D : 0xA1B2C3D4);
-    u16(&b, 2);
-    u16(&b, 4);
-    u32(&b, 0);
-    u32(&b, 0);
-    u32(&b, 65535);
-    u32(&b, 105);
-    u32(&b, 1);
-    u32(&b, fraction);
-    u32(&b, captured);
-    u32(&b, original);
+    // Magic, version 2.4 as two 16-bit halves, time zone, accuracy, snap length, link type, then the
+    // record's header.
+    const uint32_t fields[] = {
+        nanoseconds ? 0xA1B23C4Du : 0xA1B2C3D4u, 0x00020004, 0, 0, 65535, 105, 1, fraction, captured, original};
+    for (uint32_t field : fields)
+        bigEndian ? Be32(&b, field) : Le32(&b, field);
+    if (!bigEndian) {
+        // Little-endian, the version's major half comes first.
+        std::swap(b[4], b[6]);
+        std::swap(b[5], b[7]);
+    }
     Append(&b, Bytes(captured, 0xAB));
     return b;
 }
@@ -114,11 +121,7 @@ TEST_F(CCaptureFileReaderTest, ReadsEveryPacketBlockOfABigEndianPcapng)
     Append(&interface, {0x83, 0, 0, 0}); // 2^-3 s
     block(&b, 1, interface);
     Bytes enhanced;
-    Be32(&enhanced, 0);
-    Be32(&enhanced, 0);
-    Be32(&enhanced, 12); // 1.5 s
-    Be32(&enhanced, 4);
-    Be32(&enhanced, 4);
+    Be32s(&enhanced, {0, 0, 12, 4, 4}); // interface, time 1.5 s, captured, original
     Append(&enhanced, {1, 2, 3, 4});
     block(&b, 6, enhanced);
     Bytes simple;
@@ -126,12 +129,7 @@ TEST_F(CCaptureFileReaderTest, ReadsEveryPacketBlockOfABigEndianPcapng)
     Append(&simple, Bytes(12, 7));
     block(&b, 3, simple);
     Bytes obsolete;
-    Be16(&obsolete, 0);
-    Be16(&obsolete, 0);
-    Be32(&obsolete, 0);
-    Be32(&obsolete, 16); // 2 s
-    Be32(&obsolete, 4);
-    Be32(&obsolete, 4);
+    Be32s(&obsolete, {0, 0, 16, 4, 4}); // interface and drops, time 2 s, captured, original
     Append(&obsolete, {9, 9, 9, 9});
     block(&b, 2, obsolete);
     std::string error;
@@ -157,11 +155,8 @@ TEST_F(CCaptureFileReaderTest, RecordsThatDoNotHoldTogetherAreDamagedOrEndTheFil
     odd.timeResolution = 20; // 10^-20 s: no 64-bit clock counts so finely
     Bytes b = PcapngSection({{127}, odd}, {{5, 0, Bytes(8, 1)}, {1, 0, Bytes(8, 1)}, {0, 0, Bytes(8, 1)}});
     Bytes packetTooLong;
-    Le32(&packetTooLong, 0);
-    Le32(&packetTooLong, 0);
-    Le32(&packetTooLong, 0);
-    Le32(&packetTooLong, 400); // captured: more than the block holds
-    Le32(&packetTooLong, 400);
+    for (uint32_t field : {0u, 0u, 0u, 400u, 400u}) // captured: more than the block holds
+        Le32(&packetTooLong, field);
     PutBlock(&b, 6, packetTooLong);
     PutBlock(&b, 99, Bytes(8, 0)); // a block of a kind not read
     Le32(&b, 6);
