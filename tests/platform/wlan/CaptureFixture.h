@@ -143,6 +143,7 @@ inline Bytes Ppi(int8_t signal, uint16_t mhz, uint16_t flags = 0, uint32_t inner
 struct Record {
     uint64_t us; // capture time
     Bytes frame;
+    uint32_t originalSize = 0; // the frame's length on the air, when the snap length cut it
 };
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes)
@@ -165,7 +166,7 @@ inline void WritePcap(const std::string& path, const std::vector<Record>& record
         Le32(&b, static_cast<uint32_t>(r.us / 1000000));
         Le32(&b, static_cast<uint32_t>(r.us % 1000000));
         Le32(&b, static_cast<uint32_t>(r.frame.size()));
-        Le32(&b, static_cast<uint32_t>(r.frame.size()));
+        Le32(&b, r.originalSize ? r.originalSize : static_cast<uint32_t>(r.frame.size()));
         Append(&b, r.frame);
     }
     WriteBytes(path, b);
