@@ -1,8 +1,11 @@
-// quendal-cli capture-info: what an 802.11 capture holds, as the pcap:FILE backend replays it: frames
-// read and skipped, beacons and probe responses, the networks heard, and the capture's time span.
+// quendal-cli capture-info: what an 802.11 capture holds, as the pcap:FILE backend replays it: its link
+// types, frames read, skipped and cut by the snap length, beacons and probe responses, the networks
+// heard, and the capture's time span. The networks are counted in bounded memory: exactly up to the
+// size of the backend's table, then as more than that.
 
 #include "platform/base/COptionParser.h"
 #include "platform/wlan/CCaptureReplay.h"
+#include "platform/wlan/CHeardNetworks.h"
 #include "tools/CliCommand.h"
 
 #include <cinttypes>
@@ -12,15 +15,35 @@
 
 namespace {
 
-std::string UtcTime(uint64_t us)
+constexpr size_t kMaxCounted = CHeardNetworks::kMaxNetworks;
+
+// A capture time, before 1970 too: the microseconds count forward from the whole second before.
+std::string UtcTime(int64_t us)
 {
-    const time_t seconds = static_cast<time_t>(us / 1000000);
+    int64_t seconds = us / 1000000;
+    int64_t micros = us % 1000000;
+    if (micros < 0) {
+        micros += 1000000;
+        --seconds;
+    }
+    const time_t whole = static_cast<time_t>(seconds);
     tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%06u UTC", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<unsigned>(us % 1000000));
+    if (!gmtime_r(&whole, &utc))
+        return std::to_string(us) + " us since 1970";
+    char text[64];
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d:%02d.%06u UTC", utc.tm_year + 1900LL, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<unsigned>(micros));
     return text;
+}
+
+std::string LinkTypesLine(const std::vector<int>& linkTypes)
+{
+    std::string line = linkTypes.size() == 1 ? "link type: " : "link types: ";
+    for (size_t i = 0; i < linkTypes.size(); ++i) {
+        const char* name = CCaptureFrameParser::LinkTypeName(linkTypes[i]);
+        line += (i ? ", " : "") + std::to_string(linkTypes[i]) + (name ? std::string(" (") + name + ")" : "");
+    }
+    return line;
 }
 
 uint64_t BssidKey(const BYTE* mac)
@@ -42,21 +65,31 @@ int RunCaptureInfo(const std::vector<std::string>& arguments)
     if (!replay.Open(files[0], &error))
         return CliFail(kExitFile, error);
     std::unordered_set<uint64_t> networks;
-    replay.ReplayUntil(UINT64_MAX,
-                       [&](const CapturedBeacon& beacon, uint64_t) { networks.insert(BssidKey(beacon.bssid)); });
+    bool moreNetworks = false;
+    replay.ReplayUntil(UINT64_MAX, [&](const CapturedBeacon& beacon, uint64_t) {
+        const uint64_t key = BssidKey(beacon.bssid);
+        if (networks.size() < kMaxCounted)
+            networks.insert(key);
+        else if (!moreNetworks)
+            moreNetworks = !networks.contains(key);
+    });
     const CaptureCounts& counts = replay.Counts();
     std::printf("file: %s\n", files[0].c_str());
-    std::printf("link type: %d (%s)\n", replay.LinkType(),
-                replay.LinkType() == CCaptureFrameParser::kLinkTypeRadiotap ? "radiotap" : "802.11");
+    std::printf("%s\n", LinkTypesLine(replay.LinkTypes()).c_str());
     std::printf("frames read: %" PRIu64 "\n", counts.framesRead);
     std::printf("frames skipped: %" PRIu64 "\n", counts.framesSkipped);
+    std::printf("frames cut by the snap length: %" PRIu64 "\n", counts.framesCut);
     std::printf("beacons and probe responses: %" PRIu64 "\n", counts.beacons);
-    std::printf("networks heard: %zu\n", networks.size());
+    if (moreNetworks)
+        std::printf("networks heard: more than %zu\n", kMaxCounted);
+    else
+        std::printf("networks heard: %zu\n", networks.size());
     if (counts.timed) {
         std::printf("first frame: %s\n", UtcTime(counts.firstUs).c_str());
         std::printf("last frame: %s\n", UtcTime(counts.lastUs).c_str());
     }
-    std::printf("time span: %.6f s\n", static_cast<double>(counts.lastUs - counts.firstUs) / 1e6);
+    const uint64_t spanUs = static_cast<uint64_t>(counts.lastUs) - static_cast<uint64_t>(counts.firstUs);
+    std::printf("time span: %.6f s\n", static_cast<double>(spanUs) / 1e6);
     if (!replay.CutReason().empty())
         std::fprintf(stderr, "quendal-cli: warning: %s: the capture is cut: %s\n", files[0].c_str(),
                      replay.CutReason().c_str());
@@ -64,8 +97,8 @@ int RunCaptureInfo(const std::vector<std::string>& arguments)
 }
 
 const CliCommand kCaptureInfoCommand("capture-info", "FILE",
-                                     "show what an 802.11 capture (pcap or pcapng) holds: frames read and skipped, "
-                                     "networks heard, its time span",
+                                     "show what an 802.11 capture (pcap or pcapng, gzip-compressed or not) holds: "
+                                     "its link types, frames read, skipped and cut, networks heard, its time span",
                                      RunCaptureInfo);
 
 } // namespace

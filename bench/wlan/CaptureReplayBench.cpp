@@ -5,7 +5,9 @@
 // turn at `rate` frames a second of capture time: ten beacons a second from each network for an
 // ordinary place, a crowded one, and one of more networks than the table holds within its 10 seconds;
 // and a flood of beacons each from a new made-up BSSID. rss_growth_kB shows that memory stays flat in
-// the capture's length and in the number of networks heard.
+// the capture's length and in the number of networks heard. The ordinary capture also replays behind
+// Prism, AVS and PPI headers in place of radiotap (BM_ReplayHeader: 0 radiotap, 1 Prism, 2 AVS, 3 PPI)
+// and gzip-compressed (BM_ReplayGzip, against BM_ReplayCapture of the same length).
 
 #include "platform/base/LittleEndian.h"
 #include "platform/sys/CVirtualClock.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -45,16 +48,17 @@ void PutElement(std::vector<BYTE>* b, BYTE id, std::initializer_list<BYTE> body,
     b->insert(b->end(), fill, 0x5A);
 }
 
-struct Capture {
-    uint64_t frames;
-    uint32_t networks;
-    uint32_t rate; // frames a second of capture time
-};
+enum class Header { Radiotap, Prism, Avs, Ppi };
+constexpr uint32_t kLinkTypes[] = {127, 119, 163, 192};
 
-std::vector<BYTE> Beacon(uint64_t frame, uint32_t networks)
+void PutBe32(std::vector<BYTE>* b, uint32_t v)
 {
-    const uint32_t network = static_cast<uint32_t>(frame % networks);
-    const BYTE channel = static_cast<BYTE>(1 + network % 11);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b->push_back(static_cast<BYTE>(v >> shift));
+}
+
+std::vector<BYTE> Radiotap(uint64_t frame, BYTE channel, int8_t signal)
+{
     std::vector<BYTE> b = {0, 0, 0, 0};
     Put32(&b, 0x2F); // TSFT, flags, rate, channel, antenna signal
     for (int i = 0; i < 8; ++i)
@@ -62,8 +66,71 @@ std::vector<BYTE> Beacon(uint64_t frame, uint32_t networks)
     b.insert(b.end(), {0x00, 0x0C});
     Put16(&b, static_cast<uint16_t>(2407 + 5 * channel));
     Put16(&b, 0x00A0);
-    b.push_back(static_cast<BYTE>(-40 - static_cast<int>((frame / networks + network) % 50)));
+    b.push_back(static_cast<BYTE>(signal));
     b[2] = static_cast<BYTE>(b.size());
+    return b;
+}
+
+// wlan-ng's 144 bytes: ten items, the third the channel, the fourth the rssi.
+std::vector<BYTE> Prism(BYTE channel, int8_t signal)
+{
+    std::vector<BYTE> b;
+    Put32(&b, 0x44);
+    Put32(&b, 144);
+    b.insert(b.end(), 16, 0);
+    for (uint32_t item = 1; item <= 10; ++item) {
+        Put32(&b, item << 16 | 0x44);
+        Put16(&b, 0);
+        Put16(&b, 4);
+        Put32(&b, item == 4 ? static_cast<uint32_t>(signal) : item == 3 ? channel : 0);
+    }
+    return b;
+}
+
+std::vector<BYTE> Avs(BYTE channel, int8_t signal)
+{
+    std::vector<BYTE> b;
+    PutBe32(&b, 0x80211001);
+    PutBe32(&b, 64);
+    b.insert(b.end(), 16, 0);
+    for (uint32_t field : {4u, uint32_t{channel}, 20u, 0u, 0u, 2u, static_cast<uint32_t>(signal), 0xFFFFFFA1u, 0u, 0u})
+        PutBe32(&b, field);
+    return b;
+}
+
+std::vector<BYTE> Ppi(BYTE channel, int8_t signal)
+{
+    std::vector<BYTE> b = {0, 0};
+    Put16(&b, 32);
+    Put32(&b, 105);
+    Put16(&b, 2);
+    Put16(&b, 20);
+    b.insert(b.end(), 8, 0);
+    Put16(&b, 0);
+    Put16(&b, 2);
+    Put16(&b, static_cast<uint16_t>(2407 + 5 * channel));
+    Put16(&b, 0x00A0);
+    b.insert(b.end(), {0, 0, static_cast<BYTE>(signal), 0xA1});
+    return b;
+}
+
+struct Capture {
+    uint64_t frames;
+    uint32_t networks;
+    uint32_t rate; // frames a second of capture time
+    Header header = Header::Radiotap;
+    bool gzip = false;
+};
+
+std::vector<BYTE> Beacon(uint64_t frame, uint32_t networks, Header header)
+{
+    const uint32_t network = static_cast<uint32_t>(frame % networks);
+    const BYTE channel = static_cast<BYTE>(1 + network % 11);
+    const auto signal = static_cast<int8_t>(-40 - static_cast<int>((frame / networks + network) % 50));
+    std::vector<BYTE> b = header == Header::Radiotap ? Radiotap(frame, channel, signal)
+                          : header == Header::Prism  ? Prism(channel, signal)
+                          : header == Header::Avs    ? Avs(channel, signal)
+                                                     : Ppi(channel, signal);
 
     b.insert(b.end(), {0x80, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     for (int copy = 0; copy < 2; ++copy)
@@ -98,7 +165,8 @@ std::string CapturePath(const Capture& capture)
 {
     return (std::filesystem::temp_directory_path() /
             ("quendal-bench-" + std::to_string(::getpid()) + "-" + std::to_string(capture.frames) + "-" +
-             std::to_string(capture.networks) + "-" + std::to_string(capture.rate) + ".pcap"))
+             std::to_string(capture.networks) + "-" + std::to_string(capture.rate) + "-" +
+             std::to_string(static_cast<int>(capture.header)) + ".pcap" + (capture.gzip ? ".gz" : "")))
         .string();
 }
 
@@ -117,18 +185,26 @@ const std::string& CaptureOf(const Capture& capture)
         return path;
     path = wanted;
     WrittenCaptures().push_back(path);
+    if (capture.gzip) {
+        Capture plainCapture = capture;
+        plainCapture.gzip = false;
+        const std::string& plain = CaptureOf(plainCapture);
+        if (std::system(("gzip -c '" + plain + "' > '" + path + "'").c_str()) != 0)
+            path.clear();
+        return path;
+    }
     std::ofstream out(path, std::ios::binary);
-    std::vector<BYTE> header;
-    Put32(&header, 0xA1B2C3D4);
-    Put16(&header, 2);
-    Put16(&header, 4);
-    Put32(&header, 0);
-    Put32(&header, 0);
-    Put32(&header, 65535);
-    Put32(&header, 127);
-    out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+    std::vector<BYTE> fileHeader;
+    Put32(&fileHeader, 0xA1B2C3D4);
+    Put16(&fileHeader, 2);
+    Put16(&fileHeader, 4);
+    Put32(&fileHeader, 0);
+    Put32(&fileHeader, 0);
+    Put32(&fileHeader, 65535);
+    Put32(&fileHeader, kLinkTypes[static_cast<int>(capture.header)]);
+    out.write(reinterpret_cast<const char*>(fileHeader.data()), static_cast<std::streamsize>(fileHeader.size()));
     for (uint64_t i = 0; i < capture.frames; ++i) {
-        std::vector<BYTE> frame = Beacon(i, capture.networks);
+        std::vector<BYTE> frame = Beacon(i, capture.networks, capture.header);
         const uint64_t us = kStartUs + i * 1000000 / capture.rate;
         std::vector<BYTE> record;
         Put32(&record, static_cast<uint32_t>(us / 1000000));
@@ -149,11 +225,13 @@ long ResidentKb()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-void BM_ReplayCapture(benchmark::State& state)
+void Replay(benchmark::State& state, const Capture& capture)
 {
-    const Capture capture{static_cast<uint64_t>(state.range(0)), static_cast<uint32_t>(state.range(1)),
-                          static_cast<uint32_t>(state.range(2))};
     const std::string& path = CaptureOf(capture);
+    if (path.empty()) {
+        state.SkipWithError("gzip could not compress the capture");
+        return;
+    }
     const WString adapter = CPcapBackend::AdapterNameFor(path);
     long growth = 0;
     size_t heard = 0;
@@ -179,6 +257,12 @@ void BM_ReplayCapture(benchmark::State& state)
     state.counters["networks"] = static_cast<double>(heard);
     state.counters["rss_growth_kB"] = static_cast<double>(growth);
 }
+
+void BM_ReplayCapture(benchmark::State& state)
+{
+    Replay(state, Capture{static_cast<uint64_t>(state.range(0)), static_cast<uint32_t>(state.range(1)),
+                          static_cast<uint32_t>(state.range(2))});
+}
 // Arguments: frames, networks, frames a second.
 BENCHMARK(BM_ReplayCapture)
     ->ArgNames({"frames", "networks", "rate"})
@@ -191,6 +275,19 @@ BENCHMARK(BM_ReplayCapture)
     ->Args({200000, 200000, 10000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The ordinary capture of a million frames, gzip-compressed.
+void BM_ReplayGzip(benchmark::State& state)
+{
+    Replay(state, Capture{1000000, 500, 5000, Header::Radiotap, true});
+}
+BENCHMARK(BM_ReplayGzip)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReplayHeader(benchmark::State& state)
+{
+    Replay(state, Capture{1000000, 500, 5000, static_cast<Header>(state.range(0))});
+}
+BENCHMARK(BM_ReplayHeader)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

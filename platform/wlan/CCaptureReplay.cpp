@@ -2,17 +2,8 @@
 
 #include "platform/sys/RegularFile.h"
 
-#include <tins/exceptions.h>
-#include <tins/sniffer.h>
-
-#include <pcap/pcap.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <unistd.h>
-
-CCaptureReplay::CCaptureReplay() = default;
-CCaptureReplay::~CCaptureReplay() = default;
 
 bool CCaptureReplay::Open(const std::string& path, std::string* error)
 {
@@ -22,62 +13,85 @@ bool CCaptureReplay::Open(const std::string& path, std::string* error)
         *error = path + ": " + FileReadProblem(status, 0, errno);
         return false;
     }
-    ::close(fd);
-    try {
-        m_sniffer = std::make_unique<Tins::FileSniffer>(path);
-    } catch (const Tins::exception_base& failure) {
-        std::string reason = failure.what();
-        *error = reason.starts_with(path + ":") ? reason : path + ": " + reason;
+    std::string reason;
+    if (!m_reader.Open(fd, &reason)) {
+        *error = path + ": " + reason;
         return false;
     }
-    m_linkType = pcap_datalink(m_sniffer->get_pcap_handle());
-    if (!CCaptureFrameParser::IsSupportedLinkType(m_linkType)) {
-        *error = path + ": link type " + std::to_string(m_linkType) +
-                 " is not 802.11 (radiotap 127 or plain 802.11 105 are read)";
-        m_sniffer.reset();
+    const std::vector<int> declared = m_reader.InterfaceLinkTypes();
+    auto firstRead = std::find_if(declared.begin(), declared.end(), CCaptureFrameParser::IsSupportedLinkType);
+    if (declared.empty()) {
+        *error = path + ": the capture declares no interface before its first packet";
         return false;
     }
+    if (firstRead == declared.end()) {
+        *error = path + ": link type " + std::to_string(declared[0]) +
+                 " is not 802.11 (radiotap 127, plain 802.11 105, Prism 119, AVS 163 and PPI 192 are read)";
+        return false;
+    }
+    m_linkTypes.push_back(*firstRead);
     ReadNext();
-    m_counts.firstUs = m_pendingUs;
-    m_counts.lastUs = m_pendingUs;
     return true;
+}
+
+void CCaptureReplay::NoteLinkType(int linkType)
+{
+    if (!m_linkTypeRead) {
+        m_linkTypeRead = true;
+        m_linkTypes.clear();
+    }
+    if (!m_linkTypes.empty() && m_linkTypes.back() == linkType)
+        return;
+    if (std::find(m_linkTypes.begin(), m_linkTypes.end(), linkType) == m_linkTypes.end())
+        m_linkTypes.push_back(linkType);
 }
 
 void CCaptureReplay::ReadNext()
 {
     m_hasPending = false;
-    pcap_t* pcap = m_sniffer->get_pcap_handle();
-    pcap_pkthdr* header = nullptr;
-    const u_char* data = nullptr;
-    int status = pcap_next_ex(pcap, &header, &data);
-    if (status == PCAP_ERROR_BREAK)
-        return;
-    ++m_counts.framesRead;
-    if (status != 1) {
+    for (;;) {
+        const CaptureRead read = m_reader.Next(&m_pending);
+        if (read == CaptureRead::End)
+            return;
+        ++m_counts.framesRead;
+        if (read == CaptureRead::Cut) {
+            ++m_counts.framesSkipped;
+            m_cutReason = m_reader.Problem();
+            return;
+        }
+        if (read == CaptureRead::Record)
+            break;
         ++m_counts.framesSkipped;
-        m_cutReason = pcap_geterr(pcap);
-        return;
     }
-    const uint64_t us = static_cast<uint64_t>(header->ts.tv_sec) * 1000000 + static_cast<uint64_t>(header->ts.tv_usec);
-    m_pendingUs = m_counts.timed ? std::max(us, m_counts.lastUs) : us;
-    m_counts.timed = true;
-    m_pendingData = data;
-    m_pendingSize = header->caplen;
+    if (m_pending.timed) {
+        if (!m_counts.timed) {
+            m_counts.timed = true;
+            m_counts.firstUs = m_pending.timeUs;
+            m_latestUs = m_pending.timeUs;
+        }
+        m_latestUs = std::max(m_latestUs, m_pending.timeUs);
+    }
+    // Both are stamps of one clock that never goes back, so the difference fits unsigned.
+    m_pendingOffsetUs =
+        m_counts.timed ? static_cast<uint64_t>(m_latestUs) - static_cast<uint64_t>(m_counts.firstUs) : 0;
     m_hasPending = true;
 }
 
 void CCaptureReplay::ReplayUntil(uint64_t offsetUs, const BeaconSink& sink)
 {
-    const uint64_t limit = offsetUs > UINT64_MAX - m_counts.firstUs ? UINT64_MAX : m_counts.firstUs + offsetUs;
-    while (m_hasPending && m_pendingUs <= limit) {
-        m_counts.lastUs = m_pendingUs;
+    while (m_hasPending && m_pendingOffsetUs <= offsetUs) {
+        m_counts.lastUs = m_latestUs;
+        NoteLinkType(m_pending.linkType);
+        const bool cut = m_pending.capturedSize < m_pending.originalSize;
+        if (cut)
+            ++m_counts.framesCut;
         CapturedBeacon beacon;
-        FrameKind kind = m_parser.Parse(m_linkType, m_pendingData, m_pendingSize, &beacon);
+        FrameKind kind = m_parser.Parse(m_pending.linkType, m_pending.data, m_pending.capturedSize, cut, &beacon);
         if (kind == FrameKind::Damaged) {
             ++m_counts.framesSkipped;
         } else if (kind == FrameKind::Beacon) {
             ++m_counts.beacons;
-            sink(beacon, m_pendingUs);
+            sink(beacon, m_pendingOffsetUs);
         }
         ReadNext();
     }

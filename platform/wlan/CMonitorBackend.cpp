@@ -6,8 +6,6 @@
 
 #include <linux/nl80211.h>
 #include <netlink/genl/genl.h>
-#include <tins/exceptions.h>
-#include <tins/sniffer.h>
 
 #include <pcap/pcap.h>
 
@@ -25,30 +23,17 @@ constexpr uint32_t kSnapLength = 4096;
 
 const char kSetcapHint[] = "grant it once with: sudo setcap cap_net_raw,cap_net_admin+ep quendal quendal-cli";
 
-// Capture times are the kernel's wall-clock stamps, so a network's age is measured on the same clock.
-uint64_t WallClockUs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<uint64_t>(now.tv_sec) * 1000000 + static_cast<uint64_t>(now.tv_nsec) / 1000;
-}
-
-uint64_t SteadyMs()
-{
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 } // namespace
 
-std::unique_ptr<CMonitorBackend> CMonitorBackend::Open(const std::string& interfaceName, int hopMs, std::string* error)
+std::unique_ptr<CMonitorBackend> CMonitorBackend::Open(const std::string& interfaceName, int hopMs, std::string* error,
+                                                       StandIns standIns)
 {
     uint32_t ifindex = interfaceName.size() < IFNAMSIZ ? if_nametoindex(interfaceName.c_str()) : 0;
     if (ifindex == 0) {
         *error = interfaceName + ": no such network interface";
         return nullptr;
     }
-    std::unique_ptr<CMonitorBackend> backend(new CMonitorBackend(interfaceName, ifindex, hopMs));
+    std::unique_ptr<CMonitorBackend> backend(new CMonitorBackend(interfaceName, ifindex, hopMs, std::move(standIns)));
     if (!backend->FindChannels(error) || !backend->OpenCapture(error))
         return nullptr;
     int tuned = backend->Tune(backend->m_channelsMhz[0]);
@@ -56,13 +41,14 @@ std::unique_ptr<CMonitorBackend> CMonitorBackend::Open(const std::string& interf
         *error = interfaceName + ": changing channels needs CAP_NET_ADMIN; " + kSetcapHint;
         return nullptr;
     }
-    backend->m_lastHopMs = SteadyMs();
+    backend->m_lastHopMs = backend->SteadyMs();
     backend->m_listener = std::thread([raw = backend.get()] { raw->Listen(); });
     return backend;
 }
 
-CMonitorBackend::CMonitorBackend(std::string interfaceName, uint32_t ifindex, int hopMs)
-    : CListeningBackend(Utf8ToWide(interfaceName)), m_name(std::move(interfaceName)), m_ifindex(ifindex), m_hopMs(hopMs)
+CMonitorBackend::CMonitorBackend(std::string interfaceName, uint32_t ifindex, int hopMs, StandIns standIns)
+    : CListeningBackend(Utf8ToWide(interfaceName)), m_name(std::move(interfaceName)), m_ifindex(ifindex),
+      m_hopMs(hopMs), m_nl80211(standIns.nl80211), m_standIns(std::move(standIns))
 {
 }
 
@@ -71,6 +57,26 @@ CMonitorBackend::~CMonitorBackend()
     m_stop = true;
     if (m_listener.joinable())
         m_listener.join();
+    if (m_pcap)
+        pcap_close(m_pcap);
+}
+
+// Capture times are the kernel's wall-clock stamps, so a network's age is measured on the same clock.
+uint64_t CMonitorBackend::WallClockUs() const
+{
+    if (m_standIns.wallClockUs)
+        return m_standIns.wallClockUs();
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000 + static_cast<uint64_t>(now.tv_nsec) / 1000;
+}
+
+uint64_t CMonitorBackend::SteadyMs() const
+{
+    if (m_standIns.steadyMs)
+        return m_standIns.steadyMs();
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 bool CMonitorBackend::FindChannels(std::string* error)
@@ -105,23 +111,41 @@ bool CMonitorBackend::FindChannels(std::string* error)
 
 bool CMonitorBackend::OpenCapture(std::string* error)
 {
-    Tins::SnifferConfiguration configuration;
-    configuration.set_snap_len(kSnapLength);
-    configuration.set_promisc_mode(false);
-    configuration.set_immediate_mode(true);
-    configuration.set_timeout(kReadTimeoutMs);
-    try {
-        m_sniffer = std::make_unique<Tins::Sniffer>(m_name, configuration);
-    } catch (const Tins::exception_base& failure) {
-        std::string reason = failure.what();
-        bool denied =
-            reason.find("ermission") != std::string::npos || reason.find("not permitted") != std::string::npos;
-        *error = m_name + ": " + reason + (denied ? std::string("; capturing needs CAP_NET_RAW; ") + kSetcapHint : "");
+    if (m_standIns.openCapture) {
+        std::string reason;
+        m_pcap = m_standIns.openCapture(&reason);
+        if (!m_pcap) {
+            *error = m_name + ": " + reason;
+            return false;
+        }
+    } else if (!OpenLiveCapture(error)) {
         return false;
     }
-    m_linkType = pcap_datalink(m_sniffer->get_pcap_handle());
+    m_linkType = pcap_datalink(m_pcap);
     if (!CCaptureFrameParser::IsSupportedLinkType(m_linkType)) {
-        *error = m_name + ": gives link type " + std::to_string(m_linkType) + ", not 802.11 with radiotap";
+        *error = m_name + ": gives link type " + std::to_string(m_linkType) + ", not 802.11";
+        return false;
+    }
+    return true;
+}
+
+bool CMonitorBackend::OpenLiveCapture(std::string* error)
+{
+    char reason[PCAP_ERRBUF_SIZE] = "";
+    m_pcap = pcap_create(m_name.c_str(), reason);
+    if (!m_pcap) {
+        *error = m_name + ": " + reason;
+        return false;
+    }
+    pcap_set_snaplen(m_pcap, kSnapLength);
+    pcap_set_promisc(m_pcap, 0);
+    pcap_set_immediate_mode(m_pcap, 1);
+    pcap_set_timeout(m_pcap, kReadTimeoutMs);
+    const int status = pcap_activate(m_pcap);
+    if (status < 0) {
+        const std::string detail = pcap_geterr(m_pcap);
+        *error = m_name + ": " + (detail.empty() ? pcap_statustostr(status) : detail) +
+                 (status == PCAP_ERROR_PERM_DENIED ? std::string("; capturing needs CAP_NET_RAW; ") + kSetcapHint : "");
         return false;
     }
     return true;
@@ -138,14 +162,14 @@ int CMonitorBackend::Tune(uint32_t mhz)
 
 void CMonitorBackend::Listen()
 {
-    pcap_t* pcap = m_sniffer->get_pcap_handle();
+    pcap_t* pcap = m_pcap;
     while (!m_stop) {
         pcap_pkthdr* header = nullptr;
         const u_char* data = nullptr;
         int status = pcap_next_ex(pcap, &header, &data);
         if (status == 1) {
             CapturedBeacon beacon;
-            FrameKind kind = m_parser.Parse(m_linkType, data, header->caplen, &beacon);
+            FrameKind kind = m_parser.Parse(m_linkType, data, header->caplen, header->caplen < header->len, &beacon);
             const uint64_t us =
                 static_cast<uint64_t>(header->ts.tv_sec) * 1000000 + static_cast<uint64_t>(header->ts.tv_usec);
             std::lock_guard<std::mutex> lock(m_mutex);

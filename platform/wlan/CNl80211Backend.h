@@ -11,6 +11,10 @@
 
 class CNl80211Backend final : public IWlanBackend {
 public:
+    CNl80211Backend() = default;
+    // Talks to a stand-in for the kernel's nl80211 (tests).
+    explicit CNl80211Backend(CNl80211Socket::Kernel standIn) : m_nl80211(std::move(standIn)) {}
+
     bool CanOpenDriver() override;
     bool OpenAdapterList(LONG* error) override;
     bool ListAdapters(std::vector<WString>* names, LONG* error) override;

@@ -41,8 +41,12 @@ int OnError(sockaddr_nl*, nlmsgerr* error, void* arg)
 
 } // namespace
 
-CNl80211Socket::CNl80211Socket()
+CNl80211Socket::CNl80211Socket(Kernel standIn) : m_standIn(std::move(standIn))
 {
+    if (m_standIn) {
+        m_family = kStandInFamily;
+        return;
+    }
     m_socket = nl_socket_alloc();
     if (!m_socket)
         return;
@@ -65,7 +69,7 @@ CNl80211Socket::~CNl80211Socket()
 
 int CNl80211Socket::Transact(uint8_t command, int flags, const Filler& fill, const ReplyHandler& onReply)
 {
-    if (!m_socket)
+    if (!IsOpen())
         return -ENODEV;
     nl_msg* message = nlmsg_alloc();
     if (!message)
@@ -73,6 +77,14 @@ int CNl80211Socket::Transact(uint8_t command, int flags, const Filler& fill, con
     if (!genlmsg_put(message, NL_AUTO_PORT, NL_AUTO_SEQ, m_family, 0, flags, command, 0) || !fill(message)) {
         nlmsg_free(message);
         return -ENOMEM;
+    }
+    if (m_standIn) {
+        const int status = m_standIn(message, [&](nl_msg* reply) {
+            if (onReply)
+                onReply(reply);
+        });
+        nlmsg_free(message);
+        return status;
     }
     int sent = nl_send_auto(m_socket, message);
     nlmsg_free(message);

@@ -31,12 +31,12 @@ bool CPcapBackend::QueryBssidList(const WString& adapter, std::vector<WlanBss>* 
     if (!IsOwnAdapter(adapter, error))
         return false;
     const uint64_t offsetUs = uint64_t{m_clock.Now()} * 1000;
-    m_replay->ReplayUntil(offsetUs, [this](const CapturedBeacon& beacon, uint64_t timeUs) {
-        if (!m_heard.Hear(beacon, timeUs))
+    m_replay->ReplayUntil(offsetUs, [this](const CapturedBeacon& beacon, uint64_t heardUs) {
+        if (!m_heard.Hear(beacon, heardUs))
             ++m_networksRefused;
     });
     TraceProgress();
-    *list = m_heard.NetworksAt(m_replay->Counts().firstUs + offsetUs);
+    *list = m_heard.NetworksAt(offsetUs);
     return true;
 }
 
@@ -51,12 +51,15 @@ void CPcapBackend::TraceProgress()
     if (m_replay->Ended() && !m_tracedEnd) {
         m_tracedEnd = true;
         std::string cut = m_replay->CutReason().empty() ? "" : "; cut: " + m_replay->CutReason();
+        std::string cutFrames = counts.framesCut ? "; " + std::to_string(counts.framesCut) +
+                                                       " frames cut by the snap length, read as far as they go"
+                                                 : "";
         std::string refused = m_networksRefused ? "; " + std::to_string(m_networksRefused) +
                                                       " beacons of new networks left out, the table being full"
                                                 : "";
         PlatformTrace("pcap: %s: end of capture: %" PRIu64 " frames, %" PRIu64 " skipped, %" PRIu64
-                      " beacons and probe responses%s%s",
-                      m_path.c_str(), counts.framesRead, counts.framesSkipped, counts.beacons, cut.c_str(),
-                      refused.c_str());
+                      " beacons and probe responses%s%s%s",
+                      m_path.c_str(), counts.framesRead, counts.framesSkipped, counts.beacons, cutFrames.c_str(),
+                      cut.c_str(), refused.c_str());
     }
 }

@@ -17,7 +17,7 @@ struct Heard {
     {
         frame = RadiotapFrame(signal, mhz, beacon);
         CapturedBeacon captured;
-        EXPECT_EQ(FrameKind::Beacon, parser.Parse(127, frame.data(), frame.size(), &captured));
+        EXPECT_EQ(FrameKind::Beacon, parser.Parse(127, frame.data(), frame.size(), false, &captured));
         return table->Hear(captured, us);
     }
 };

@@ -117,10 +117,8 @@ TEST_F(CPcapBackendTest, RefusesFilesThatHoldNo80211Capture)
         std::string file;
         std::string reason;
     } cases[] = {
-        {"missing.pcap", "No such file"},
-        {"notes.txt", "format"},
-        {"empty.pcap", ""},
-        {"ethernet.pcap", "link type 1 is not 802.11"},
+        {"missing.pcap", "No such file"},    {"notes.txt", "not a pcap or pcapng capture"},
+        {"empty.pcap", "the file is empty"}, {"ethernet.pcap", "link type 1 is not 802.11"},
         {".", "not a regular file"},
     };
     for (const auto& c : cases) {

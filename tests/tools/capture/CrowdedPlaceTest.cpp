@@ -154,7 +154,8 @@ TEST_F(CrowdedPlaceTest, ABeaconLongerThanTheAirAllowsIsADamagedFrame)
                                     {kStartUs + 1000, RadiotapFrame(-60, 2412, CrowdBeacon(2))}});
     int status = 0;
     std::string info = Cli("capture-info '" + PathOf("long.pcap") + "'", &status);
-    EXPECT_NE(std::string::npos, info.find("frames skipped: 1\nbeacons and probe responses: 1\n")) << info;
+    EXPECT_NE(std::string::npos, info.find("frames skipped: 1\n")) << info;
+    EXPECT_NE(std::string::npos, info.find("beacons and probe responses: 1\n")) << info;
     std::string output;
     Logged logged = ScanWlanAndDump("pcap:" + PathOf("long.pcap"), 2, &output);
     EXPECT_EQ(1u, logged.size());
