@@ -4,6 +4,7 @@
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Painting.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/controls/CWindowDump.h"
 #include "platform/win/controls/Controls.h"
 
 #include <algorithm>
@@ -752,5 +753,8 @@ std::string CListViewControl::DumpMembers() const
                           ",\"columns\":[";
     for (size_t i = 0; i < m_columns.size(); ++i)
         members += (i ? "," : "") + std::to_string(m_columns[i].width);
+    members += "],\"headers\":[";
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        members += (i ? "," : "") + CWindowDump::Quoted(m_columns[i].text);
     return members + "]";
 }
