@@ -115,8 +115,9 @@ int LowestDrawnRow(const CSurface& shot)
 
 TEST_F(Layout, NoControlCoversAnotherAndNoWideBandIsLeftBelowThemInEitherOrientation)
 {
-    // Each page shown in turn, in portrait and then in the landscape work area; the activity icon is
-    // drawn 375 ms after each start of the blinking, which the screenshots wait for.
+    // Each page shown in turn, in portrait and then in the landscape work area. The activity icon is
+    // drawn for the second half of every 750-ms scan period: the portrait screenshot, at 1200 ms, shows
+    // it between the buttons.
     std::string script;
     for (const char* orientation : {"portrait", "landscape"}) {
         if (orientation == std::string("landscape"))
@@ -130,9 +131,11 @@ TEST_F(Layout, NoControlCoversAnotherAndNoWideBandIsLeftBelowThemInEitherOrienta
     ASSERT_EQ(Run(script), 0) << ReadFile(dir / "stderr.txt");
 
     for (const char* orientation : {"portrait", "landscape"}) {
-        for (const char* page : {"scanner", "logs", "options"}) {
+        for (const auto& [page, shownTemplate] :
+             {std::pair{"scanner", "148"}, std::pair{"logs", "150"}, std::pair{"options", "149"}}) {
             const std::string name = std::string(orientation) + "-" + page + ".jsonl";
             const Dump dump = Read(name);
+            EXPECT_EQ(Find(dump.windows, "template", shownTemplate)["visible"], "true") << name;
             std::vector<const DumpedWindow*> shown;
             for (const DumpedWindow& w : dump.windows)
                 if (w["visible"] == "true" && w["parent"] != "0")
