@@ -49,8 +49,8 @@ inline Rect RectOf(const DumpedWindow& window, std::string_view key)
     return rect;
 }
 
-// A JSON string of the dump as the text it stands for (the dump escapes only quotes, backslashes and
-// control characters).
+// A JSON string of the dump as the text it stands for, its quotes and backslashes unescaped (a control
+// character, which no caption holds, stays as its \u escape without the backslash).
 inline std::string Unquoted(std::string_view quoted)
 {
     std::string text;
