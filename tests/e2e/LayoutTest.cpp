@@ -256,18 +256,19 @@ class Captions : public Layout, public ::testing::WithParamInterface<int> {};
 TEST_P(Captions, EveryCaptionOfEveryPageFitsItsControl)
 {
     const int language = GetParam();
-    // One run for each scan speed, so that every speed word shows; the switches and Suspend are up in
-    // every other run and down in the rest, so that each shows both of its captions. GpsOff is the key's
-    // unnamed value.
+    // One run for each scan speed, so that every speed word shows, each with another list font size
+    // from the smallest to the largest; the switches and Suspend are up in every other run and down in
+    // the rest, so that each shows both of its captions. GpsOff is the key's unnamed value.
+    constexpr int kFontSizes[] = {10, 12, 14, 17, 20};
     std::vector<std::string> dumps;
     for (int speed = 1; speed <= 5; ++speed) {
         const bool down = speed % 2 == 0;
-        char settings[256];
+        char settings[320];
         std::snprintf(settings, sizeof settings,
                       "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n\"Language\"=dword:%08x\n\"ScanSpeed\"=dword:%08x\n"
-                      "\"HidePeer\"=dword:%08x\n\"HideWEP\"=dword:%08x\n\"SoundOff\"=dword:%08x\n"
-                      "@=dword:%08x\n",
-                      language, speed, down, down, down, down);
+                      "\"FontSize\"=dword:%08x\n\"HidePeer\"=dword:%08x\n\"HideWEP\"=dword:%08x\n"
+                      "\"SoundOff\"=dword:%08x\n@=dword:%08x\n",
+                      language, speed, kFontSizes[speed - 1], down, down, down, down);
         Write("registry.reg", settings);
         const std::string dump = "speed" + std::to_string(speed) + ".jsonl";
         ASSERT_EQ(Run(std::string("wait 1000\n") + (down ? kSuspend : "") + "wait 100\nwindows " + Path(dump) + "\n"),
