@@ -1,6 +1,7 @@
 #include "platform/display/CSdlScreen.h"
 
 #include "platform/base/VirtualKeys.h"
+#include "platform/display/ScreenTurn.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/IdleTimer.h"
 
@@ -356,7 +357,7 @@ void CSdlScreen::ClampToScreen(int* x, int* y) const
 
 void CSdlScreen::Turn(ScreenEvent* event)
 {
-    m_size = SIZE{m_size.cy, m_size.cx};
+    m_size = TurnedScreenSize(m_size);
     m_backBuffer.Resize(m_size.cx, m_size.cy);
     std::string error;
     if (!CreateTexture(&error))

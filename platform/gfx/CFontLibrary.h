@@ -13,13 +13,14 @@
 // Finds and opens faces: FreeType for the glyphs, fontconfig for the files.
 //
 // A face name that is installed is used as it is. Any other name (the handheld's "Tahoma", the dialog
-// font "MS Shell Dlg", an empty name) gets DejaVu Sans Condensed, so that text looks and measures the same
-// on every machine with Debian's fonts-dejavu-extra; its width is close to the handheld's face, so the
-// captions fit the controls their dialogs were laid out for. Weights below 550 use the regular face and the rest the
+// font "MS Shell Dlg", an empty name) gets Liberation Sans Narrow, so that text looks and measures the same
+// on every machine with Debian's fonts-liberation. It is a little narrower than the handheld's face, so
+// the captions of all fourteen languages fit the controls their dialogs were laid out for (a wider face
+// cuts the longer German, Czech and Russian ones). Weights below 550 use the regular face and the rest the
 // bold one, as a face with only those two weights would.
 class CFontLibrary {
 public:
-    static constexpr const char* kFallbackFamily = "DejaVu Sans Condensed";
+    static constexpr const char* kFallbackFamily = "Liberation Sans Narrow";
 
     static CFontLibrary& Instance();
 

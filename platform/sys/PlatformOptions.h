@@ -3,16 +3,23 @@
 // platform reads them once, at start-up, before the program's globals open their devices: from the
 // process's own command line, unless a program or a test has set them first.
 
+#include "platform/base/Geometry.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The handheld's work area, its 240 x 320 screen without the 26-pixel system bars at the top and at the
+// bottom, in both orientations. The program's dialogs were laid out for it: it is the default screen.
+inline constexpr SIZE kPortraitWorkArea{240, 268};
+inline constexpr SIZE kLandscapeWorkArea{320, 188};
 
 struct PlatformOptions {
     std::string wlan = "nl80211"; // nl80211 | sim:FILE | pcap:FILE | monitor:IFACE
     std::string gps = "gpsd";     // gpsd[:HOST[:PORT]] | sim:FILE | none
     std::string display = "sdl";  // sdl | headless
-    int screenWidth = 240;
-    int screenHeight = 320;
+    int screenWidth = kPortraitWorkArea.cx;
+    int screenHeight = kPortraitWorkArea.cy;
     int scale = 2;
     std::string registry; // empty: SettingsFileFor() chooses
     std::string dataDir;  // empty: the rule of DataDirectory()

@@ -13,7 +13,8 @@
 #include <string>
 
 namespace {
-constexpr SIZE kShellDlg8{6, 13};
+// The handheld's dialog font gives 1.5 pixels a dialog unit both ways.
+constexpr SIZE kShellDlg8{6, 12};
 
 void EnsureDialogClass()
 {

@@ -3,7 +3,8 @@
 // running one, which keeps dispatching every window's timers). Template positions and sizes are dialog
 // units, turned into pixels with the base units of the template's font: x = units * baseX / 4,
 // y = units * baseY / 8, rounded to the nearest pixel, halves away from zero. "MS Shell Dlg" (and
-// "Tahoma") at 8 points has the base units 6 x 13; other sizes scale from it.
+// "Tahoma") at 8 points has the handheld's base units 6 x 12, 1.5 pixels a unit both ways, for which its
+// dialogs were laid out; other sizes scale from it.
 //
 // A dialog's window class is WC_DIALOG, whose procedure is DefDlgProcW: it erases the background with
 // the brush the dialog answers to WM_CTLCOLORDLG, ends the dialog with IDCANCEL on WM_CLOSE, and gives

@@ -34,7 +34,7 @@ struct WindowRecord {
     bool dialogEnded = false;
     INT_PTR dialogEndCode = 0;
     HFONT dialogFont = nullptr; // made for the dialog from its template, deleted with it
-    SIZE dialogBase{6, 13};
+    SIZE dialogBase{6, 12};
     int dialogTemplate = 0; // the template id a dialog was made from; 0 for other windows
 
     CSurface surface;

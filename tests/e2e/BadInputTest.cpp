@@ -18,7 +18,7 @@ constexpr const char* kTrack = "quendal-track 1\n0 47.5 19.04 1.2 6 9 1\n";
 constexpr const char* kSettingsKey = "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n";
 // The sound switch of the Options page, reached from the Scanner page: a change that lands in the
 // settings file only when the window still takes taps.
-constexpr const char* kTurnTheSoundOn = "tap 172 19\nwait 100\ntap 70 152\nwait 100\n";
+constexpr const char* kTurnTheSoundOn = "tap 172 19\nwait 100\ntap 70 142\nwait 100\n";
 // Bytes an earlier run left in the data folder; no run may change them unless it saves the log whole.
 constexpr const char* kEarlierAutosave = "QDL00 an earlier autosave";
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,30 @@ struct DumpedWindow {
         return {};
     }
 };
+
+// A rectangle member of a dumped window, [left, top, right, bottom].
+using Rect = std::array<int, 4>;
+inline Rect RectOf(const DumpedWindow& window, std::string_view key)
+{
+    Rect rect{};
+    std::istringstream in(window[key]);
+    char separator = 0;
+    in >> separator >> rect[0] >> separator >> rect[1] >> separator >> rect[2] >> separator >> rect[3];
+    return rect;
+}
+
+// A JSON string of the dump as the text it stands for, its quotes and backslashes unescaped (a control
+// character, which no caption holds, stays as its \u escape without the backslash).
+inline std::string Unquoted(std::string_view quoted)
+{
+    std::string text;
+    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+        if (quoted[i] == '\\' && i + 2 < quoted.size())
+            ++i;
+        text += quoted[i];
+    }
+    return text;
+}
 
 class CQuendalRun : public ::testing::Test {
 protected:

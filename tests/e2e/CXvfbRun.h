@@ -112,6 +112,17 @@ protected:
     // Waits until the program's window is on the screen.
     bool WindowShown() const { return Xdotool("search --sync --onlyvisible --name '^Quendal$'") == 0; }
 
+    // Waits until the window has the size, as the program sets it at the start and after turning the screen.
+    bool WindowSized(int width, int height) const
+    {
+        const std::string geometry = "Geometry: " + std::to_string(width) + "x" + std::to_string(height);
+        const std::string command = "DISPLAY=" + display + " timeout 30 sh -c 'until xdotool search --onlyvisible " +
+                                    "--name \"^Quendal$\" getwindowgeometry %1 | grep -q \"" + geometry +
+                                    "\"; do :; done'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
     std::filesystem::path dir;
     std::string display;
     pid_t m_server = -1;

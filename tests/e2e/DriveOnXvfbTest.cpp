@@ -37,24 +37,13 @@ protected:
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
-    // A click at a pixel of the 240 x 320 screen.
+    // A click at a pixel of the 240 x 268 screen.
     void Click(int x, int y) const
     {
         EXPECT_EQ(Xdotool("search --onlyvisible --name '^Quendal$' mousemove --window %1 " + std::to_string(2 * x) +
                           " " + std::to_string(2 * y) + " click 1"),
                   0)
             << x << " " << y;
-    }
-
-    // Waits until the window has the size, as the program sets it after turning the screen.
-    bool WindowSized(int width, int height) const
-    {
-        const std::string geometry = "Geometry: " + std::to_string(width) + "x" + std::to_string(height);
-        const std::string command = "DISPLAY=" + display + " timeout 30 sh -c 'until xdotool search --onlyvisible " +
-                                    "--name \"^Quendal$\" getwindowgeometry %1 | grep -q \"" + geometry +
-                                    "\"; do :; done'";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     // A path typed into the file dialog's name field, taken with Return.
@@ -88,11 +77,11 @@ TEST_F(DriveOnXvfb, ALoadedLogIsSavedExportedClearedAndMergedBackWithTheOptionsK
     Choose("seed.qdl");
     Click(172, 19); // Options: the speed slider's right end (Fastest), Hide peers
     Click(169, 84);
-    Click(170, 134);
+    Click(170, 125);
     Click(108, 19);
-    Click(50, 160); // Save/Export...
+    Click(50, 150); // Save/Export...
     Choose("drive.qdl");
-    Click(50, 160);
+    Click(50, 150);
     Choose("drive.kml");
     Click(50, 57);  // Clear
     Click(50, 127); // Merge...
@@ -101,9 +90,9 @@ TEST_F(DriveOnXvfb, ALoadedLogIsSavedExportedClearedAndMergedBackWithTheOptionsK
     Click(190, 210);
     Click(108, 19);
     Click(190, 210);
-    // Ctrl+R turns the screen to landscape, where Exit stands at the right.
+    // Ctrl+R turns the screen to the landscape work area, where Exit stands at the right.
     EXPECT_EQ(Xdotool("key ctrl+r"), 0);
-    ASSERT_TRUE(WindowSized(640, 480));
+    ASSERT_TRUE(WindowSized(640, 376));
     Click(274, 62);
     EXPECT_EQ(Wait(quendal), 0) << ReadFile(dir / "quendal.txt");
 

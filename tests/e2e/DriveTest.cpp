@@ -44,8 +44,8 @@ protected:
     // drop-down list (opened upwards over the folder's entries), then Save.
     std::string SaveAs(const std::string& name, int type) const
     {
-        return "tap 50 160\ntype " + Path(name) + "\ntap 150 254\ntap 150 " + std::to_string(145 + 15 * type) +
-               "\ntap 136 303\nwait 100\n";
+        return "tap 50 150\ntype " + Path(name) + "\ntap 150 202\ntap 150 " + std::to_string(93 + 15 * type) +
+               "\ntap 136 251\nwait 100\n";
     }
 
     // Load or Merge of the Logs page: the path typed into the open dialog, taken with Return.
@@ -87,11 +87,11 @@ TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
               "screenshot " + Path("large.png") + "\ntap " + kOnThePage + "\nwait 1000\n";
     script += std::string("tap ") + kFirstRow + "\ntap " + kHistory + "\nwait 3000\nscreenshot " + Path("history.png") +
               "\n" + Dump("history.jsonl") + "tap " + kOnThePage + "\nwait 1000\n" + Dump("list.jsonl");
-    script += "screen 320x240\nwait 1000\n" + Dump("landscape.jsonl") + "screen 240x320\nwait 1000\n";
+    script += "screen 320x188\nwait 1000\n" + Dump("landscape.jsonl") + "screen 240x268\nwait 1000\n";
     // Options: a tap on the speed slider's right end (Fastest), the font slider dragged to 16, peers
     // hidden.
     script += std::string("tap ") + kOptionsTab + "\nwait 100\ntap 169 84\n" +
-              "down 110 112\nmove 140 112\nup 140 112\ntap 170 134\nwait 100\n" + Dump("options.jsonl") + "tap " +
+              "down 110 106\nmove 140 106\nup 140 106\ntap 170 125\nwait 100\n" + Dump("options.jsonl") + "tap " +
               kScannerTab + "\nwait 1000\n" + Dump("hidden.jsonl");
     // Suspended from 14.2 s to 24.2 s: the network that comes at 20 s waits for the resume.
     script += std::string("tap ") + kSuspend + "\nwait 10000\n" + Dump("suspended.jsonl") + "tap " + kSuspend +
@@ -134,7 +134,7 @@ TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
     EXPECT_EQ(Find(Windows("list.jsonl"), "id", "1018")["visible"], "true");
 
     const std::vector<DumpedWindow> landscape = Windows("landscape.jsonl");
-    EXPECT_EQ(Find(landscape, "template", "102")["rect"], "[0,0,320,240]");
+    EXPECT_EQ(Find(landscape, "template", "102")["rect"], "[0,0,320,188]");
     EXPECT_EQ(Find(landscape, "id", "1000")["rect"], "[244,51,304,73]");
 
     const std::vector<DumpedWindow> options = Windows("options.jsonl");
@@ -202,7 +202,7 @@ TEST_F(Drive, EachNewOpenNetworkChimesOnceUnlessTheSoundIsOff)
         {"sound off by default", "\"HidePeer\"=dword:00000001\n", "", ""},
         // Turned on from the Options page at 2 s: only the networks found after it chime.
         {"turned on at 2 s", "\"HidePeer\"=dword:00000001\n",
-         std::string("tap ") + kOptionsTab + "\nwait 100\ntap 70 152\ntap " + kScannerTab + "\n", "5250 157\n"},
+         std::string("tap ") + kOptionsTab + "\nwait 100\ntap 70 142\ntap " + kScannerTab + "\n", "5250 157\n"},
     };
     for (const Case& c : cases) {
         Write("registry.reg", std::string("[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n") + c.settings);

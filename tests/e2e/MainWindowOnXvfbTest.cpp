@@ -15,7 +15,9 @@ TEST_F(MainWindowOnXvfb, AClickOnExitEndsTheRunWithTheSettingsWritten)
 {
     const pid_t quendal = StartQuendal();
     ASSERT_TRUE(WindowShown());
-    // The Exit button's middle, (50, 210) on the screen, at the window's scale of 2.
+    // The handheld's work area, 240 x 268, at the window's scale of 2.
+    EXPECT_TRUE(WindowSized(480, 536));
+    // The Exit button's middle, (50, 210) on the screen.
     EXPECT_EQ(Xdotool("search --onlyvisible --name '^Quendal$' mousemove --window %1 100 420 click 1"), 0);
     EXPECT_EQ(Wait(quendal), 0);
     EXPECT_TRUE(fs::exists(dir / "registry.reg"));

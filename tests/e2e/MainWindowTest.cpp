@@ -29,7 +29,7 @@ protected:
 TEST_F(MainWindow, CoversTheWorkAreaAndMovesItsButtonsWhenTheScreenTurns)
 {
     ASSERT_EQ(Run("wait 100\nwindows " + Path("portrait.jsonl") + "\nscreenshot " + Path("portrait.png") +
-                  "\nscreen 320x240\nwait 100\nwindows " + Path("landscape.jsonl") + "\n"),
+                  "\nscreen 320x188\nwait 100\nwindows " + Path("landscape.jsonl") + "\n"),
               0)
         << ReadFile(dir / "stderr.txt");
     struct Case {
@@ -39,8 +39,8 @@ TEST_F(MainWindow, CoversTheWorkAreaAndMovesItsButtonsWhenTheScreenTurns)
         const char* suspend;
     };
     const Case cases[] = {
-        {"portrait.jsonl", "[0,0,240,320]", "[20,199,80,221]", "[160,199,220,221]"},
-        {"landscape.jsonl", "[0,0,320,240]", "[244,51,304,73]", "[244,136,304,158]"},
+        {"portrait.jsonl", "[0,0,240,268]", "[20,199,80,221]", "[160,199,220,221]"},
+        {"landscape.jsonl", "[0,0,320,188]", "[244,51,304,73]", "[244,136,304,158]"},
     };
     for (const Case& c : cases) {
         const std::vector<DumpedWindow> windows = Windows(c.dump);

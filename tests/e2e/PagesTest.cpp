@@ -18,8 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Rect = std::array<int, 4>;
-
 constexpr const char* kScannerTab = "tap 40 19\nwait 100\n";
 constexpr const char* kLogsTab = "tap 108 19\nwait 100\n";
 constexpr const char* kOptionsTab = "tap 172 19\nwait 100\n";
@@ -28,16 +26,6 @@ constexpr const char* kSuspend = "tap 190 215\nwait 100\n";
 std::string Quoted(const std::string& text)
 {
     return "\"" + text + "\"";
-}
-
-// A rectangle member of a dumped window, [left, top, right, bottom].
-Rect RectOf(const DumpedWindow& window, std::string_view key)
-{
-    Rect rect{};
-    std::istringstream in(window[key]);
-    char separator = 0;
-    in >> separator >> rect[0] >> separator >> rect[1] >> separator >> rect[2] >> separator >> rect[3];
-    return rect;
 }
 
 // Runs without a wireless adapter and on a fixed position unless a test gives the demo's files.

@@ -113,6 +113,8 @@ void CCustomButton::SetTexts(WStringView up, WStringView down)
 void CCustomButton::SetTextFont(HFONT font)
 {
     m_hFont = font;
+    // The window answers WM_GETFONT with the font its caption is drawn in, as any button does.
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
 void CCustomButton::PreSubclassWindow()

@@ -4,6 +4,7 @@
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Painting.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/controls/CWindowDump.h"
 #include "platform/win/controls/Controls.h"
 
 #include <algorithm>
@@ -743,6 +744,12 @@ std::string CListViewControl::DumpMembers() const
         if (i > 0)
             members += ',';
         members += std::to_string(m_columns[i].width);
+    }
+    members += "],\"headers\":[";
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (i > 0)
+            members += ',';
+        members += CWindowDump::Quoted(m_columns[i].text);
     }
     return members + "]";
 }

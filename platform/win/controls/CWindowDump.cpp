@@ -3,6 +3,7 @@
 #include "platform/base/Gcc12FalsePositives.h"
 #include "platform/sys/CodePage.h"
 #include "platform/win/CWindowSystem.h"
+#include "platform/win/MessageLoop.h"
 #include "platform/win/Window.h"
 #include "platform/win/controls/CControlWindow.h"
 
@@ -23,6 +24,18 @@ RECT ClientOnScreen(HWND hwnd)
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);
     return RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+}
+
+// The font the window draws its text with, as `,"font":["FACE",HEIGHT,WEIGHT]`; nothing for a window
+// that has none.
+std::string FontMember(HWND hwnd)
+{
+    auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    LOGFONTW logFont;
+    if (!font || GetObjectW(font, sizeof logFont, &logFont) != static_cast<int>(sizeof logFont))
+        return {};
+    return ",\"font\":[" + CWindowDump::Quoted(WStrFromBuffer(logFont.lfFaceName, LF_FACESIZE)) + "," +
+           std::to_string(logFont.lfHeight) + "," + std::to_string(logFont.lfWeight) + "]";
 }
 
 } // namespace
@@ -67,6 +80,7 @@ std::string CWindowDump::Line(HWND hwnd)
         ",\"template\":" + (record->dialogTemplate ? std::to_string(record->dialogTemplate) : std::string("null")) +
         ",\"text\":" + Quoted(record->text) + ",\"rect\":" + Rect(window) +
         ",\"client\":" + Rect(ClientOnScreen(hwnd)) + ",\"visible\":" + (IsWindowVisible(hwnd) ? "true" : "false");
+    line += FontMember(hwnd);
     if (const CControlWindow* control = CControlWindow::FromHandle(hwnd))
         line += control->DumpMembers();
     return line + "}\n";

@@ -62,7 +62,7 @@ TEST_F(CPlatformScreenTest, ExplainsWhatIsWrongWithTheOptions)
     };
     using F = CPlatformScreen::Failure;
     const Case cases[] = {
-        {"bad script line", headless(bad, ""), bad + ":2: x 240 is outside the 240x320 screen", F::File},
+        {"bad script line", headless(bad, ""), bad + ":2: x 240 is outside the 240x268 screen", F::File},
         {"missing script", headless(missing, ""), missing + ": No such file or directory", F::File},
         {"bad clock", headless("", "2024-02-30 10:00:00"),
          "--clock takes YYYY-MM-DD HH:MM:SS, not '2024-02-30 10:00:00'", F::Option},

@@ -26,7 +26,7 @@ std::string FileName(const std::shared_ptr<CFontFace>& face)
     return std::filesystem::path(face->File().path).filename().string();
 }
 
-TEST(CFontLibraryTest, FacesThatAreNotInstalledFallBackToDejaVuSansCondensed)
+TEST(CFontLibraryTest, FacesThatAreNotInstalledFallBackToLiberationSansNarrow)
 {
     struct Case {
         const char16_t* face;
@@ -34,19 +34,19 @@ TEST(CFontLibraryTest, FacesThatAreNotInstalledFallBackToDejaVuSansCondensed)
         const char* file;
     };
     const Case cases[] = {
-        {u"Tahoma", FW_NORMAL, "DejaVuSansCondensed.ttf"},
-        {u"Tahoma", FW_BOLD, "DejaVuSansCondensed-Bold.ttf"},
-        {u"Tahoma", FW_LIGHT, "DejaVuSansCondensed.ttf"},
-        {u"MS Shell Dlg", FW_NORMAL, "DejaVuSansCondensed.ttf"},
-        {u"", FW_NORMAL, "DejaVuSansCondensed.ttf"},
-        {u"No Such Face Anywhere", FW_SEMIBOLD, "DejaVuSansCondensed-Bold.ttf"},
+        {u"Tahoma", FW_NORMAL, "LiberationSansNarrow-Regular.ttf"},
+        {u"Tahoma", FW_BOLD, "LiberationSansNarrow-Bold.ttf"},
+        {u"Tahoma", FW_LIGHT, "LiberationSansNarrow-Regular.ttf"},
+        {u"MS Shell Dlg", FW_NORMAL, "LiberationSansNarrow-Regular.ttf"},
+        {u"", FW_NORMAL, "LiberationSansNarrow-Regular.ttf"},
+        {u"No Such Face Anywhere", FW_SEMIBOLD, "LiberationSansNarrow-Bold.ttf"},
         {u"DejaVu Serif", FW_NORMAL, "DejaVuSerif.ttf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const auto face = CFontLibrary::Instance().Realize(Face(c.face, 12, c.weight));
         ASSERT_NE(face, nullptr);
-        REQUIRE_MACHINE(std::u16string_view(c.face) != u"Tahoma" || FileName(face).rfind("DejaVu", 0) == 0,
+        REQUIRE_MACHINE(std::u16string_view(c.face) != u"Tahoma" || FileName(face).rfind("Liberation", 0) == 0,
                         "a real Tahoma is installed here, so the stand-in cannot be seen");
         EXPECT_EQ(FileName(face), c.file);
     }

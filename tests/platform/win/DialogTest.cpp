@@ -94,12 +94,13 @@ TEST_F(DialogTest, DialogUnitsBecomePixelsRoundedToTheNearestWithHalvesUp)
         int pixels;
     };
     const Case cases[] = {
-        {"x exact", 4, 6, 4, 6},           {"x half rounds up", 3, 6, 4, 5},  {"y below half", 122, 13, 8, 198},
-        {"y half rounds up", 4, 13, 8, 7}, {"y above half", 169, 13, 8, 275}, {"negative half away", -3, 6, 4, -5},
+        {"x exact", 4, 6, 4, 6},           {"x half rounds up", 3, 6, 4, 5},   {"y below half", 122, 13, 8, 198},
+        {"y half rounds up", 4, 13, 8, 7}, {"y above half", 169, 13, 8, 275},  {"negative half away", -3, 6, 4, -5},
+        {"y exact", 122, 12, 8, 183},      {"y half of 1.5", 169, 12, 8, 254},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DialogUnitsToPixels(c.units, c.base, c.divisor), c.pixels) << c.name;
-    EXPECT_EQ(DialogBaseUnits(u"MS Shell Dlg", 8), (SIZE{6, 13}));
+    EXPECT_EQ(DialogBaseUnits(u"MS Shell Dlg", 8), (SIZE{6, 12}));
 }
 
 TEST_F(DialogTest, TheFourTemplatesPlaceTheirControlsInPixels)
@@ -110,11 +111,11 @@ TEST_F(DialogTest, TheFourTemplatesPlaceTheirControlsInPixels)
         RECT pixels; // in the dialog's client pixels
     };
     const Case cases[] = {
-        {102, 0, {0, 0, 243, 275}},        {102, 1009, {5, 7, 238, 205}},     {102, 1000, {6, 229, 81, 252}},
-        {102, 1006, {164, 229, 238, 252}}, {148, 0, {0, 0, 218, 177}},        {148, 1018, {5, 5, 208, 129}},
-        {148, 1025, {8, 16, 209, 117}},    {148, 1021, {107, 128, 218, 141}}, {149, 0, {0, 0, 239, 228}},
-        {149, 1004, {87, 11, 192, 60}},    {149, 1016, {5, 130, 109, 146}},   {149, 1000, {177, 128, 204, 151}},
-        {150, 1035, {89, 5, 230, 146}},    {150, 1031, {95, 49, 226, 67}},
+        {102, 0, {0, 0, 243, 254}},        {102, 1009, {5, 6, 238, 189}},     {102, 1000, {6, 212, 81, 233}},
+        {102, 1006, {164, 212, 238, 233}}, {148, 0, {0, 0, 218, 164}},        {148, 1018, {5, 5, 208, 119}},
+        {148, 1025, {8, 15, 209, 108}},    {148, 1021, {107, 119, 218, 131}}, {149, 0, {0, 0, 239, 210}},
+        {149, 1004, {87, 11, 192, 56}},    {149, 1016, {5, 120, 109, 135}},   {149, 1000, {177, 119, 204, 140}},
+        {150, 1035, {89, 5, 230, 136}},    {150, 1031, {95, 45, 226, 62}},
     };
     for (const Case& c : cases) {
         HWND dialog = Page(c.dialog);

@@ -8,6 +8,7 @@
 #include "platform/win/controls/CommCtrl.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -196,30 +197,43 @@ TEST_F(CCustomTabCtrlTest, APenDownOnATabClicksThenSelectsWhenTheSelectionChange
 }
 
 // The strip scrolls one tab at a time and stops as soon as the tapped tab fits, or once it is the first
-// visible tab when it is wider than the room left beside the scroll buttons.
+// visible tab when it is wider than the room left beside the scroll buttons (47 pixels on the left).
 TEST_F(CCustomTabCtrlTest, TappingATabCutOffAtTheRightScrollsItIntoView)
 {
     struct Case {
         const char* name;
-        std::initializer_list<const char*> labels;
-        int firstVisible;
+        std::vector<const char*> labels;
+        bool fitsBeforeItIsFirst;
     };
     const Case cases[] = {
-        {"one step makes it fit", {"Network number one", "Two", "Network three", "Four", "Five"}, 1},
+        {"it fits after one step", {"Network number one", "Two", "Network three", "Four", "Five"}, true},
         {"it fits only as the first visible tab",
-         {"Network one", "Network two", "Network three", "Network four", "Network five", "Network six"},
-         2},
+         {"Network one", "Network two", "Network number three", "Network four", "Network five"},
+         false},
     };
     for (const Case& c : cases) {
         m_tabs = std::make_unique<CCustomTabCtrl>();
         Make();
-        AddTabs(c.labels);
+        for (const char* label : c.labels)
+            AddTabs({label});
         const int cut = m_tabs->HitTest(238, 12);
-        ASSERT_EQ(cut, 2) << c.name;
+        ASSERT_GE(cut, 1) << c.name;
         ASSERT_GT(m_tabs->GetItem(cut)->rcTab.right, 240) << c.name;
+        // The first tab that, scrolled to the left edge, leaves the tapped one ending within the strip.
+        int expected = cut;
+        for (int first = 1; first < cut; ++first) {
+            int right = 47;
+            for (int i = first; i <= cut; ++i)
+                right += LabelWidth(c.labels[i]) + 29;
+            if (right <= 240) {
+                expected = first;
+                break;
+            }
+        }
+        ASSERT_EQ(c.fitsBeforeItIsFirst, expected < cut) << c.name;
         Tap(238, 12);
         EXPECT_EQ(m_tabs->GetCurSel(), cut) << c.name;
-        EXPECT_EQ(FirstVisible(), c.firstVisible) << c.name;
+        EXPECT_EQ(FirstVisible(), expected) << c.name;
         EXPECT_LE(m_tabs->GetItem(cut)->rcTab.right, 240) << c.name;
     }
 }

@@ -120,8 +120,8 @@ TEST_F(COptionsDlgTest, TheLabelsSlidersAndAdapterListAreLaidOut)
     }
     // The template's top-left corners: 57,23 and 57,40 dialog units.
     EXPECT_EQ(ScreenRect(1010).left, 86);
-    EXPECT_EQ(ScreenRect(1010).top, 37);
-    EXPECT_EQ(ScreenRect(1011).top, 65);
+    EXPECT_EQ(ScreenRect(1010).top, 35);
+    EXPECT_EQ(ScreenRect(1011).top, 60);
 
     // The adapter list's height is six item heights, the field's included, so that its drop-down list
     // shows several adapters and not the single row that the template's height leaves.

@@ -247,7 +247,7 @@ TEST_F(CScannerDlgTest, TheListAndTheGraphFillThePageAsWideAsTheTabs)
     GetWindowRect(List(), &list);
     GetWindowRect(Graph(), &graph);
     EXPECT_EQ(list.Width(), kTabsWidth);
-    EXPECT_EQ(list.Height(), 124); // 76 dialog units
+    EXPECT_EQ(list.Height(), 114); // 76 dialog units
     EXPECT_EQ(graph, list);
     POINT origin{0, 0};
     ClientToScreen(*m_page, &origin);

@@ -6,6 +6,7 @@
 #include "platform/win/controls/CommCtrl.h"
 #include "platform/win/controls/MessageBox.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,7 +37,14 @@ TEST_F(CWindowDumpTest, EachWindowIsOneJsonLineAfterItsParent)
     column.pszText = const_cast<WCHAR*>(u"Name");
     SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
     column.cx = 45;
+    column.pszText = const_cast<WCHAR*>(u"Sig \"dBm\"");
     SendMessageW(list, LVM_INSERTCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+    LOGFONTW logFont{};
+    logFont.lfHeight = 12;
+    logFont.lfWeight = FW_BOLD;
+    std::copy_n(u"Tahoma", 6, logFont.lfFaceName);
+    HFONT font = CreateFontIndirectW(&logFont);
+    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageW(list, LVM_SETITEMCOUNT, 25, 0);
     SendMessageW(list, WM_VSCROLL, SB_LINEDOWN, 0);
     HWND hidden = Child(u"STATIC", u"", 0, RECT{0, 0, 5, 5}, 7);
@@ -57,7 +65,11 @@ TEST_F(CWindowDumpTest, EachWindowIsOneJsonLineAfterItsParent)
                             "\"client\":[10,50,70,72],\"visible\":true}");
     EXPECT_NE(lines[2].find("\"id\":1018"), std::string::npos);
     EXPECT_NE(lines[2].find(",\"rows\":25,\"top\":1,\"header\":"), std::string::npos) << lines[2];
-    EXPECT_NE(lines[2].find(",\"columns\":[60,45]}"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find(",\"font\":[\"Tahoma\",12,700],"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find(",\"columns\":[60,45],\"headers\":[\"Name\",\"Sig \\\"dBm\\\"\"]}"), std::string::npos)
+        << lines[2];
+    DestroyWindow(list);
+    DeleteObject(font);
     EXPECT_NE(lines[3].find("\"visible\":false"), std::string::npos) << lines[3];
 }
 
