@@ -124,7 +124,11 @@ int RunScan(const std::vector<std::string>& arguments)
         return CliFail(kExitUsage, args.Error());
     if (limits.ticks && limits.seconds)
         return CliFail(kExitUsage, "give --ticks or --seconds, not both");
+    if (logPath && RefuseOutput(*logPath))
+        return kExitFile;
 
+    if (std::string refusal; !CRunSequence::LockDataAndSettings(&refusal))
+        return CliFail(kExitFile, refusal);
     CRunSequence::LoadSettingsAndTexts();
     const WString adapter = CRunSequence::FirstAdapter(CRunSequence::WirelessAdapters());
     theSettings.SetString(Adapter, adapter);
@@ -147,8 +151,9 @@ int RunScan(const std::vector<std::string>& arguments)
     if (logPath) {
         if (theNetworkLog.RecordCount() == 0) {
             std::fprintf(stderr, "quendal-cli: no networks were seen; %s not written\n", logPath->c_str());
-        } else if (!theNetworkLog.SaveOrExport(FileNameToWide(*logPath), 1, true, false, true, true, true)) {
-            return CliFail(kExitFile, *logPath + ": cannot be written");
+        } else if (std::string problem;
+                   !theNetworkLog.SaveOrExport(FileNameToWide(*logPath), 1, true, false, true, true, true, &problem)) {
+            return CliWriteFailure(*logPath, problem);
         }
     }
     return settingsSaved ? kExitOk : kExitFile;
