@@ -46,7 +46,9 @@ std::string GpsState()
         return "GPS off";
     const GPS_POSITION& p = theGps.current;
     char text[96];
-    if (p.FixQuality == 0)
+    // The receiver may report a fix whose position is older than the poll takes: until a position has
+    // been accepted there is none to show, and that is no fix.
+    if (p.FixQuality == 0 || p.dblLatitude == 0.0)
         std::snprintf(text, sizeof text, "GPS no fix, %u satellites in view", p.dwSatellitesInView);
     else
         std::snprintf(text, sizeof text, "GPS fix %.6f %.6f, %u of %u satellites", p.dblLatitude, p.dblLongitude,
