@@ -84,8 +84,8 @@ CFileLock::Outcome CFileLock::TakeFile(const std::string& path)
             return Outcome::Unavailable;
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
             return Refuse(path, fd);
-        struct stat opened {
-        }, named{};
+        struct stat opened {};
+        struct stat named {};
         if (::fstat(fd, &opened) == 0 && ::stat(lockFile.c_str(), &named) == 0 && SameFile(opened, named)) {
             m_fd = fd;
             m_lockFile = lockFile;
