@@ -1,6 +1,8 @@
 #include "app/CRunSequence.h"
 
 #include "platform/base/AsciiCase.h"
+#include "platform/sys/CFileLock.h"
+#include "platform/sys/ProgramPath.h"
 #include "platform/sys/Registry.h"
 #include "settings/CAppSettings.h"
 #include "settings/CLanguageStrings.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -52,11 +55,34 @@ WString CRunSequence::FirstAdapter(const std::vector<WString>& names)
                              [](const WString& a, const WString& b) { return CompareIgnoringCase(a, b) < 0; });
 }
 
+bool CRunSequence::LockDataAndSettings(std::string* refusal)
+{
+    // Held until the process ends, past the final saves.
+    static CFileLock dataLock;
+    static CFileLock settingsLock;
+    if (dataLock.TakeFolder(DataDirectory()) == CFileLock::Outcome::HeldElsewhere) {
+        *refusal = dataLock.Refusal();
+        return false;
+    }
+    const std::string settings = PlatformRegistry().Path();
+    if (settings.empty())
+        return true;
+    // The settings folder is made now rather than at the first save, so that its lock can be taken.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(settings).parent_path(), ec);
+    if (settingsLock.TakeFile(settings) == CFileLock::Outcome::HeldElsewhere) {
+        *refusal = settingsLock.Refusal();
+        return false;
+    }
+    return true;
+}
+
 bool CRunSequence::SaveSettings()
 {
     if (theSettings.Save())
         return true;
-    std::fprintf(stderr, "%s: the settings cannot be saved (%s)\n", program_invocation_short_name,
-                 PlatformRegistry().Path().c_str());
+    const std::string& problem = PlatformRegistry().SaveProblem();
+    std::fprintf(stderr, "%s: the settings cannot be saved (%s%s%s)\n", program_invocation_short_name,
+                 PlatformRegistry().Path().c_str(), problem.empty() ? "" : ": ", problem.c_str());
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/base/WString.h"
 
+#include <string>
 #include <vector>
 
 class CRunSequence {
@@ -21,6 +22,11 @@ public:
     // The adapter a run scans when nobody chooses: the alphabetically first (ignoring case, as the
     // sorted adapter list orders them), or none.
     static WString FirstAdapter(const std::vector<WString>& names);
+
+    // Takes the locks a run holds until the process ends, on its data folder and on its settings file, so
+    // that a second program on either stops before it touches them. False, with "PATH is in use by NAME
+    // (process PID)" in refusal, when another program holds one.
+    static bool LockDataAndSettings(std::string* refusal);
 
     // The settings as they stand, into the registry. False, with one line on stderr, when they could
     // not be stored.

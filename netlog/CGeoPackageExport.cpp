@@ -6,6 +6,7 @@
 #include "platform/base/LittleEndian.h"
 #include "platform/db/CSqliteDatabase.h"
 #include "platform/db/CSqliteStatement.h"
+#include "platform/sys/CodePage.h"
 #include "wifi/WifiChannel.h"
 
 #include <algorithm>
@@ -108,6 +109,16 @@ struct Bounds {
     }
 };
 
+// A registry's text as the GPX and GeoJSON exports see it: a sequence that is not UTF-8 as U+FFFD, and
+// a NUL, which would cut the text short in many a reader, as U+FFFD too. An unknown vendor is "", not
+// NULL.
+std::string CleanText(std::string_view utf8)
+{
+    WString text = Utf8ToWide(utf8);
+    std::replace(text.begin(), text.end(), u'\0', u'\uFFFD');
+    return Utf8Text(text);
+}
+
 // GeoPackage's DATETIME: ISO 8601 in UTC with milliseconds, "2009-03-01T13:05:09.000Z".
 void BindTime(CSqliteStatement& row, int index, double oleDate, CUtcConverter& utc)
 {
@@ -137,7 +148,7 @@ void BindNetwork(CSqliteStatement& row, const CNetworkRecord& r, CVendorLookup& 
     row.Bind(7, int64_t(r.bestRssi));
     BindTime(row, 8, r.firstSeen, utc);
     BindTime(row, 9, r.lastSeen, utc);
-    row.BindText(10, vendors.Vendor(r.bssid));
+    row.BindText(10, CleanText(vendors.Vendor(r.bssid)));
 }
 
 bool InsertNetworks(CSqliteDatabase& db, const CNetworkLog& log, const ExportOptions& options, CVendorLookup& vendors,

@@ -141,13 +141,18 @@ bool AutosaveFolder(WString* folder)
 // autosave of a few dozen networks, gets a buffer of a few kilobytes instead of a megabyte.
 constexpr size_t kExportedBytesPerRecord = 512;
 
-bool WriteWhole(const std::string& target, size_t expectedBytes, const std::function<void(std::ostream&)>& write)
+bool WriteWhole(const std::string& target, size_t expectedBytes, const std::function<void(std::ostream&)>& write,
+                std::string* problem)
 {
     CAtomicFileWriter file(target, expectedBytes);
-    if (!file.IsOpen())
-        return false;
-    write(file.Stream());
-    return file.Commit();
+    if (file.IsOpen()) {
+        write(file.Stream());
+        if (file.Commit())
+            return true;
+    }
+    if (problem)
+        *problem = file.Problem();
+    return false;
 }
 
 // A failed autosave is the one loss the user would not notice otherwise: it gets one line on stderr. An
@@ -157,11 +162,12 @@ bool Autosave(const CNetworkLog& log, WStringView fileName)
     if (log.RecordCount() == 0)
         return false;
     WString folder;
+    std::string problem = "the program's folder cannot be found";
     const bool saved = AutosaveFolder(&folder) &&
-                       log.SaveOrExport(folder + u"/" + WString(fileName), 1, true, false, true, true, true);
+                       log.SaveOrExport(folder + u"/" + WString(fileName), 1, true, false, true, true, true, &problem);
     if (!saved)
-        std::fprintf(stderr, "%s: the autosave %s cannot be written\n", program_invocation_short_name,
-                     WideToFileName(folder + u"/" + WString(fileName)).c_str());
+        std::fprintf(stderr, "%s: the autosave %s cannot be written: %s\n", program_invocation_short_name,
+                     WideToFileName(folder + u"/" + WString(fileName)).c_str(), problem.c_str());
     return saved;
 }
 
@@ -508,15 +514,16 @@ void CNetworkLog::Clear()
 }
 
 bool CNetworkLog::SaveOrExport(WStringView path, int filterIndex, bool fullName, bool shiftIdentical, bool exportOpen,
-                               bool exportWep, bool exportWpa) const
+                               bool exportWep, bool exportWpa, std::string* problem) const
 {
     const std::optional<ExportFormat> format = SaveDialogFormat(path, filterIndex);
     if (!format)
         return false;
-    return ExportAs(path, *format, ExportOptions{fullName, shiftIdentical, exportOpen, exportWep, exportWpa});
+    return ExportAs(path, *format, ExportOptions{fullName, shiftIdentical, exportOpen, exportWep, exportWpa}, problem);
 }
 
-bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOptions& options) const
+bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOptions& options,
+                           std::string* problem) const
 {
     if (m_records.empty())
         return false;
@@ -554,11 +561,15 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
     case ExportFormat::GeoPackage: {
         // The database is built in memory and its bytes go through the same safe writer.
         std::string bytes, error;
-        return CGeoPackageExport::BuildGeoPackage(*this, options, CVendorLookup::Installed(), &bytes, &error) &&
-               CAtomicFileWriter::WriteFile(WideToFileName(path), bytes);
+        if (!CGeoPackageExport::BuildGeoPackage(*this, options, CVendorLookup::Installed(), &bytes, &error)) {
+            if (problem)
+                *problem = error;
+            return false;
+        }
+        return CAtomicFileWriter::WriteFile(WideToFileName(path), bytes, problem);
     }
     }
-    return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write);
+    return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write, problem);
 }
 
 void CNetworkLog::WriteLogFile(std::ostream& out) const

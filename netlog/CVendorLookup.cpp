@@ -1,11 +1,13 @@
 #include "netlog/CVendorLookup.h"
 
 #include "platform/base/HexDigit.h"
+#include "platform/sys/RegularFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,50 +38,134 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(start, text.find_last_not_of(" \t") - start + 1);
 }
 
-// Splits CSV text (RFC 4180: fields in double quotes may hold commas, quotes doubled, and line breaks)
-// into rows of fields, calling row(fields) for each.
-template <typename Row> void ForEachCsvRow(std::string_view text, Row&& row)
-{
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c != '"')
-                fields.back() += c;
-            else if (i + 1 < text.size() && text[i + 1] == '"')
-                fields.back() += text[++i];
+// A registry row has four fields; a fifth is kept only to mark a row with too many. No field of a
+// registry comes near the byte bound.
+constexpr size_t kMaxFields = 5;
+constexpr size_t kMaxFieldBytes = 1024;
+
+// Reads CSV (RFC 4180: fields in double quotes may hold commas, quotes doubled, and line breaks) a chunk
+// at a time and hands over each row. A row keeps at most kMaxFields fields of at most kMaxFieldBytes:
+// whatever lies beyond marks the row as overlong and is not kept, so that a file of nothing but commas
+// costs no more memory than a file of rows.
+class CsvRowReader {
+public:
+    // row(fields, overlong) for each row complete in the bytes fed so far.
+    template <typename Row> void Feed(std::string_view bytes, Row&& row)
+    {
+        for (const char c : bytes)
+            Take(c, row);
+    }
+
+    // row for the last row when the text does not end in a line break.
+    template <typename Row> void Finish(Row&& row)
+    {
+        if (m_fields.size() > 1 || !m_fields[0].empty())
+            row(m_fields, m_overlong);
+        StartRow();
+    }
+
+private:
+    enum class State { Plain, Quoted, QuoteInQuoted };
+
+    template <typename Row> void Take(char c, Row&& row)
+    {
+        if (m_state == State::Quoted) {
+            if (c == '"')
+                m_state = State::QuoteInQuoted;
             else
-                quoted = false;
-        } else if (c == '"') {
-            quoted = true;
+                Append(c);
+            return;
+        }
+        if (m_state == State::QuoteInQuoted) {
+            m_state = c == '"' ? State::Quoted : State::Plain;
+            if (c == '"') {
+                Append(c);
+                return;
+            }
+        }
+        if (c == '"') {
+            m_state = State::Quoted;
         } else if (c == ',') {
-            fields.emplace_back();
+            NextField();
         } else if (c == '\n') {
-            row(fields);
-            fields.assign(1, std::string());
+            row(m_fields, m_overlong);
+            StartRow();
         } else if (c != '\r') {
-            fields.back() += c;
+            Append(c);
         }
     }
-    if (fields.size() > 1 || !fields[0].empty())
-        row(fields);
+
+    void Append(char c)
+    {
+        if (m_fields.back().size() < kMaxFieldBytes)
+            m_fields.back() += c;
+        else
+            m_overlong = true;
+    }
+
+    void NextField()
+    {
+        if (m_fields.size() < kMaxFields)
+            m_fields.emplace_back();
+        else
+            m_overlong = true;
+    }
+
+    void StartRow()
+    {
+        m_fields.assign(1, std::string());
+        m_overlong = false;
+        m_state = State::Plain;
+    }
+
+    std::vector<std::string> m_fields{std::string()};
+    bool m_overlong = false;
+    State m_state = State::Plain;
+};
+
+// Why a registry file cannot be read, after "PATH (": no regular file, too large, unreadable.
+std::string ReadProblem(FileReadStatus status, int systemError)
+{
+    switch (status) {
+    case FileReadStatus::Missing:
+        return "no such file";
+    case FileReadStatus::TooLarge:
+        return "too large for a registry";
+    default:
+        return FileReadProblem(status, kMaxFileBytes, systemError);
+    }
 }
 
-// The whole file into *text; the reason when it cannot be had: no regular file, too large, or unreadable.
-const char* ReadRegistryFile(const std::string& path, std::string* text)
+// Feeds the whole file at path to reader, a chunk at a time; the reason when it cannot be read.
+template <typename Row> std::string ReadRegistryFile(const std::string& path, CsvRowReader* reader, Row&& row)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::filesystem::exists(path, error) ? "not a regular file" : "no such file";
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxFileBytes)
-        return error ? "cannot be read" : "too large for a registry";
-    std::ifstream in(path, std::ios::binary);
-    text->resize(static_cast<size_t>(size));
-    if (!in.read(text->data(), static_cast<std::streamsize>(size)))
-        return "cannot be read";
-    return nullptr;
+    FileReadStatus status;
+    const int fd = OpenRegularFile(path, &status);
+    if (fd < 0)
+        return ReadProblem(status, errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || static_cast<uintmax_t>(info.st_size) > kMaxFileBytes) {
+        const int error = errno;
+        ::close(fd);
+        return ReadProblem(info.st_size > 0 ? FileReadStatus::TooLarge : FileReadStatus::Failed, error);
+    }
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            return ReadProblem(FileReadStatus::Failed, error);
+        }
+        if (got == 0)
+            break;
+        reader->Feed(std::string_view(chunk, static_cast<size_t>(got)), row);
+    }
+    ::close(fd);
+    reader->Finish(row);
+    return {};
 }
 
 } // namespace
@@ -134,21 +220,25 @@ void CVendorLookup::Load()
 void CVendorLookup::LoadRegistry(Registry* registry, std::vector<std::string>* problems)
 {
     const std::string path = m_folder + "/" + registry->file;
-    std::string text;
-    if (const char* failure = ReadRegistryFile(path, &text)) {
-        problems->push_back(path + " (" + failure + ")");
-        return;
-    }
     size_t rows = 0, bad = 0;
-    ForEachCsvRow(text, [&](const std::vector<std::string>& fields) {
-        if (rows++ == 0)
-            bad += fields.size() >= 4 && fields[0] + "," + fields[1] + "," + fields[2] + "," + fields[3] == kHeader ? 0
-                                                                                                                    : 1;
-        else
-            bad += AddRow(registry, fields) ? 0 : 1;
-    });
+    CsvRowReader reader;
+    const std::string failure =
+        ReadRegistryFile(path, &reader, [&](const std::vector<std::string>& fields, bool overlong) {
+            if (rows++ == 0)
+                bad += !overlong && fields.size() >= 4 &&
+                               fields[0] + "," + fields[1] + "," + fields[2] + "," + fields[3] == kHeader
+                           ? 0
+                           : 1;
+            else
+                bad += !overlong && AddRow(registry, fields) ? 0 : 1;
+        });
     std::sort(registry->prefixes.begin(), registry->prefixes.end());
-    if (bad > 0)
+    // A registry without a single row names nothing, as a missing one does, and is told as such.
+    if (!failure.empty())
+        problems->push_back(path + " (" + failure + ")");
+    else if (registry->prefixes.empty())
+        problems->push_back(path + " (holds no registry rows)");
+    else if (bad > 0)
         problems->push_back(path + " (" + std::to_string(bad) + " of its " + std::to_string(rows) +
                             " lines are not registry rows)");
 }

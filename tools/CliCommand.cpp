@@ -1,5 +1,7 @@
 #include "tools/CliCommand.h"
 
+#include "platform/sys/CAtomicFileWriter.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -40,4 +42,18 @@ int CliFail(int code, const std::string& message)
 {
     std::fprintf(stderr, "quendal-cli: %s\n", message.c_str());
     return code;
+}
+
+bool RefuseOutput(const std::string& path)
+{
+    const std::string problem = CAtomicFileWriter::TargetProblem(path);
+    if (problem.empty())
+        return false;
+    CliFail(kExitFile, path + ": " + problem);
+    return true;
+}
+
+int CliWriteFailure(const std::string& path, const std::string& problem)
+{
+    return CliFail(kExitFile, path + ": cannot be written" + (problem.empty() ? "" : ": " + problem));
 }

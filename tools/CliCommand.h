@@ -28,3 +28,11 @@ public:
 
 // Prints "quendal-cli: message" to stderr and returns code, for one-line error exits.
 int CliFail(int code, const std::string& message);
+
+// An output that stands there and is no file a save may replace (a folder, a FIFO, a device such as
+// /dev/full) is refused before anything is read or written: true, with "PATH: reason" told, when it is.
+bool RefuseOutput(const std::string& path);
+
+// The failure of a save to path, with the system's reason: "PATH: cannot be written: No space left on
+// device"; returns kExitFile.
+int CliWriteFailure(const std::string& path, const std::string& problem);

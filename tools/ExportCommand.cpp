@@ -101,6 +101,8 @@ int RunExport(const std::vector<std::string>& arguments)
                                        " is written only to a file name ending in " + WideToUtf8(extension));
     if (input.find(".qdl") == std::string::npos)
         return CliFail(kExitUsage, input + ": the log to export must be a .qdl file");
+    if (RefuseOutput(output))
+        return kExitFile;
 
     const bool announce = Large(input);
     if (announce)
@@ -117,8 +119,9 @@ int RunExport(const std::vector<std::string>& arguments)
     if (announce)
         std::fprintf(stderr, "quendal-cli: writing %s\n", output.c_str());
     const ExportOptions options{!shortNames, shift, !noOpen, !noWep, !noWpa};
-    if (!theNetworkLog.ExportAs(outputPath, *format, options))
-        return CliFail(kExitFile, output + ": cannot be written (missing folder, no permission, or disk full)");
+    std::string problem;
+    if (!theNetworkLog.ExportAs(outputPath, *format, options, &problem))
+        return CliWriteFailure(output, problem);
     if ((format == ExportFormat::Gpx || format == ExportFormat::GeoJson || format == ExportFormat::GeoPackage) &&
         !CVendorLookup::Installed().Warning().empty())
         std::fprintf(stderr, "quendal-cli: warning: %s\n", CVendorLookup::Installed().Warning().c_str());

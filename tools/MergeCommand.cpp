@@ -4,6 +4,7 @@
 #include "netlog/CMergeInput.h"
 #include "netlog/CNetworkLog.h"
 #include "platform/base/COptionParser.h"
+#include "platform/sys/CFileLock.h"
 #include "platform/sys/CodePage.h"
 #include "tools/CliCommand.h"
 #include "tools/CliLogFile.h"
@@ -55,6 +56,13 @@ int RunMerge(const std::vector<std::string>& arguments)
     const std::string output = files[0];
     const std::vector<std::string> inputs(files.begin() + 1, files.end());
     const bool announce = TotalSize(inputs) > kAnnouncedBytes;
+    if (RefuseOutput(output))
+        return kExitFile;
+    // Held from the first read to the rename: a second merge into the same log would otherwise read it
+    // before this one's result lands, and its own result would then undo this one's.
+    CFileLock outputLock;
+    if (outputLock.TakeFile(output) == CFileLock::Outcome::HeldElsewhere)
+        return CliFail(kExitFile, outputLock.Refusal());
 
     theNetworkLog.Clear();
     for (size_t i = 0; i < inputs.size(); ++i) {
@@ -78,8 +86,9 @@ int RunMerge(const std::vector<std::string>& arguments)
     }
     if (announce)
         std::fprintf(stderr, "quendal-cli: writing %s\n", output.c_str());
-    if (!theNetworkLog.SaveOrExport(FileNameToWide(output), 1, true, false, true, true, true))
-        return CliFail(kExitFile, output + ": cannot be written (missing folder, no permission, or disk full)");
+    std::string problem;
+    if (!theNetworkLog.SaveOrExport(FileNameToWide(output), 1, true, false, true, true, true, &problem))
+        return CliWriteFailure(output, problem);
     return kExitOk;
 }
 

@@ -46,7 +46,9 @@ std::string GpsState()
         return "GPS off";
     const GPS_POSITION& p = theGps.current;
     char text[96];
-    if (p.FixQuality == 0)
+    // The receiver may report a fix whose position is older than the poll takes: until a position has
+    // been accepted there is none to show, and that is no fix.
+    if (p.FixQuality == 0 || p.dblLatitude == 0.0)
         std::snprintf(text, sizeof text, "GPS no fix, %u satellites in view", p.dwSatellitesInView);
     else
         std::snprintf(text, sizeof text, "GPS fix %.6f %.6f, %u of %u satellites", p.dblLatitude, p.dblLongitude,
@@ -124,7 +126,11 @@ int RunScan(const std::vector<std::string>& arguments)
         return CliFail(kExitUsage, args.Error());
     if (limits.ticks && limits.seconds)
         return CliFail(kExitUsage, "give --ticks or --seconds, not both");
+    if (logPath && RefuseOutput(*logPath))
+        return kExitFile;
 
+    if (std::string refusal; !CRunSequence::LockDataAndSettings(&refusal))
+        return CliFail(kExitFile, refusal);
     CRunSequence::LoadSettingsAndTexts();
     const WString adapter = CRunSequence::FirstAdapter(CRunSequence::WirelessAdapters());
     theSettings.SetString(Adapter, adapter);
@@ -147,8 +153,9 @@ int RunScan(const std::vector<std::string>& arguments)
     if (logPath) {
         if (theNetworkLog.RecordCount() == 0) {
             std::fprintf(stderr, "quendal-cli: no networks were seen; %s not written\n", logPath->c_str());
-        } else if (!theNetworkLog.SaveOrExport(FileNameToWide(*logPath), 1, true, false, true, true, true)) {
-            return CliFail(kExitFile, *logPath + ": cannot be written");
+        } else if (std::string problem;
+                   !theNetworkLog.SaveOrExport(FileNameToWide(*logPath), 1, true, false, true, true, true, &problem)) {
+            return CliWriteFailure(*logPath, problem);
         }
     }
     return settingsSaved ? kExitOk : kExitFile;

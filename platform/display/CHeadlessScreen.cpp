@@ -129,20 +129,22 @@ void CHeadlessScreen::Resize(int width, int height)
 
 void CHeadlessScreen::TakeScreenshot(const ScriptStep& step)
 {
-    if (!CPngCodec::WriteFile(m_shown, step.path))
-        ReportFailure(step, "screenshot");
+    std::string problem;
+    if (!CPngCodec::WriteFile(m_shown, step.path, &problem))
+        ReportFailure(step, "screenshot", problem);
 }
 
 void CHeadlessScreen::WriteReport(const ScriptStep& step, const char* what, const std::string& text)
 {
-    if (!CAtomicFileWriter::WriteFile(step.path, text))
-        ReportFailure(step, what);
+    std::string problem;
+    if (!CAtomicFileWriter::WriteFile(step.path, text, &problem))
+        ReportFailure(step, what, problem);
 }
 
-void CHeadlessScreen::ReportFailure(const ScriptStep& step, const char* what)
+void CHeadlessScreen::ReportFailure(const ScriptStep& step, const char* what, const std::string& problem)
 {
-    std::string failure =
-        m_script.FileName() + ":" + std::to_string(step.line) + ": cannot write " + what + " " + step.path;
+    std::string failure = m_script.FileName() + ":" + std::to_string(step.line) + ": cannot write " + what + " " +
+                          step.path + (problem.empty() ? "" : ": " + problem);
     std::fprintf(stderr, "%s\n", failure.c_str());
     m_writeFailures.push_back(std::move(failure));
 }

@@ -28,8 +28,8 @@ public:
     const CSurface& Shown() const { return m_shown; }
     const CRecordingSound& RecordedSound() const { return m_sound; }
 
-    // "FILE:LINE: reason" for each screenshot, window dump or sound list that could not be written;
-    // each is also told on stderr.
+    // "FILE:LINE: cannot write screenshot NAME: reason" for each screenshot, window dump or sound list
+    // that could not be written; each is also told on stderr.
     const std::vector<std::string>& WriteFailures() const { return m_writeFailures; }
 
 private:
@@ -39,7 +39,7 @@ private:
     void Resize(int width, int height);
     void TakeScreenshot(const ScriptStep& step);
     void WriteReport(const ScriptStep& step, const char* what, const std::string& text);
-    void ReportFailure(const ScriptStep& step, const char* what);
+    void ReportFailure(const ScriptStep& step, const char* what, const std::string& problem);
     // One line per sound played so far: the tick it started at and its resource id.
     std::string SoundLines() const;
 

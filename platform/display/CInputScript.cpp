@@ -2,7 +2,9 @@
 
 #include "platform/base/AsciiCase.h"
 #include "platform/base/VirtualKeys.h"
+#include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/MessageText.h"
 #include "platform/sys/RegularFile.h"
 
 #include <algorithm>
@@ -121,7 +123,7 @@ public:
             return ParseReport(ScriptStep::Kind::Sounds, command, rest);
         if (command == "close")
             return ParseClose(rest);
-        return Fail("unknown command '" + std::string(command) + "'");
+        return Fail("unknown command " + QuoteForMessage(command));
     }
 
 private:
@@ -138,8 +140,8 @@ private:
         if (!TakeWords(rest, 1, &word))
             return Fail("wait takes one number of milliseconds");
         if (!ParseNumber(word, CInputScript::kMaxWaitMs, &ms))
-            return Fail("wait takes milliseconds from 0 to " + std::to_string(CInputScript::kMaxWaitMs) + ", not '" +
-                        std::string(word) + "'");
+            return Fail("wait takes milliseconds from 0 to " + std::to_string(CInputScript::kMaxWaitMs) + ", not " +
+                        QuoteForMessage(word));
         m_step->kind = ScriptStep::Kind::Wait;
         m_step->ms = static_cast<uint32_t>(ms);
         return true;
@@ -149,7 +151,7 @@ private:
     {
         uint64_t v = 0;
         if (!ParseNumber(word, UINT32_MAX, &v))
-            return Fail(std::string(1, axis) + " must be a whole number of pixels, not '" + std::string(word) + "'");
+            return Fail(std::string(1, axis) + " must be a whole number of pixels, not " + QuoteForMessage(word));
         if (v >= static_cast<uint64_t>(limit))
             return Fail(std::string(1, axis) + " " + std::string(word) + " is outside the " +
                         std::to_string(m_screen->cx) + "x" + std::to_string(m_screen->cy) + " screen");
@@ -173,7 +175,7 @@ private:
         if (!TakeWords(rest, 1, &name))
             return Fail("key takes one key name");
         if (!CInputScript::KeyFromName(name, &m_step->key))
-            return Fail("unknown key '" + std::string(name) + "'");
+            return Fail("unknown key " + QuoteForMessage(name));
         m_step->kind = ScriptStep::Kind::Key;
         return true;
     }
@@ -207,7 +209,7 @@ private:
         if (x == std::string_view::npos || !ParseNumber(word.substr(0, x), kMaxScreenSide, &w) ||
             !ParseNumber(word.substr(x + 1), kMaxScreenSide, &h) || w < kMinScreenSide || h < kMinScreenSide)
             return Fail("screen takes WIDTHxHEIGHT with sides from " + std::to_string(kMinScreenSide) + " to " +
-                        std::to_string(kMaxScreenSide) + ", not '" + std::string(word) + "'");
+                        std::to_string(kMaxScreenSide) + ", not " + QuoteForMessage(word));
         m_step->kind = ScriptStep::Kind::Screen;
         m_step->x = static_cast<int>(w);
         m_step->y = static_cast<int>(h);
@@ -325,5 +327,22 @@ bool CInputScript::Load(const std::string& path, SIZE screenSize, std::string* e
         *error = path + ": " + FileReadProblem(status, kMaxFileBytes, errno);
         return false;
     }
-    return Parse(text, path, screenSize, error);
+    return Parse(text, path, screenSize, error) && CheckOutputs(error);
+}
+
+// A file the script writes that stands there as no regular file (a FIFO, a device such as /dev/full, a
+// folder) is refused with the script, before the run starts, rather than replaced when its line comes.
+bool CInputScript::CheckOutputs(std::string* error)
+{
+    for (const ScriptStep& step : m_steps) {
+        if (step.path.empty())
+            continue;
+        const std::string problem = CAtomicFileWriter::TargetProblem(step.path);
+        if (problem.empty())
+            continue;
+        *error = m_fileName + ":" + std::to_string(step.line) + ": " + QuoteForMessage(step.path) + ": " + problem;
+        m_steps.clear();
+        return false;
+    }
+    return true;
 }

@@ -31,7 +31,8 @@ public:
     static constexpr uint32_t kMaxWaitMs = 24u * 60 * 60 * 1000;
 
     // Reads the script in path for a screen that starts at screenSize. False with "FILE:LINE: reason"
-    // (or "FILE: reason" when the file cannot be read) in error; the script is then left empty.
+    // (or "FILE: reason" when the file cannot be read) in error; the script is then left empty. A line
+    // that would write over something that is no regular file (a FIFO, a device) is refused as well.
     bool Load(const std::string& path, SIZE screenSize, std::string* error);
 
     // The same from text already in memory; fileName is used in messages only.
@@ -44,6 +45,8 @@ public:
     static bool KeyFromName(std::string_view name, uint32_t* key);
 
 private:
+    bool CheckOutputs(std::string* error);
+
     std::vector<ScriptStep> m_steps;
     std::string m_fileName;
 };

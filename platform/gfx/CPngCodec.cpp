@@ -124,13 +124,16 @@ bool CPngCodec::Encode(const CSurface& surface, std::vector<uint8_t>* bytes)
     return EncodeRows(rows, width, height, bytes);
 }
 
-bool CPngCodec::WriteFile(const CSurface& surface, const std::string& path)
+bool CPngCodec::WriteFile(const CSurface& surface, const std::string& path, std::string* problem)
 {
     std::vector<uint8_t> bytes;
-    if (!Encode(surface, &bytes))
+    if (!Encode(surface, &bytes)) {
+        if (problem)
+            *problem = "the picture cannot be encoded";
         return false;
-    return CAtomicFileWriter::WriteFile(path,
-                                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    return CAtomicFileWriter::WriteFile(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), problem);
 }
 
 bool CPngCodec::Decode(std::span<const uint8_t> bytes, CSurface* surface)

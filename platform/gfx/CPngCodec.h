@@ -11,7 +11,7 @@
 // the target only when every byte is on the disk, so a failed screenshot never leaves half a file.
 class CPngCodec {
 public:
-    static bool WriteFile(const CSurface& surface, const std::string& path);
+    static bool WriteFile(const CSurface& surface, const std::string& path, std::string* problem = nullptr);
     static bool Encode(const CSurface& surface, std::vector<uint8_t>* bytes);
 
     // Reads an 8-bit RGB or RGBA PNG (any colour type libpng can expand to it); false, and the surface

@@ -5,13 +5,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <streambuf>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-// An output buffer over a file descriptor that remembers whether any write failed.
+// An output buffer over a file descriptor that remembers whether any write failed, and why.
 class CAtomicFileWriter::CFdStreamBuf final : public std::streambuf {
 public:
     // The buffer is left uninitialised: every byte of it is written before it is drained.
@@ -22,19 +23,21 @@ public:
     ~CFdStreamBuf() override { Close(); }
 
     bool Failed() const { return m_failed; }
+    // The system's error of the first failure.
+    int Error() const { return m_error; }
 
     bool FlushAndSync()
     {
         if (sync() != 0)
             return false;
-        return m_fd >= 0 && ::fsync(m_fd) == 0;
+        return m_fd >= 0 && (::fsync(m_fd) == 0 || Fail(errno));
     }
 
     bool Close()
     {
         if (m_fd < 0)
             return true;
-        bool ok = ::close(m_fd) == 0;
+        bool ok = ::close(m_fd) == 0 || Fail(errno);
         m_fd = -1;
         return ok;
     }
@@ -63,7 +66,8 @@ private:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
-                m_failed = true;
+                // A write that takes nothing and says no error is a full disk in all but name.
+                Fail(n < 0 ? errno : ENOSPC);
                 break;
             }
             p += n;
@@ -75,10 +79,19 @@ private:
 
     void ResetBuffer() { setp(m_buffer.get(), m_buffer.get() + m_bufferSize); }
 
+    bool Fail(int error)
+    {
+        if (!m_failed)
+            m_error = error;
+        m_failed = true;
+        return false;
+    }
+
     int m_fd;
     std::unique_ptr<char[]> m_buffer;
     size_t m_bufferSize;
     bool m_failed = false;
+    int m_error = 0;
 };
 
 namespace {
@@ -101,21 +114,31 @@ std::string FolderOf(const std::string& path)
 }
 
 // The file a save replaces: a symbolic link is followed to the file it names, so that the link stays
-// and the file behind it gets the new content. A dangling link names the file to create.
-std::string FollowLinks(std::string path)
+// and the file behind it gets the new content. A dangling link names the file to create. False for a
+// chain of links too long to be anything but a loop: renaming over its last link would break it.
+bool FollowLinks(std::string* path)
 {
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return path;
+        if (::lstat(path->c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
         std::vector<char> link(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
-        ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        ssize_t length = ::readlink(path->c_str(), link.data(), link.size());
         if (length < 0 || static_cast<size_t>(length) >= link.size())
-            return path;
+            return true;
         std::string named(link.data(), static_cast<size_t>(length));
-        path = named.starts_with('/') || path.find('/') == std::string::npos ? named : FolderOf(path) + "/" + named;
+        *path = named.starts_with('/') || path->find('/') == std::string::npos ? named : FolderOf(*path) + "/" + named;
     }
-    return path;
+    return false;
+}
+
+// Why the file a save would replace (links followed) cannot be replaced; empty when it can.
+std::string ProblemOfFollowed(const std::string& target)
+{
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))
+        return {};
+    return S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
 }
 
 // The temporary file sits in the target's folder, so the rename stays on one file system, and has a
@@ -132,12 +155,15 @@ int CreateTemporaryFile(const std::string& folder, std::string* path)
 }
 
 // A file that is replaced keeps its permissions (a log is a location history and may be private); a new
-// one gets the umask's, which the creation above applied.
-bool KeepModeOf(const std::string& target, int fd)
+// one gets modeIfNew when the caller knows better, else the umask's, which the creation above applied.
+bool KeepModeOf(const std::string& target, int fd, int modeIfNew)
 {
     struct stat info {};
-    if (::stat(target.c_str(), &info) != 0)
-        return errno == ENOENT;
+    if (::stat(target.c_str(), &info) != 0) {
+        if (errno != ENOENT)
+            return false;
+        return modeIfNew < 0 || ::fchmod(fd, static_cast<mode_t>(modeIfNew) & 07777) == 0;
+    }
     return ::fchmod(fd, info.st_mode & 07777) == 0;
 }
 
@@ -155,11 +181,21 @@ bool SyncFolder(const std::string& folder)
 
 } // namespace
 
-CAtomicFileWriter::CAtomicFileWriter(std::string targetPath, size_t expectedBytes)
-    : m_target(FollowLinks(std::move(targetPath)))
+CAtomicFileWriter::CAtomicFileWriter(std::string targetPath, size_t expectedBytes, int modeIfNew)
+    : m_target(std::move(targetPath))
 {
-    int fd = CreateTemporaryFile(FolderOf(m_target), &m_tempPath);
-    if (fd >= 0 && !KeepModeOf(m_target, fd)) {
+    int fd = -1;
+    if (!FollowLinks(&m_target))
+        m_problem = std::strerror(ELOOP);
+    else
+        m_problem = ProblemOfFollowed(m_target);
+    if (m_problem.empty()) {
+        fd = CreateTemporaryFile(FolderOf(m_target), &m_tempPath);
+        if (fd < 0)
+            m_problem = std::strerror(errno);
+    }
+    if (fd >= 0 && !KeepModeOf(m_target, fd, modeIfNew)) {
+        m_problem = std::strerror(errno);
         ::close(fd);
         ::unlink(m_tempPath.c_str());
         fd = -1;
@@ -197,12 +233,20 @@ bool CAtomicFileWriter::Commit()
     m_stream->flush();
     bool ok = m_stream->good() && !m_buf->Failed() && m_buf->FlushAndSync();
     ok = m_buf->Close() && ok;
-    if (!ok || std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
-        Discard();
-        return false;
-    }
+    if (!ok)
+        return Fail(m_buf->Error() != 0 ? m_buf->Error() : EIO);
+    if (std::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
+        return Fail(errno);
     m_committed = true;
-    return SyncFolder(FolderOf(m_target));
+    return SyncFolder(FolderOf(m_target)) || Fail(errno);
+}
+
+bool CAtomicFileWriter::Fail(int systemError)
+{
+    m_problem = std::strerror(systemError);
+    if (!m_committed)
+        Discard();
+    return false;
 }
 
 void CAtomicFileWriter::Discard()
@@ -214,9 +258,21 @@ void CAtomicFileWriter::Discard()
     m_tempPath.clear();
 }
 
-bool CAtomicFileWriter::WriteFile(const std::string& targetPath, std::string_view bytes)
+bool CAtomicFileWriter::WriteFile(const std::string& targetPath, std::string_view bytes, std::string* problem,
+                                  int modeIfNew)
 {
-    CAtomicFileWriter writer(targetPath, bytes.size());
+    CAtomicFileWriter writer(targetPath, bytes.size(), modeIfNew);
     writer.Stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return writer.Commit();
+    const bool written = writer.Commit();
+    if (problem)
+        *problem = writer.Problem();
+    return written;
+}
+
+std::string CAtomicFileWriter::TargetProblem(const std::string& targetPath)
+{
+    std::string target = targetPath;
+    if (!FollowLinks(&target))
+        return std::strerror(ELOOP);
+    return ProblemOfFollowed(target);
 }

@@ -9,12 +9,16 @@
 // in the target's folder, and only Commit, after every byte has been written and flushed to the disk,
 // renames it over the target and syncs the folder. A writer destroyed without a successful Commit
 // removes its temporary file and leaves the target untouched. A target that is a symbolic link is
-// written through to the file it names, and a replaced file keeps its permissions.
+// written through to the file it names, and a replaced file keeps its permissions. A target that is no
+// regular file (a folder, a FIFO, a device such as /dev/full) is never replaced: nothing is written.
 class CAtomicFileWriter {
 public:
+    // No mode asked for a new file: it gets the umask's.
+    static constexpr int kUmaskMode = -1;
+
     // expectedBytes: about how large the file will be; the write buffer is sized to it, up to 1 MiB, so a
-    // small file costs a small buffer.
-    explicit CAtomicFileWriter(std::string targetPath, size_t expectedBytes = SIZE_MAX);
+    // small file costs a small buffer. modeIfNew: the permissions of the file when there is none yet.
+    explicit CAtomicFileWriter(std::string targetPath, size_t expectedBytes = SIZE_MAX, int modeIfNew = kUmaskMode);
     ~CAtomicFileWriter();
     CAtomicFileWriter(const CAtomicFileWriter&) = delete;
     CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
@@ -26,17 +30,29 @@ public:
     // Flushes, syncs and renames; false (and the target untouched) when any write failed.
     bool Commit();
 
-    // One-call form for a whole buffer.
-    static bool WriteFile(const std::string& targetPath, std::string_view bytes);
+    // After a failure, why, in the system's words: "No space left on device", "Read-only file system",
+    // "not a regular file". Empty while nothing failed.
+    const std::string& Problem() const { return m_problem; }
+
+    // One-call form for a whole buffer; problem, when given, receives Problem().
+    static bool WriteFile(const std::string& targetPath, std::string_view bytes, std::string* problem = nullptr,
+                          int modeIfNew = kUmaskMode);
+
+    // Why targetPath cannot be replaced by a save whatever is written: it names a folder, a FIFO, a
+    // device or a socket (through any symbolic links), or a loop of links. Empty when it can, a missing
+    // file included; a save may still fail for other reasons, which Problem() then tells.
+    static std::string TargetProblem(const std::string& targetPath);
 
 private:
     class CFdStreamBuf;
 
     void Discard();
+    bool Fail(int systemError);
 
     std::string m_target;
     std::string m_tempPath;
     std::unique_ptr<CFdStreamBuf> m_buf;
     std::unique_ptr<std::ostream> m_stream;
     bool m_committed = false;
+    std::string m_problem;
 };

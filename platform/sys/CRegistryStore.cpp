@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -280,6 +281,7 @@ void CRegistryStore::Set(WStringView key, WStringView name, Value value)
 
 bool CRegistryStore::Save()
 {
+    m_saveProblem.clear();
     if (m_path.empty()) {
         m_dirty = false;
         return true;
@@ -293,7 +295,7 @@ bool CRegistryStore::Save()
     if (m_fileState == FileState::Unparsed && !MoveUnparsedFileAside())
         return false;
     m_fileState = FileState::Usable;
-    if (!CAtomicFileWriter::WriteFile(m_path, Serialize()))
+    if (!CAtomicFileWriter::WriteFile(m_path, Serialize(), &m_saveProblem, m_modeOfSetAside))
         return false;
     m_dirty = false;
     return true;
@@ -311,6 +313,9 @@ bool CRegistryStore::MoveUnparsedFileAside()
     }
     if (now != m_unparsedStamp)
         return true;
+    struct stat info {};
+    if (::stat(m_path.c_str(), &info) == 0)
+        m_modeOfSetAside = static_cast<int>(info.st_mode & 07777);
     int error = EEXIST;
     for (int number = 0; number < kMaxBadFiles && error == EEXIST; ++number) {
         std::string aside = m_path + ".bad" + (number ? "." + std::to_string(number) : "");

@@ -54,8 +54,12 @@ public:
 
     bool IsDirty() const { return m_dirty; }
 
-    // Writes the whole store to its file atomically. True when written, or when there is no file.
+    // Writes the whole store to its file atomically. True when written, or when there is no file. A file
+    // written in place of one moved aside keeps the mode of the file it replaces.
     bool Save();
+
+    // After a Save that failed to write: why, in the system's words. Empty otherwise.
+    const std::string& SaveProblem() const { return m_saveProblem; }
 
     // The file layout, exposed for tests and fuzzing: Parse returns false (with a reason naming the line)
     // and leaves the store as it was when the text cannot be read.
@@ -89,5 +93,7 @@ private:
     bool m_dirty = false;
     FileState m_fileState = FileState::Usable;
     FileStamp m_unparsedStamp;
+    int m_modeOfSetAside = -1; // the permissions of the file moved aside, for the one written in its place
+    std::string m_saveProblem;
     bool m_refusalReported = false;
 };

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <vector>
 
 namespace {
@@ -231,6 +233,39 @@ TEST_F(MainWindow, RefusesWhatItCannotRunBeforeAWindowOpens)
     EXPECT_EQ(ReadFile(dir / "stdout.txt"), "Quendal 1.6.2\n");
     EXPECT_EQ(Run("", "--help"), 0);
     EXPECT_NE(ReadFile(dir / "stdout.txt").find("usage: quendal"), std::string::npos);
+}
+
+// A script is outside text: its files are checked with it, before the run starts, and its errors quote
+// what it holds inert. A window dump or a sound list once replaced a FIFO or a device node (here one like
+// /dev/full) with a file, and a bad command sent its escape sequences to the terminal as they were.
+TEST_F(MainWindow, RefusesAScriptThatWouldWriteOverNoFileOrHoldsEscapes)
+{
+    const std::string fifo = Path("fifo");
+    const std::string device = Path("full");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
+    struct Case {
+        std::string script;
+        std::string told;
+    };
+    for (const Case& c : {
+             Case{"wait 100\nwindows " + fifo + "\n", "run.script:2: '" + fifo + "': not a regular file"},
+             Case{"sounds " + device + "\n", "run.script:1: '" + device + "': not a regular file"},
+             Case{"screenshot " + Path("shots") + "\n", "screenshot takes the name of a .png file"},
+             Case{"\x1b]0;owned\x07 1 2\n", "run.script:1: unknown command '\\x1B]0;owned\\x07'"},
+             Case{"key \x1b[2J\n", "run.script:1: unknown key '\\x1B[2J'"},
+             Case{"tap 1 \xc2\x9b"
+                  "31m\n",
+                  "run.script:1: y must be a whole number of pixels, not '\\u009B31m'"},
+         }) {
+        EXPECT_EQ(Run(c.script), 2) << c.told;
+        const std::string told = ReadFile(dir / "stderr.txt");
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_EQ(told.find('\x1b'), std::string::npos) << told;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_character_file(device));
+    EXPECT_FALSE(fs::exists(dir / "registry.reg")) << "a refused script runs nothing";
 }
 
 } // namespace

@@ -171,10 +171,15 @@ public:
         return read;
     }
 
-    // Sends signal and waits for the end: the exit status, or -1 when a signal ended the program.
+    pid_t Pid() const { return m_pid; }
+
+    // Sends signal and waits for the end: the exit status, or -1 when a signal ended the program. The
+    // lines not read yet are read to the end, so that a program blocked on a full pipe gets to its end.
     int Signal(int signal)
     {
         kill(m_pid, signal);
+        while (ReadLines(1000) > 0) {
+        }
         int status = 0;
         waitpid(m_pid, &status, 0);
         m_reaped = true;
@@ -223,6 +228,77 @@ TEST_F(ScanDemo, FailedSavesAreToldOnStderrAndTheSettingsFailTheRun)
     for (const Case& c : cases) {
         EXPECT_EQ(RunCli(c.options + " --demo --clock '2009-03-01 14:05:09' scan --ticks 2"), c.status) << c.name;
         EXPECT_NE(ReadFile(dir / "stderr.txt").find(c.told), std::string::npos) << c.name;
+    }
+}
+
+// Two programs on one data folder or one settings file: the later one's saves once replaced the earlier
+// one's. While a scan runs, a second scan and a window on its data folder or on its settings file name
+// it and stop with status 2, the window after a message box, and leave its files alone.
+TEST_F(ScanDemo, ASecondProgramOnTheFilesOfARunningScanNamesItAndStops)
+{
+    CRunningCli first(dir, {"--demo", "--clock", "2009-03-01 14:05:09", "scan", "--seconds", "4294968"});
+    ASSERT_EQ(first.ReadLines(5), 5);
+    const std::string holder = " is in use by quendal-cli (process " + std::to_string(first.Pid()) + ")";
+    const fs::path other = dir / "other";
+    const fs::path dumps = dir / "dumps";
+    fs::create_directories(other);
+    fs::create_directories(dumps);
+    std::ofstream(dumps / "box.script") << "windows " << (dumps / "box.jsonl").string() << "\nkey Return\n";
+    struct Case {
+        std::string name;
+        fs::path dataDir;
+        fs::path registry;
+        std::string held;
+    };
+    for (const Case& c : {
+             Case{"its data folder", dir, other / "registry.reg", dir.string() + holder},
+             Case{"its settings file", other, dir / "registry.reg", (dir / "registry.reg").string() + holder},
+         }) {
+        const std::string files = " --registry '" + c.registry.string() + "' --data-dir '" + c.dataDir.string() +
+                                  "' --demo --clock '2009-03-01 14:05:09' ";
+        const std::string told = " 2> '" + (dumps / "stderr.txt").string() + "'";
+        int scan = std::system(
+            (std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli" + files + "scan --ticks 3" + told).c_str());
+        EXPECT_EQ(WIFEXITED(scan) ? WEXITSTATUS(scan) : -1, 2) << c.name;
+        EXPECT_NE(ReadFile(dumps / "stderr.txt").find(c.held), std::string::npos) << ReadFile(dumps / "stderr.txt");
+
+        fs::remove(dumps / "box.jsonl");
+        int window = std::system((std::string(QUENDAL_BINARY_DIR) + "/app/quendal --display headless" + files +
+                                  "--script '" + (dumps / "box.script").string() + "'" + told)
+                                     .c_str());
+        EXPECT_EQ(WIFEXITED(window) ? WEXITSTATUS(window) : -1, 2) << c.name;
+        const std::string box = ReadFile(dumps / "box.jsonl");
+        EXPECT_NE(box.find("\"message\":\""), std::string::npos) << box;
+        EXPECT_NE(box.find(holder), std::string::npos) << box;
+        EXPECT_TRUE(fs::is_empty(other)) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "registry.reg")) << "nobody saved the running scan's settings";
+    EXPECT_FALSE(fs::exists(dir / "autosave-onexit.qdl"));
+    EXPECT_EQ(first.Signal(SIGTERM), 0);
+    EXPECT_TRUE(fs::exists(dir / "registry.reg"));
+    EXPECT_TRUE(fs::exists(dir / "autosave-onexit.qdl"));
+}
+
+// A receiver's fix that is older than the poll takes gives no position: until one is taken, the scan
+// line says there is no fix, not a fix at 0, 0.
+TEST_F(ScanDemo, AFixWithoutAPositionIsNoFix)
+{
+    struct Case {
+        std::string track;
+        std::string told;
+    };
+    for (const Case& c : {
+             Case{"quendal-track 1\n0 47.5 19.04 1.2 6 9 1\n", "GPS no fix, 9 satellites in view\n"},
+             Case{"quendal-track 1\nline 0 10000 50 47.5 19.04 47.5 19.04 1.2 6 9 1\n",
+                  "GPS fix 47.500000 19.040000, 6 of 9 satellites\n"},
+         }) {
+        std::ofstream(dir / "track.trk") << c.track;
+        ASSERT_EQ(RunCli("--demo --gps sim:'" + (dir / "track.trk").string() +
+                         "' --clock '2009-03-01 14:05:09' scan --ticks 2"),
+                  0);
+        const std::string lines = ReadFile(dir / "stdout.txt");
+        EXPECT_NE(lines.find(c.told), std::string::npos) << lines;
+        EXPECT_EQ(lines.find("GPS fix 0.000000"), std::string::npos) << lines;
     }
 }
 

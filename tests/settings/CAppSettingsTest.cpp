@@ -17,6 +17,12 @@ CRegistryStore::Value Dword(uint32_t value)
     return {REG_DWORD, {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)}};
 }
 
+// "a" and half of a second character.
+CRegistryStore::Value OddText()
+{
+    return {REG_SZ, {'a', 0, 'b'}};
+}
+
 CRegistryStore::Value Text(WStringView text, bool terminated = true)
 {
     CRegistryStore::Value value{REG_SZ, {}};
@@ -135,7 +141,7 @@ TEST_F(CAppSettingsTest, AdapterNameMustFitItsBufferWithTheTerminator)
         {"64 characters without a terminator are too long", Text(longest + u"a", false), u""},
         {"100 characters are too long", Text(WString(100, u'x')), u""},
         {"the text ends at its first zero", Text(WString(u"ab\0cd", 5)), u"ab"},
-        {"an odd trailing byte is no character", {REG_SZ, {'a', 0, 'b'}}, u""},
+        {"an odd trailing byte is no character", OddText(), u""},
         {"a DWORD holding a short text", Dword(0x41), u"A"},
     };
     for (const Case& c : cases) {

@@ -180,7 +180,8 @@ TEST_F(CHeadlessScreenTest, ReportsAScreenshotThatCannotBeWrittenAndGoesOn)
     ASSERT_TRUE(screen.NextEvent(0, &event));
     EXPECT_EQ(event.type, ScreenEventType::PenDown);
     ASSERT_EQ(screen.WriteFailures().size(), 1u);
-    EXPECT_EQ(screen.WriteFailures()[0], "test.script:1: cannot write screenshot " + path);
+    EXPECT_EQ(screen.WriteFailures()[0],
+              "test.script:1: cannot write screenshot " + path + ": No such file or directory");
 }
 
 TEST_F(CHeadlessScreenTest, WritesTheSoundsPlayedAndTheWindowTreeWhereTheScriptSays)

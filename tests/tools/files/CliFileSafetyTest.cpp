@@ -3,15 +3,18 @@
 // as they are.
 
 #include "netlog/CNetworkLog.h"
+#include "platform/sys/CFileLock.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,6 +162,119 @@ TEST_F(CliFileSafetyTest, FilesThatAreNoRegularFilesAreRefusedWithAMessage)
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
     EXPECT_TRUE(fs::is_fifo(fifo)) << "the FIFO was never moved aside or replaced";
+}
+
+// A save renames its new file over whatever stands at the output's name: over a FIFO or a device node
+// (here one like /dev/full) that replaced the node with a file. Such an output is now refused before
+// anything is read or written, also behind a symbolic link, and stays what it was.
+TEST_F(CliFileSafetyTest, OutputsThatAreNoRegularFilesAreRefusedBeforeAnythingIsWritten)
+{
+    const std::string in = WriteLog("in.qdl", 2);
+    const std::string fifo = PathOf("fifo.qdl");
+    const std::string device = PathOf("full.qdl");
+    const std::string link = PathOf("link.qdl");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0) << std::strerror(errno);
+    fs::create_symlink(fifo, link);
+    const std::string registry = PathOf("registry.reg");
+    for (const std::string& out : {fifo, device, link}) {
+        for (const std::vector<std::string>& args : {
+                 std::vector<std::string>{"export", in, out},
+                 std::vector<std::string>{"merge", out, in},
+                 std::vector<std::string>{"--registry", registry, "--data-dir", PathOf("data"), "--demo", "--clock",
+                                          "2009-03-01 14:05:09", "scan", "--ticks", "3", "--log", out},
+             }) {
+            CliRun run = Cli({args});
+            EXPECT_EQ(run.status, 2) << args[0] << " " << out << "\n" << run.err;
+            EXPECT_NE(run.err.find(out + ": not a regular file"), std::string::npos) << run.err;
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_character_file(device));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(fs::exists(registry)) << "a refused scan saves no settings";
+    EXPECT_FALSE(fs::exists(PathOf("data/autosave-onexit.qdl"))) << "nor an autosave";
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+// A save that fails says what the system said, with the file's name.
+TEST_F(CliFileSafetyTest, WriteFailuresTellTheSystemsReason)
+{
+    const std::string in = WriteLog("in.qdl", 40);
+    fs::create_directories(PathOf("folder.qdl"));
+    fs::create_symlink(PathOf("loop-b.qdl"), PathOf("loop-a.qdl"));
+    fs::create_symlink(PathOf("loop-a.qdl"), PathOf("loop-b.qdl"));
+    struct Case {
+        std::string out;
+        rlim_t fileSizeLimit;
+        std::string told;
+    };
+    for (const Case& c : {
+             Case{PathOf("no-such-folder/out.qdl"), RLIM_INFINITY, ": cannot be written: No such file or directory"},
+             Case{PathOf("folder.qdl"), RLIM_INFINITY, ": Is a directory"},
+             Case{PathOf("loop-a.qdl"), RLIM_INFINITY, ": Too many levels of symbolic links"},
+             Case{PathOf("big.qdl"), 2048, ": cannot be written: File too large"},
+         }) {
+        CliRun run = Cli({{"export", in, c.out}, c.fileSizeLimit});
+        EXPECT_EQ(run.status, 2) << c.out;
+        EXPECT_NE(run.err.find(c.out + c.told), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(fs::is_directory(PathOf("folder.qdl")));
+    EXPECT_TRUE(fs::is_symlink(PathOf("loop-a.qdl")));
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+// Two merges into one log each read it and write it back: the one that renames last used to undo the
+// other. A second program holds the output's lock here; the merge names it and leaves the log alone.
+TEST_F(CliFileSafetyTest, AMergeIntoALogAnotherProgramHoldsIsRefused)
+{
+    const std::string in = WriteLog("in.qdl", 3);
+    const std::string out = WriteLog("out.qdl", 1);
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(done[1]);
+        CFileLock lock;
+        char byte = lock.TakeFile(out) == CFileLock::Outcome::Taken ? 'y' : 'n';
+        (void)!::write(ready[1], &byte, 1);
+        (void)!::read(done[0], &byte, 1);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(done[0]);
+    char taken = 0;
+    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+    ASSERT_EQ(taken, 'y');
+
+    CliRun refused = Cli({{"merge", out, out, in}});
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_NE(refused.err.find(out + " is in use by "), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("(process " + std::to_string(holder) + ")"), std::string::npos) << refused.err;
+    EXPECT_EQ(fs::file_size(out), 9u + 135) << "the log is left as it was";
+
+    ::close(done[1]);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    CliRun merged = Cli({{"merge", out, out, in}});
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(fs::file_size(out), 9u + 3 * 135);
+    EXPECT_FALSE(fs::exists(out + ".lock")) << "the lock file goes with the lock";
+}
+
+// A settings file that cannot be read is set aside, and the one written in its place is as private.
+TEST_F(CliFileSafetyTest, ASettingsFileWrittenInPlaceOfADamagedOneKeepsItsMode)
+{
+    const std::string registry = PathOf("registry.reg");
+    std::ofstream(registry) << "not a settings file\n";
+    fs::permissions(registry, fs::perms::owner_read | fs::perms::owner_write);
+    CliRun run = Cli({{"--registry", registry, "--data-dir", m_dir.string(), "--demo", "--clock", "2009-03-01 14:05:09",
+                       "scan", "--ticks", "1"}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(fs::exists(registry + ".bad"));
+    EXPECT_NE(ReadAll(registry).find("Software\\Quendal"), std::string::npos);
+    EXPECT_EQ(fs::status(registry).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // Linux file names are bytes: one that is not UTF-8 reaches the file system exactly as given, in and out.

@@ -5,6 +5,8 @@
 #include "netlog/LogFileFormat.h"
 #include "netlog/TextFormat.h"
 #include "platform/sys/CodePage.h"
+#include "tests/RequiredTools.h"
+#include "tests/netlog/ExternalTool.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +217,76 @@ TEST_F(LogCommandsTest, DumpNamesTheVendorAndWarnsOnceOfAMissingRegistry)
     // mam.csv and oui36.csv are missing: one line says so.
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find("mam.csv (no such file)"), std::string::npos) << run.err;
+}
+
+// A registry is a file of the machine's that may be damaged: one of nothing but commas once took memory by
+// its bytes (2 GB for 60 MiB), one without rows named nothing and said nothing, and a loop of links was
+// "no such file". The dump now runs in a small address space and says what is wrong with each.
+TEST_F(LogCommandsTest, DamagedVendorRegistriesAreReadInBoundedMemoryAndToldAsSuch)
+{
+    const std::filesystem::path ieee = m_dir / "ieee";
+    std::filesystem::create_directories(ieee);
+    const std::string header = "Registry,Assignment,Organization Name,Organization Address\n";
+    const std::string log = WriteLog("a.qdl", {Network(0, 1, u"Home", 6, -55)});
+    // A sanitizer's shadow memory needs more address space than the limit leaves.
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit;
+#else
+    const std::string limit = "prlimit --as=268435456 ";
+#endif
+    struct Case {
+        const char* name;
+        std::string registry; // oui.csv's bytes; empty: a loop of links
+        std::string told;
+    };
+    for (const Case& c : {
+             Case{"commas", header + std::string(48 << 20, ','), "oui.csv (holds no registry rows)"},
+             Case{"empty", "", "oui.csv (holds no registry rows)"},
+             Case{"header only", header, "oui.csv (holds no registry rows)"},
+             Case{"a loop of links", "", "oui.csv (Too many levels of symbolic links)"},
+         }) {
+        std::filesystem::remove(ieee / "oui.csv");
+        std::filesystem::remove(ieee / "loop");
+        if (c.told.find("links") != std::string::npos) {
+            std::filesystem::create_symlink(ieee / "loop", ieee / "oui.csv");
+            std::filesystem::create_symlink(ieee / "oui.csv", ieee / "loop");
+        } else {
+            std::ofstream(ieee / "oui.csv", std::ios::binary) << c.registry;
+        }
+        CliRun run = Cli("dump --vendor '" + log + "'", "QUENDAL_IEEE_DATA='" + ieee.string() + "' " + limit);
+        EXPECT_EQ(run.status, 0) << c.name << "\n" << run.err;
+        EXPECT_NE(run.out.find("\tHome\t-57\t6\t1\t6\t\n"), std::string::npos) << c.name << "\n" << run.out;
+        EXPECT_NE(run.err.find(c.told), std::string::npos) << c.name << "\n" << run.err;
+    }
+}
+
+// The GeoPackage's vendor column holds what the GPX and GeoJSON exports show: "" for an unknown vendor,
+// not NULL, and a damaged registry's bytes (not UTF-8, a NUL) as U+FFFD rather than raw.
+TEST_F(LogCommandsTest, TheGeoPackageStoresVendorsAsTheOtherExportsShowThem)
+{
+    REQUIRE_TOOLS("sqlite3");
+    const std::filesystem::path ieee = m_dir / "ieee";
+    std::filesystem::create_directories(ieee);
+    constexpr char kDamagedRow[] = "MA-L,001122,\"Bad\xff\0Name\",x\n";
+    std::ofstream(ieee / "oui.csv", std::ios::binary) << "Registry,Assignment,Organization Name,Organization Address\n"
+                                                      << std::string(kDamagedRow, sizeof kDamagedRow - 1);
+    CNetworkRecord unknown = Network(1, 2, u"Cafe", 0, -60);
+    unknown.bssid[1] = 0x99;
+    const std::string log = WriteLog("a.qdl", {Network(0, 1, u"Home", 6, -55), unknown});
+    const std::string environment = "QUENDAL_IEEE_DATA='" + ieee.string() + "' ";
+    ASSERT_EQ(Cli("export '" + log + "' '" + PathOf("n.gpkg") + "'", environment).status, 0);
+    ASSERT_EQ(Cli("export '" + log + "' '" + PathOf("n.gpx") + "'", environment).status, 0);
+
+    const std::string cleaned = "Bad\xef\xbf\xbd\xef\xbf\xbdName";
+    EXPECT_NE(Read(PathOf("n.gpx")).find(", " + cleaned + "</desc>"), std::string::npos) << Read(PathOf("n.gpx"));
+    int status = 0;
+    const std::string rows = RunTool("sqlite3 '" + PathOf("n.gpkg") +
+                                         "' \"SELECT ssid, typeof(vendor), hex(vendor) FROM networks ORDER BY ssid;\"",
+                                     &status);
+    std::string hex;
+    for (unsigned char c : cleaned)
+        hex += "0123456789ABCDEF"[c >> 4], hex += "0123456789ABCDEF"[c & 15];
+    EXPECT_EQ(rows, "Cafe|text|\nHome|text|" + hex + "\n");
 }
 
 TEST_F(LogCommandsTest, ExportWritesWhatTheLogsPageWouldWrite)
