@@ -10,6 +10,7 @@
 #include "netlog/ExportFormat.h"
 #include "netlog/LogFileFormat.h"
 #include "netlog/NumberConversion.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/InitOrder.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/sys/CAtomicFileWriter.h"
@@ -115,11 +116,6 @@ double Interpolate(double before, double after, uint32_t weight, uint32_t total)
 {
     double w = total == 0 ? 1.0 : static_cast<double>(weight) / static_cast<double>(total);
     return (1.0 - w) * before + w * after;
-}
-
-bool ContainsText(WStringView path, WStringView extension)
-{
-    return path.find(extension) != WStringView::npos;
 }
 
 // The autosave folder: the program file's path up to its last separator, or the root when it has none.
@@ -603,7 +599,7 @@ LogReadReport CNetworkLog::MergeFile(WStringView path)
 LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
 {
     LogReadReport report;
-    if (!ContainsText(path, u".qdl")) {
+    if (!ContainsIgnoringCase(path, WStringView(u".qdl"))) {
         report.status = LogReadStatus::NotLogPath;
         return report;
     }

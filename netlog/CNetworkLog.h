@@ -58,7 +58,8 @@ public:
     // complete. An empty log writes nothing. True when the file was written.
     bool ExportAs(WStringView path, ExportFormat format, const ExportOptions& options) const;
 
-    // Replace (after the caller's Clear) and merge with a log file whose path contains ".qdl".
+    // Replace (after the caller's Clear) and merge with a log file whose path contains ".qdl" in any
+    // case.
     LogReadReport LoadFile(WStringView path);
     LogReadReport MergeFile(WStringView path);
 

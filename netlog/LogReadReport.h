@@ -10,7 +10,7 @@
 enum class LogReadStatus {
     Read,       // the header and every record it announces were read
     Truncated,  // the file ended inside the records: the complete ones were kept
-    NotLogPath, // the path does not contain ".qdl"
+    NotLogPath, // the path does not contain ".qdl", in any case
     CannotOpen, // no such file, no permission, or not a regular file
     NotLog,     // the file does not start with the magic
 };

@@ -4,6 +4,7 @@
 #include "netlog/CNetworkLog.h"
 #include "netlog/CVendorLookup.h"
 #include "netlog/ExportFormat.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/COptionParser.h"
 #include "platform/sys/CodePage.h"
 #include "tools/CliCommand.h"
@@ -43,7 +44,7 @@ std::optional<ExportFormat> FormatOfExtension(WStringView path)
 {
     std::optional<ExportFormat> found;
     for (const ExportFormatInfo& info : kExportFormats) {
-        if (info.extension != FinalExtension(path))
+        if (!HasExtensionOf(path, info))
             continue;
         if (found)
             return std::nullopt;
@@ -95,11 +96,11 @@ int RunExport(const std::vector<std::string>& arguments)
     const std::optional<ExportFormat> format = ChooseFormat(formatName, type, outputPath, &error);
     if (!format)
         return CliFail(kExitUsage, error);
-    const WStringView extension = InfoOf(*format).extension;
-    if (FinalExtension(outputPath) != extension)
+    if (!HasExtensionOf(outputPath, InfoOf(*format)))
         return CliFail(kExitUsage, output + ": " + std::string(InfoOf(*format).name) +
-                                       " is written only to a file name ending in " + WideToUtf8(extension));
-    if (input.find(".qdl") == std::string::npos)
+                                       " is written only to a file name ending in " +
+                                       WideToUtf8(InfoOf(*format).extension));
+    if (!ContainsIgnoringCase(std::string_view(input), std::string_view(".qdl")))
         return CliFail(kExitUsage, input + ": the log to export must be a .qdl file");
 
     const bool announce = Large(input);

@@ -2,6 +2,7 @@
 // saves the result.
 
 #include "netlog/CNetworkLog.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/COptionParser.h"
 #include "platform/sys/CodePage.h"
 #include "tools/CliCommand.h"
@@ -33,7 +34,7 @@ int RunMerge(const std::vector<std::string>& arguments)
     if (args.HasError())
         return CliFail(kExitUsage, args.Error());
     for (const std::string& path : files)
-        if (path.find(".qdl") == std::string::npos)
+        if (!ContainsIgnoringCase(std::string_view(path), std::string_view(".qdl")))
             return CliFail(kExitUsage, path + ": log files must be .qdl files");
     const std::string output = files[0];
     const std::vector<std::string> inputs(files.begin() + 1, files.end());
