@@ -46,6 +46,8 @@ void PrintUsage(FILE* out)
                       "  --script FILE                      the input script of the headless screen\n"
                       "  --clock \"YYYY-MM-DD HH:MM:SS\"      a virtual clock starting then (headless)\n"
                       "  --trace                            the adapter access trace on stderr\n"
+                      "  --ssid-code-page NAME              the code page of names that are not UTF-8\n"
+                      "                                     (default the SsidCodePage setting, else Windows-1252)\n"
                       "  --help, --version\n");
 }
 

@@ -18,7 +18,8 @@ void PrintUsage(FILE* out)
     std::fprintf(out, "\nbackend options (see docs/options.md):\n"
                       "  --wlan nl80211|sim:FILE|pcap:FILE|monitor:IFACE   --hop MS\n"
                       "  --gps gpsd[:HOST[:PORT]]|sim:FILE|none   --demo\n"
-                      "  --registry FILE   --data-dir DIR   --clock \"YYYY-MM-DD HH:MM:SS\"   --trace\n");
+                      "  --registry FILE   --data-dir DIR   --clock \"YYYY-MM-DD HH:MM:SS\"   --trace\n"
+                      "  --ssid-code-page NAME\n");
 }
 
 } // namespace

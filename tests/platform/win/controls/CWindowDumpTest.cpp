@@ -57,7 +57,11 @@ TEST_F(CWindowDumpTest, EachWindowIsOneJsonLineAfterItsParent)
                             "\"client\":[10,50,70,72],\"visible\":true}");
     EXPECT_NE(lines[2].find("\"id\":1018"), std::string::npos);
     EXPECT_NE(lines[2].find(",\"rows\":25,\"top\":1,\"header\":"), std::string::npos) << lines[2];
-    EXPECT_NE(lines[2].find(",\"columns\":[60,45]}"), std::string::npos) << lines[2];
+    // The five rows the page shows from the top row on, their texts as the owner (none here) gives them.
+    EXPECT_NE(
+        lines[2].find(",\"columns\":[60,45],\"cells\":[[\"\",\"\"],[\"\",\"\"],[\"\",\"\"],[\"\",\"\"],[\"\",\"\"]]}"),
+        std::string::npos)
+        << lines[2];
     EXPECT_NE(lines[3].find("\"visible\":false"), std::string::npos) << lines[3];
 }
 
