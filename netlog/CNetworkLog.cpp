@@ -137,13 +137,18 @@ bool AutosaveFolder(WString* folder)
 // autosave of a few dozen networks, gets a buffer of a few kilobytes instead of a megabyte.
 constexpr size_t kExportedBytesPerRecord = 512;
 
-bool WriteWhole(const std::string& target, size_t expectedBytes, const std::function<void(std::ostream&)>& write)
+bool WriteWhole(const std::string& target, size_t expectedBytes, const std::function<void(std::ostream&)>& write,
+                int* systemError)
 {
     CAtomicFileWriter file(target, expectedBytes);
-    if (!file.IsOpen())
-        return false;
-    write(file.Stream());
-    return file.Commit();
+    if (file.IsOpen()) {
+        write(file.Stream());
+        if (file.Commit())
+            return true;
+    }
+    if (systemError)
+        *systemError = file.Error();
+    return false;
 }
 
 // A failed autosave is the one loss the user would not notice otherwise: it gets one line on stderr. An
@@ -504,15 +509,16 @@ void CNetworkLog::Clear()
 }
 
 bool CNetworkLog::SaveOrExport(WStringView path, int filterIndex, bool fullName, bool shiftIdentical, bool exportOpen,
-                               bool exportWep, bool exportWpa) const
+                               bool exportWep, bool exportWpa, int* systemError) const
 {
     const std::optional<ExportFormat> format = SaveDialogFormat(path, filterIndex);
     if (!format)
         return false;
-    return ExportAs(path, *format, ExportOptions{fullName, shiftIdentical, exportOpen, exportWep, exportWpa});
+    return ExportAs(path, *format, ExportOptions{fullName, shiftIdentical, exportOpen, exportWep, exportWpa},
+                    systemError);
 }
 
-bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOptions& options) const
+bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOptions& options, int* systemError) const
 {
     if (m_records.empty())
         return false;
@@ -551,10 +557,11 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
         // The database is built in memory and its bytes go through the same safe writer.
         std::string bytes, error;
         return CGeoPackageExport::BuildGeoPackage(*this, options, CVendorLookup::Installed(), &bytes, &error) &&
-               CAtomicFileWriter::WriteFile(WideToFileName(path), bytes);
+               CAtomicFileWriter::WriteFile(WideToFileName(path), bytes, systemError);
     }
     }
-    return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write);
+    return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write,
+                      systemError);
 }
 
 void CNetworkLog::WriteLogFile(std::ostream& out) const

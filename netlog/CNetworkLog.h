@@ -50,13 +50,15 @@ public:
 
     // Writes the log to path as the file type that the file name's final extension and filterIndex choose
     // (1 log, 2 KML, 3 OziExplorer, 4 Garmin CSV, 5 Kismet CSV, 6 OV2): one path, one file. False when
-    // they choose no type, the log is empty, or the file could not be written.
+    // they choose no type, the log is empty, or the file could not be written; in the last case
+    // *systemError, when given, gets the errno of the step that failed.
     bool SaveOrExport(WStringView path, int filterIndex, bool fullName, bool shiftIdentical, bool exportOpen,
-                      bool exportWep, bool exportWpa) const;
+                      bool exportWep, bool exportWpa, int* systemError = nullptr) const;
 
     // Writes the log to path as format, through a temporary file that replaces the target only when
-    // complete. An empty log writes nothing. True when the file was written.
-    bool ExportAs(WStringView path, ExportFormat format, const ExportOptions& options) const;
+    // complete. An empty log writes nothing. True when the file was written; *systemError as above.
+    bool ExportAs(WStringView path, ExportFormat format, const ExportOptions& options,
+                  int* systemError = nullptr) const;
 
     // Replace (after the caller's Clear) and merge with a log file whose path contains ".qdl" in any
     // case.

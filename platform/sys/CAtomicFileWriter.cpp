@@ -22,6 +22,8 @@ public:
     ~CFdStreamBuf() override { Close(); }
 
     bool Failed() const { return m_failed; }
+    // Why the failed write failed: its errno, or ENOSPC for a write that took no bytes.
+    int Error() const { return m_error; }
 
     bool FlushAndSync()
     {
@@ -64,6 +66,7 @@ private:
                 continue;
             if (n <= 0) {
                 m_failed = true;
+                m_error = n < 0 ? errno : ENOSPC;
                 break;
             }
             p += n;
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<char[]> m_buffer;
     size_t m_bufferSize;
     bool m_failed = false;
+    int m_error = 0;
 };
 
 namespace {
@@ -159,7 +163,10 @@ CAtomicFileWriter::CAtomicFileWriter(std::string targetPath, size_t expectedByte
     : m_target(FollowLinks(std::move(targetPath)))
 {
     int fd = CreateTemporaryFile(FolderOf(m_target), &m_tempPath);
+    if (fd < 0)
+        RememberError(errno);
     if (fd >= 0 && !KeepModeOf(m_target, fd)) {
+        RememberError(errno);
         ::close(fd);
         ::unlink(m_tempPath.c_str());
         fd = -1;
@@ -196,13 +203,32 @@ bool CAtomicFileWriter::Commit()
         return false;
     m_stream->flush();
     bool ok = m_stream->good() && !m_buf->Failed() && m_buf->FlushAndSync();
-    ok = m_buf->Close() && ok;
-    if (!ok || std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
+    if (!ok)
+        RememberError(m_buf->Failed() ? m_buf->Error() : errno);
+    if (!m_buf->Close() && ok) {
+        RememberError(errno);
+        ok = false;
+    }
+    if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
+        RememberError(errno);
+        ok = false;
+    }
+    if (!ok) {
         Discard();
         return false;
     }
     m_committed = true;
-    return SyncFolder(FolderOf(m_target));
+    if (!SyncFolder(FolderOf(m_target))) {
+        RememberError(errno);
+        return false;
+    }
+    return true;
+}
+
+void CAtomicFileWriter::RememberError(int error)
+{
+    if (m_error == 0)
+        m_error = error != 0 ? error : EIO;
 }
 
 void CAtomicFileWriter::Discard()
@@ -214,9 +240,12 @@ void CAtomicFileWriter::Discard()
     m_tempPath.clear();
 }
 
-bool CAtomicFileWriter::WriteFile(const std::string& targetPath, std::string_view bytes)
+bool CAtomicFileWriter::WriteFile(const std::string& targetPath, std::string_view bytes, int* error)
 {
     CAtomicFileWriter writer(targetPath, bytes.size());
     writer.Stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return writer.Commit();
+    const bool written = writer.Commit();
+    if (!written && error)
+        *error = writer.Error();
+    return written;
 }

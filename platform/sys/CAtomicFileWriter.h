@@ -26,17 +26,23 @@ public:
     // Flushes, syncs and renames; false (and the target untouched) when any write failed.
     bool Commit();
 
-    // One-call form for a whole buffer.
-    static bool WriteFile(const std::string& targetPath, std::string_view bytes);
+    // The errno of the first step that failed (ENOSPC for a disk that took no more bytes); 0 while none
+    // has.
+    int Error() const { return m_error; }
+
+    // One-call form for a whole buffer; *error, when given, gets Error() of a failed write.
+    static bool WriteFile(const std::string& targetPath, std::string_view bytes, int* error = nullptr);
 
 private:
     class CFdStreamBuf;
 
     void Discard();
+    void RememberError(int error);
 
     std::string m_target;
     std::string m_tempPath;
     std::unique_ptr<CFdStreamBuf> m_buf;
     std::unique_ptr<std::ostream> m_stream;
     bool m_committed = false;
+    int m_error = 0;
 };

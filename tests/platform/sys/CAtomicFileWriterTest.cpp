@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,6 +72,7 @@ TEST_F(CAtomicFileWriterTest, AFailedStreamIsNotCommitted)
     writer.Stream() << "data";
     writer.Stream().setstate(std::ios::failbit);
     EXPECT_FALSE(writer.Commit());
+    EXPECT_NE(writer.Error(), 0);
     EXPECT_EQ(ReadFile(target), "previous");
     EXPECT_EQ(FilesIn(dir), 1u);
 }
@@ -81,6 +83,10 @@ TEST_F(CAtomicFileWriterTest, AMissingFolderFailsWithoutCreatingAnything)
     EXPECT_FALSE(writer.IsOpen());
     writer.Stream() << "x";
     EXPECT_FALSE(writer.Commit());
+    EXPECT_EQ(writer.Error(), ENOENT) << "the reason is the folder's";
+    int error = 0;
+    EXPECT_FALSE(CAtomicFileWriter::WriteFile((dir / "no" / "file").string(), "x", &error));
+    EXPECT_EQ(error, ENOENT);
 }
 
 TEST_F(CAtomicFileWriterTest, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask)
