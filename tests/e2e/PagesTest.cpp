@@ -131,7 +131,7 @@ TEST_F(Pages, OptionsShowEachChangeAtOnceAndTheSettingsFileHasThemAfterExit)
     EXPECT_EQ(box["text"], Quoted("Quendal"));
     const std::string message = box["message"];
     EXPECT_TRUE(message.starts_with("\"Quendal 1.6.2\\u000aWiFi Mapper by the Quendal developers\\u000a")) << message;
-    EXPECT_TRUE(message.ends_with("/share/doc/quendal\\u000abased on Lurvane 1.5\\u000a\"")) << message;
+    EXPECT_TRUE(message.ends_with(QUENDAL_SOURCE_DIR "/docs\\u000abased on Lurvane 1.5\\u000a\"")) << message;
 
     EXPECT_EQ(Stored("\"ScanSpeed\""), "dword:00000005");
     EXPECT_EQ(Stored("\"FontSize\""), "dword:00000014");
