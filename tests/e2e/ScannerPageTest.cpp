@@ -207,8 +207,8 @@ TEST_F(ScannerPage, AFaintNetworkReadsAndALegacyNameKeepsEveryByteInTheListAndTh
         ASSERT_EQ(Run("wait 3000\nwindows " + Path("run.jsonl") + "\nscreenshot " + Path("run.png") + "\n", c.options),
                   0)
             << ReadFile(dir / "stderr.txt");
-        const DumpedWindow list = Find(Windows("run.jsonl"), "id", "1018");
-        const std::string cells = list["cells"];
+        const std::vector<DumpedWindow> windows = Windows("run.jsonl");
+        const std::string cells = Find(windows, "id", "1018")["cells"];
         EXPECT_NE(cells.find("[\"Caf\u00e9 Corvin\",\"95\""), std::string::npos) << cells;
         EXPECT_NE(cells.find("[\"" + c.chinese + "\",\"60\""), std::string::npos) << cells;
 
@@ -224,7 +224,7 @@ TEST_F(ScannerPage, AFaintNetworkReadsAndALegacyNameKeepsEveryByteInTheListAndTh
         // The name of the open network at -95 dBm is drawn in the palest green, which still reads.
         CSurface shot;
         ASSERT_TRUE(CPngCodec::ReadFile(Path("run.png"), &shot));
-        const ListGeometry g = GeometryOf(list);
+        const ListGeometry g = GeometryOf(Find(windows, "id", "1018"));
         const int rowsTop = g.top + g.header;
         EXPECT_GT(CountPixels(shot, g.left, rowsTop, g.left + 60, rowsTop + 2 * g.row, 0xB4FFB4), 3);
     }
