@@ -2,6 +2,9 @@
 
 #include "platform/base/AsciiCase.h"
 #include "platform/sys/CFileLock.h"
+#include "platform/sys/CodePage.h"
+#include "platform/sys/MessageText.h"
+#include "platform/sys/PlatformOptions.h"
 #include "platform/sys/ProgramPath.h"
 #include "platform/sys/Registry.h"
 #include "settings/CAppSettings.h"
@@ -26,6 +29,23 @@ void CRunSequence::LoadSettingsAndTexts()
     int32_t stored = 0;
     theSettings.GetInt(Language, &stored);
     theStrings.LoadLanguage(CLanguageStrings::LanguageForSetting(stored));
+    ChooseNameCodePage();
+}
+
+// A code page that iconv does not know is told once and leaves the names to Windows-1252; the setting
+// is kept as it is.
+void CRunSequence::ChooseNameCodePage()
+{
+    if (!GetPlatformOptions().ssidCodePage.empty())
+        return;
+    WString stored;
+    theSettings.GetString(SsidCodePage, &stored);
+    const std::string name = WideToUtf8(stored);
+    if (!SetNameCodePage(name)) {
+        SetNameCodePage("");
+        std::fprintf(stderr, "%s: SsidCodePage %s is no code page this system knows; names are read as Windows-1252\n",
+                     program_invocation_short_name, QuoteForMessage(name).c_str());
+    }
 }
 
 std::vector<WString> CRunSequence::WirelessAdapters()

@@ -12,7 +12,8 @@
 class CRunSequence {
 public:
     // The settings from the registry, then the texts of the stored "Language"; a value outside the
-    // fourteen languages shows English and is kept as it is, to be saved back unchanged.
+    // fourteen languages shows English and is kept as it is, to be saved back unchanged. The stored
+    // "SsidCodePage" reads the network names that are not UTF-8, unless --ssid-code-page chose one.
     static void LoadSettingsAndTexts();
 
     // The names of the wireless adapters in the adapter's list order; empty when there is none or the
@@ -31,4 +32,7 @@ public:
     // The settings as they stand, into the registry. False, with one line on stderr, when they could
     // not be stored.
     static bool SaveSettings();
+
+private:
+    static void ChooseNameCodePage();
 };

@@ -5,6 +5,7 @@
 #include "app/CApp.h"
 #include "platform/display/CPlatformScreen.h"
 #include "platform/gnss/GpsBackends.h"
+#include "platform/sys/DocumentationFolder.h"
 #include "platform/sys/PlatformOptions.h"
 #include "platform/win/CQuitSignals.h"
 #include "platform/win/Desktop.h"
@@ -48,10 +49,12 @@ void PrintUsage(FILE* out)
                  "  --script FILE                      the input script of the headless screen\n"
                  "  --clock \"YYYY-MM-DD HH:MM:SS\"      with --display headless, a virtual clock starting then\n"
                  "  --trace                            the adapter access trace on stderr\n"
+                 "  --ssid-code-page NAME              the code page of names that are not UTF-8\n"
+                 "                                     (default the SsidCodePage setting, else Windows-1252)\n"
                  "  --help, --version\n\n"
                  "quendal(1) describes every option and where the settings and autosaves go; the rest of the\n"
                  "documentation is in %s.\n",
-                 QUENDAL_DOC_DIR);
+                 DocumentationFolder().c_str());
 }
 
 int Fail(int status, const std::string& message)

@@ -10,6 +10,7 @@
 #include "netlog/ExportFormat.h"
 #include "netlog/LogFileFormat.h"
 #include "netlog/NumberConversion.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/InitOrder.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/sys/CAtomicFileWriter.h"
@@ -117,11 +118,6 @@ double Interpolate(double before, double after, uint32_t weight, uint32_t total)
     return (1.0 - w) * before + w * after;
 }
 
-bool ContainsText(WStringView path, WStringView extension)
-{
-    return path.find(extension) != WStringView::npos;
-}
-
 // The autosave folder: the program file's path up to its last separator, or the root when it has none.
 // A path cut to fit the buffer would name another folder, so it gives no folder at all.
 bool AutosaveFolder(WString* folder)
@@ -142,7 +138,7 @@ bool AutosaveFolder(WString* folder)
 constexpr size_t kExportedBytesPerRecord = 512;
 
 bool WriteWhole(const std::string& target, size_t expectedBytes, const std::function<void(std::ostream&)>& write,
-                std::string* problem)
+                WriteFailure* failure)
 {
     CAtomicFileWriter file(target, expectedBytes);
     if (file.IsOpen()) {
@@ -150,8 +146,8 @@ bool WriteWhole(const std::string& target, size_t expectedBytes, const std::func
         if (file.Commit())
             return true;
     }
-    if (problem)
-        *problem = file.Problem();
+    if (failure)
+        *failure = WriteFailure{file.Error(), file.Problem()};
     return false;
 }
 
@@ -162,12 +158,12 @@ bool Autosave(const CNetworkLog& log, WStringView fileName)
     if (log.RecordCount() == 0)
         return false;
     WString folder;
-    std::string problem = "the program's folder cannot be found";
+    WriteFailure failure{0, "the program's folder cannot be found"};
     const bool saved = AutosaveFolder(&folder) &&
-                       log.SaveOrExport(folder + u"/" + WString(fileName), 1, true, false, true, true, true, &problem);
+                       log.SaveOrExport(folder + u"/" + WString(fileName), 1, true, false, true, true, true, &failure);
     if (!saved)
         std::fprintf(stderr, "%s: the autosave %s cannot be written: %s\n", program_invocation_short_name,
-                     WideToFileName(folder + u"/" + WString(fileName)).c_str(), problem.c_str());
+                     WideToFileName(folder + u"/" + WString(fileName)).c_str(), failure.reason.c_str());
     return saved;
 }
 
@@ -514,16 +510,16 @@ void CNetworkLog::Clear()
 }
 
 bool CNetworkLog::SaveOrExport(WStringView path, int filterIndex, bool fullName, bool shiftIdentical, bool exportOpen,
-                               bool exportWep, bool exportWpa, std::string* problem) const
+                               bool exportWep, bool exportWpa, WriteFailure* failure) const
 {
     const std::optional<ExportFormat> format = SaveDialogFormat(path, filterIndex);
     if (!format)
         return false;
-    return ExportAs(path, *format, ExportOptions{fullName, shiftIdentical, exportOpen, exportWep, exportWpa}, problem);
+    return ExportAs(path, *format, ExportOptions{fullName, shiftIdentical, exportOpen, exportWep, exportWpa}, failure);
 }
 
 bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOptions& options,
-                           std::string* problem) const
+                           WriteFailure* failure) const
 {
     if (m_records.empty())
         return false;
@@ -562,14 +558,16 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
         // The database is built in memory and its bytes go through the same safe writer.
         std::string bytes, error;
         if (!CGeoPackageExport::BuildGeoPackage(*this, options, CVendorLookup::Installed(), &bytes, &error)) {
-            if (problem)
-                *problem = error;
+            if (failure)
+                *failure = WriteFailure{0, error};
             return false;
         }
-        return CAtomicFileWriter::WriteFile(WideToFileName(path), bytes, problem);
+        return WriteWhole(
+            WideToFileName(path), bytes.size(),
+            [&](std::ostream& out) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); }, failure);
     }
     }
-    return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write, problem);
+    return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write, failure);
 }
 
 void CNetworkLog::WriteLogFile(std::ostream& out) const
@@ -625,7 +623,7 @@ LogReadReport CNetworkLog::MergeRecords(std::span<const CNetworkRecord> records)
 LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
 {
     LogReadReport report;
-    if (!ContainsText(path, u".qdl")) {
+    if (!ContainsIgnoringCase(path, WStringView(u".qdl"))) {
         report.status = LogReadStatus::NotLogPath;
         return report;
     }

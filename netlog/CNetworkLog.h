@@ -15,6 +15,7 @@
 #include "netlog/HugePageAllocator.h"
 #include "netlog/LogReadReport.h"
 #include "platform/base/WString.h"
+#include "platform/sys/CAtomicFileWriter.h"
 #include "wifi/ScanEntry.h"
 
 #include <array>
@@ -51,17 +52,18 @@ public:
 
     // Writes the log to path as the file type that the file name's final extension and filterIndex choose
     // (1 log, 2 KML, 3 OziExplorer, 4 Garmin CSV, 5 Kismet CSV, 6 OV2): one path, one file. False when
-    // they choose no type, the log is empty, or the file could not be written; problem, when given, then
-    // says why the file could not be written in the system's words, and stays empty otherwise.
+    // they choose no type, the log is empty, or the file could not be written; *failure, when given, then
+    // says why the file could not be written, and stays empty otherwise.
     bool SaveOrExport(WStringView path, int filterIndex, bool fullName, bool shiftIdentical, bool exportOpen,
-                      bool exportWep, bool exportWpa, std::string* problem = nullptr) const;
+                      bool exportWep, bool exportWpa, WriteFailure* failure = nullptr) const;
 
     // Writes the log to path as format, through a temporary file that replaces the target only when
-    // complete. An empty log writes nothing. True when the file was written; problem as above.
+    // complete. An empty log writes nothing. True when the file was written; *failure as above.
     bool ExportAs(WStringView path, ExportFormat format, const ExportOptions& options,
-                  std::string* problem = nullptr) const;
+                  WriteFailure* failure = nullptr) const;
 
-    // Replace (after the caller's Clear) and merge with a log file whose path contains ".qdl".
+    // Replace (after the caller's Clear) and merge with a log file whose path contains ".qdl" in any
+    // case.
     LogReadReport LoadFile(WStringView path);
     LogReadReport MergeFile(WStringView path);
 

@@ -2,6 +2,7 @@
 // The file types a log is written as, with the name the command line knows each by, the file name
 // extension it is written to and, for the six types of the Logs page, the save dialog's file-type index.
 
+#include "platform/base/AsciiCase.h"
 #include "platform/base/WString.h"
 
 #include <cstdint>
@@ -57,15 +58,21 @@ inline WStringView FinalExtension(WStringView path)
     return dot == WStringView::npos || dot < nameStart ? WStringView() : path.substr(dot);
 }
 
-// The Logs page's choice: the type whose extension the file name ends in; a ".csv" takes its type from
-// the file-type index (4 Garmin, 5 Kismet). None when the two do not name one of its six types.
+// True when the path's final extension is the type's, in any case: "DRIVE.KML" is a KML file.
+inline bool HasExtensionOf(WStringView path, const ExportFormatInfo& info)
+{
+    return EqualsIgnoringCase(FinalExtension(path), info.extension);
+}
+
+// The Logs page's choice: the type whose extension the file name ends in, in any case; a ".csv" takes
+// its type from the file-type index (4 Garmin, 5 Kismet). None when the two do not name one of its six
+// types.
 inline std::optional<ExportFormat> SaveDialogFormat(WStringView path, int filterIndex)
 {
-    const WStringView extension = FinalExtension(path);
     for (const ExportFormatInfo& info : kExportFormats) {
-        if (info.filterIndex == 0 || info.extension != extension)
+        if (info.filterIndex == 0 || !HasExtensionOf(path, info))
             continue;
-        if (extension != u".csv" || info.filterIndex == filterIndex)
+        if (info.extension != u".csv" || info.filterIndex == filterIndex)
             return info.format;
     }
     return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
-// What a load or merge of a log file did. The program's pages ignore it (they show no message); the
-// command-line tools report it.
+// What a load or merge of a log file did: the Logs page tells the user of anything but a whole read,
+// the command-line tools report it on stderr.
 
 #include <cerrno>
 #include <cstdint>
@@ -10,7 +10,7 @@
 enum class LogReadStatus {
     Read,       // the header and every record it announces were read
     Truncated,  // the file ended inside the records: the complete ones were kept
-    NotLogPath, // the path does not contain ".qdl"
+    NotLogPath, // the path does not contain ".qdl", in any case
     CannotOpen, // no such file, no permission, or not a regular file
     NotLog,     // the file does not start with the magic
 };
@@ -41,6 +41,13 @@ inline const char* LogReadStatusText(LogReadStatus status)
     return "cannot be read";
 }
 
+// The system's words for the errno of a failed open, in English.
+inline std::string SystemReasonText(int systemError)
+{
+    // The file reader refuses a FIFO or a device with EINVAL, which the system words as an argument.
+    return systemError == EINVAL ? "not a regular file" : std::strerror(systemError);
+}
+
 // The reason a read failed, with the system's reason when it has one: "cannot be read: No such file or
 // directory".
 inline std::string ReadFailureText(LogReadStatus status, int systemError)
@@ -48,6 +55,5 @@ inline std::string ReadFailureText(LogReadStatus status, int systemError)
     std::string text = LogReadStatusText(status);
     if (status != LogReadStatus::CannotOpen || systemError == 0)
         return text;
-    // The file reader refuses a FIFO or a device with EINVAL, which the system words as an argument.
-    return text + ": " + (systemError == EINVAL ? "not a regular file" : std::strerror(systemError));
+    return text + ": " + SystemReasonText(systemError);
 }

@@ -11,7 +11,8 @@ CAppSettings theSettings QUENDAL_INIT_ORDER(QUENDAL_INIT_SETTINGS);
 namespace {
 
 const WCHAR kSettingsKey[] = u"Software\\Quendal";
-const WCHAR kAdapterValueName[] = u"Adapter";
+// The string settings' value names, by index.
+const WCHAR* const kStringValueNames[CAppSettings::kStringCount] = {u"Adapter", u"SsidCodePage"};
 
 // The value as a number when it fits in four bytes, whatever its type. Shorter data counts as the
 // low bytes of the number (the rest zero), so no byte of the buffer is ever taken unread.
@@ -25,13 +26,13 @@ bool QueryInt(HKEY key, const WCHAR* name, int32_t* value)
     return true;
 }
 
-// The text of a value that fits the adapter buffer with its terminating zero. Data without a zero
-// inside the buffer is a name too long to hold, so it is refused like a longer one.
-bool QueryAdapter(HKEY key, WString* value)
+// The text of a value that fits a string buffer with its terminating zero. Data without a zero inside
+// the buffer is a text too long to hold, so it is refused like a longer one.
+bool QueryText(HKEY key, const WCHAR* name, WString* value)
 {
     BYTE bytes[CAppSettings::kAdapterCapacity * 2];
     DWORD size = sizeof(bytes);
-    if (RegQueryValueExW(key, kAdapterValueName, nullptr, nullptr, bytes, &size) != ERROR_SUCCESS)
+    if (RegQueryValueExW(key, name, nullptr, nullptr, bytes, &size) != ERROR_SUCCESS)
         return false;
     WString text;
     for (DWORD i = 0; i + 1 < size; i += 2) {
@@ -91,17 +92,17 @@ bool CAppSettings::SetInt(int index, int32_t value)
 
 bool CAppSettings::GetString(int index, WString* value) const
 {
-    if (index != Adapter)
+    if (index < 0 || index >= kStringCount)
         return false;
-    *value = m_adapter;
+    *value = m_strings[index];
     return true;
 }
 
 bool CAppSettings::SetString(int index, WStringView value)
 {
-    if (index != Adapter)
+    if (index < 0 || index >= kStringCount)
         return false;
-    m_adapter.assign(value);
+    m_strings[index].assign(value);
     return true;
 }
 
@@ -131,8 +132,10 @@ bool CAppSettings::Load()
         if (!opened || !QueryInt(key, entry.valueName, &entry.value))
             entry.value = entry.defaultValue;
     }
-    if (!opened || !QueryAdapter(key, &m_adapter))
-        m_adapter.clear();
+    for (int index = 0; index < kStringCount; ++index) {
+        if (!opened || !QueryText(key, kStringValueNames[index], &m_strings[index]))
+            m_strings[index].clear();
+    }
     if (opened)
         RegCloseKey(key);
     return true;
@@ -148,6 +151,10 @@ bool CAppSettings::Save()
         return false;
     for (const IntEntry& entry : m_ints)
         WriteDword(key, entry.valueName, entry.value);
-    WriteText(key, kAdapterValueName, m_adapter);
+    WriteText(key, kStringValueNames[Adapter], m_strings[Adapter]);
+    // The code page is written only when one is set, so that a run that never chose one keeps the
+    // eight values every earlier run wrote.
+    if (!m_strings[SsidCodePage].empty())
+        WriteText(key, kStringValueNames[SsidCodePage], m_strings[SsidCodePage]);
     return RegCloseKey(key) == ERROR_SUCCESS;
 }

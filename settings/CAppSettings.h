@@ -1,6 +1,6 @@
 #pragma once
-// The program's eight user settings, in memory for the whole run and stored under the registry key
-// Software\Quendal of HKEY_LOCAL_MACHINE. Integers and the string are reached by index.
+// The program's user settings, in memory for the whole run and stored under the registry key
+// Software\Quendal of HKEY_LOCAL_MACHINE. Integers and strings are reached by index.
 
 #include "platform/base/Types.h"
 #include "platform/base/WString.h"
@@ -17,12 +17,16 @@ enum SettingIndex : int {
 
 enum StringSettingIndex : int {
     Adapter = 0,
+    // The code page of network names that are not UTF-8 (an iconv name); empty for Windows-1252. No
+    // page sets it: it is written into the settings file by hand, and kept there.
+    SsidCodePage = 1,
 };
 
 class CAppSettings {
 public:
     static constexpr int kIntCount = 7;
-    // The adapter name's capacity in UTF-16 units, terminator included, as the settings store it.
+    static constexpr int kStringCount = 2;
+    // A string's capacity in UTF-16 units, terminator included, as the settings store it.
     static constexpr size_t kAdapterCapacity = 64;
 
     CAppSettings();
@@ -48,7 +52,7 @@ private:
     };
 
     IntEntry m_ints[kIntCount];
-    WString m_adapter;
+    WString m_strings[kStringCount];
 };
 
 extern CAppSettings theSettings;

@@ -23,20 +23,27 @@ int CLanguageStrings::LanguageForSetting(int32_t stored)
 void CLanguageStrings::LoadLanguage(int language)
 {
     CStringTable::RegisterBuiltIn();
-    int base = kFirstId + kLanguageStride * LanguageForSetting(language);
-    for (int slot = 0; slot < kLoadedSlots; ++slot) {
-        WString& text = m_texts[slot];
-        if (!LoadString(base + slot, &text) && !LoadString(kFirstId + slot, &text))
-            text = kNotFound;
-    }
+    for (int slot = 0; slot < kLoadedSlots; ++slot)
+        LoadSlot(language, slot, &m_texts[slot]);
     m_texts[kNotFoundSlot] = kNotFound;
+    for (int i = 0; i < kMessageSlots; ++i)
+        LoadSlot(language, kFirstMessageSlot + i, &m_messages[i]);
 }
 
 const WString& CLanguageStrings::GetText(int slot) const
 {
+    if (slot >= kFirstMessageSlot && slot < kFirstMessageSlot + kMessageSlots)
+        return m_messages[slot - kFirstMessageSlot];
     if (slot < 0 || slot >= kSlotCount)
         slot = kNotFoundSlot;
     return m_texts[slot];
+}
+
+void CLanguageStrings::LoadSlot(int language, int slot, WString* text)
+{
+    const int base = kFirstId + kLanguageStride * LanguageForSetting(language);
+    if (!LoadString(base + slot, text) && !LoadString(kFirstId + slot, text))
+        *text = kNotFound;
 }
 
 // A string resource is the text's UTF-16LE code units; an empty one counts as missing.

@@ -14,6 +14,9 @@ public:
     static constexpr int kLoadedSlots = 51;
     static constexpr int kNotFoundSlot = 51;
     static constexpr int kSlotCount = 52;
+    // Slots 101..111 hold the messages, after the block's separator at slot 100.
+    static constexpr int kFirstMessageSlot = 101;
+    static constexpr int kMessageSlots = 11;
 
     // The language that a stored "Language" setting loads: the setting itself when it names one of
     // the fourteen languages, English (0) for any other value. The setting keeps its stored value.
@@ -22,13 +25,16 @@ public:
     // Fills every slot from the string table; a language outside 0..13 loads English.
     void LoadLanguage(int language);
 
-    // The slot's text; any slot number outside 0..51 gives slot 51's.
+    // The slot's text; any slot number outside 0..51 and 101..111 gives slot 51's.
     const WString& GetText(int slot) const;
 
 private:
     static bool LoadString(int id, WString* text);
 
+    static void LoadSlot(int language, int slot, WString* text);
+
     WString m_texts[kSlotCount];
+    WString m_messages[kMessageSlots];
 };
 
 extern CLanguageStrings theStrings;

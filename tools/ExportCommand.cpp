@@ -4,6 +4,7 @@
 #include "netlog/CNetworkLog.h"
 #include "netlog/CVendorLookup.h"
 #include "netlog/ExportFormat.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/COptionParser.h"
 #include "platform/sys/CodePage.h"
 #include "tools/CliCommand.h"
@@ -43,7 +44,7 @@ std::optional<ExportFormat> FormatOfExtension(WStringView path)
 {
     std::optional<ExportFormat> found;
     for (const ExportFormatInfo& info : kExportFormats) {
-        if (info.extension != FinalExtension(path))
+        if (!HasExtensionOf(path, info))
             continue;
         if (found)
             return std::nullopt;
@@ -95,11 +96,11 @@ int RunExport(const std::vector<std::string>& arguments)
     const std::optional<ExportFormat> format = ChooseFormat(formatName, type, outputPath, &error);
     if (!format)
         return CliFail(kExitUsage, error);
-    const WStringView extension = InfoOf(*format).extension;
-    if (FinalExtension(outputPath) != extension)
+    if (!HasExtensionOf(outputPath, InfoOf(*format)))
         return CliFail(kExitUsage, output + ": " + std::string(InfoOf(*format).name) +
-                                       " is written only to a file name ending in " + WideToUtf8(extension));
-    if (input.find(".qdl") == std::string::npos)
+                                       " is written only to a file name ending in " +
+                                       WideToUtf8(InfoOf(*format).extension));
+    if (!ContainsIgnoringCase(std::string_view(input), std::string_view(".qdl")))
         return CliFail(kExitUsage, input + ": the log to export must be a .qdl file");
     if (RefuseOutput(output))
         return kExitFile;
@@ -119,9 +120,9 @@ int RunExport(const std::vector<std::string>& arguments)
     if (announce)
         std::fprintf(stderr, "quendal-cli: writing %s\n", output.c_str());
     const ExportOptions options{!shortNames, shift, !noOpen, !noWep, !noWpa};
-    std::string problem;
-    if (!theNetworkLog.ExportAs(outputPath, *format, options, &problem))
-        return CliWriteFailure(output, problem);
+    WriteFailure failure;
+    if (!theNetworkLog.ExportAs(outputPath, *format, options, &failure))
+        return CliWriteFailure(output, failure.reason);
     if ((format == ExportFormat::Gpx || format == ExportFormat::GeoJson || format == ExportFormat::GeoPackage) &&
         !CVendorLookup::Installed().Warning().empty())
         std::fprintf(stderr, "quendal-cli: warning: %s\n", CVendorLookup::Installed().Warning().c_str());

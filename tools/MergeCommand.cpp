@@ -3,6 +3,7 @@
 
 #include "netlog/CMergeInput.h"
 #include "netlog/CNetworkLog.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/COptionParser.h"
 #include "platform/sys/CFileLock.h"
 #include "platform/sys/CodePage.h"
@@ -51,7 +52,7 @@ int RunMerge(const std::vector<std::string>& arguments)
     std::vector<std::string> files = args.Positional(2, 100000);
     if (args.HasError())
         return CliFail(kExitUsage, args.Error());
-    if (files[0].find(".qdl") == std::string::npos)
+    if (!ContainsIgnoringCase(std::string_view(files[0]), std::string_view(".qdl")))
         return CliFail(kExitUsage, files[0] + ": the merged log must be a .qdl file");
     const std::string output = files[0];
     const std::vector<std::string> inputs(files.begin() + 1, files.end());
@@ -86,9 +87,9 @@ int RunMerge(const std::vector<std::string>& arguments)
     }
     if (announce)
         std::fprintf(stderr, "quendal-cli: writing %s\n", output.c_str());
-    std::string problem;
-    if (!theNetworkLog.SaveOrExport(FileNameToWide(output), 1, true, false, true, true, true, &problem))
-        return CliWriteFailure(output, problem);
+    WriteFailure failure;
+    if (!theNetworkLog.SaveOrExport(FileNameToWide(output), 1, true, false, true, true, true, &failure))
+        return CliWriteFailure(output, failure.reason);
     return kExitOk;
 }
 

@@ -153,9 +153,9 @@ int RunScan(const std::vector<std::string>& arguments)
     if (logPath) {
         if (theNetworkLog.RecordCount() == 0) {
             std::fprintf(stderr, "quendal-cli: no networks were seen; %s not written\n", logPath->c_str());
-        } else if (std::string problem;
-                   !theNetworkLog.SaveOrExport(FileNameToWide(*logPath), 1, true, false, true, true, true, &problem)) {
-            return CliWriteFailure(*logPath, problem);
+        } else if (WriteFailure failure;
+                   !theNetworkLog.SaveOrExport(FileNameToWide(*logPath), 1, true, false, true, true, true, &failure)) {
+            return CliWriteFailure(*logPath, failure.reason);
         }
     }
     return settingsSaved ? kExitOk : kExitFile;

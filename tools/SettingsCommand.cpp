@@ -1,4 +1,4 @@
-// quendal-cli settings: the eight settings as the program will use them, read from the registry file.
+// quendal-cli settings: the settings as the program will use them, read from the registry file.
 
 #include "platform/base/COptionParser.h"
 #include "platform/sys/PlatformOptions.h"
@@ -40,9 +40,11 @@ int RunSettings(const std::vector<std::string>& arguments)
         settings.GetInt(index, &value);
         std::printf("%s=%d\n", kIntNames[index], value);
     }
-    WString adapter;
-    settings.GetString(Adapter, &adapter);
-    std::printf("Adapter=%s\n", EscapeNameForCli(adapter).c_str());
+    for (auto [index, name] : {std::pair{Adapter, "Adapter"}, {SsidCodePage, "SsidCodePage"}}) {
+        WString text;
+        settings.GetString(index, &text);
+        std::printf("%s=%s\n", name, EscapeNameForCli(text).c_str());
+    }
     return kExitOk;
 }
 

@@ -1,6 +1,7 @@
 // quendal-cli: scanning, inspection, conversion and merging of logs without a screen.
 
 #include "platform/gnss/GpsBackends.h"
+#include "platform/sys/DocumentationFolder.h"
 #include "platform/sys/PlatformOptions.h"
 #include "platform/wlan/WlanBackends.h"
 #include "tools/CliCommand.h"
@@ -22,9 +23,10 @@ void PrintUsage(FILE* out)
                  "  --wlan nl80211|sim:FILE|pcap:FILE|monitor:IFACE   --hop MS\n"
                  "  --gps gpsd[:HOST[:PORT]]|sim:FILE|none   --demo\n"
                  "  --registry FILE   --data-dir DIR   --clock \"YYYY-MM-DD HH:MM:SS\"   --trace\n"
+                 "  --ssid-code-page NAME\n"
                  "\nquendal-cli(1) describes every command and option; the file formats are described in\n"
                  "%s.\n",
-                 QUENDAL_DOC_DIR);
+                 DocumentationFolder().c_str());
 }
 
 bool Asks(const std::vector<std::string>& args, std::initializer_list<const char*> words)

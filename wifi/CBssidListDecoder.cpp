@@ -77,11 +77,9 @@ void CBssidListDecoder::DecodeName(const BYTE* entry, ScanEntry* out)
     size_t bytes = 0;
     while (bytes < n && name[bytes] != 0)
         ++bytes;
-    // Every byte gives at most one UTF-16 unit in UTF-8 and in 1252, so n bytes always fit n units.
-    int units = bytes == 0 ? 0
-                           : MultiByteToWideChar(CP_ACP, reinterpret_cast<const char*>(name), static_cast<int>(bytes),
-                                                 out->ssid, static_cast<int>(SCAN_SSID_CHARS));
-    if (units > 0)
+    // Names are whatever a neighbour broadcasts: UTF-8 when they are, else the legacy code page, and
+    // every byte keeps a character either way.
+    if (DecodeNetworkName(reinterpret_cast<const char*>(name), bytes, out->ssid, SCAN_SSID_CHARS) > 0)
         return;
     char text[20];
     const BYTE* mac = out->bssid;

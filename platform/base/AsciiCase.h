@@ -51,3 +51,15 @@ constexpr bool EqualsIgnoringCase(WStringView a, std::string_view b)
 {
     return a.size() == b.size() && AsciiCaseDetail::Compare(a, b) == 0;
 }
+
+// True when needle occurs anywhere in text, ignoring ASCII case: ".qdl" is found in "DRIVE.QDL".
+template <typename Char>
+constexpr bool ContainsIgnoringCase(std::basic_string_view<Char> text, std::basic_string_view<Char> needle)
+{
+    if (needle.size() > text.size())
+        return false;
+    for (size_t start = 0; start + needle.size() <= text.size(); ++start)
+        if (AsciiCaseDetail::Compare(text.substr(start, needle.size()), needle) == 0)
+            return true;
+    return false;
+}

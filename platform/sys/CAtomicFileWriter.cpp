@@ -192,10 +192,10 @@ CAtomicFileWriter::CAtomicFileWriter(std::string targetPath, size_t expectedByte
     if (m_problem.empty()) {
         fd = CreateTemporaryFile(FolderOf(m_target), &m_tempPath);
         if (fd < 0)
-            m_problem = std::strerror(errno);
+            RememberOpenError(errno);
     }
     if (fd >= 0 && !KeepModeOf(m_target, fd, modeIfNew)) {
-        m_problem = std::strerror(errno);
+        RememberOpenError(errno);
         ::close(fd);
         ::unlink(m_tempPath.c_str());
         fd = -1;
@@ -241,9 +241,16 @@ bool CAtomicFileWriter::Commit()
     return SyncFolder(FolderOf(m_target)) || Fail(errno);
 }
 
+void CAtomicFileWriter::RememberOpenError(int systemError)
+{
+    m_problem = std::strerror(systemError);
+    m_error = systemError;
+}
+
 bool CAtomicFileWriter::Fail(int systemError)
 {
     m_problem = std::strerror(systemError);
+    m_error = systemError;
     if (!m_committed)
         Discard();
     return false;

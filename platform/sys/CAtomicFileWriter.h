@@ -11,6 +11,14 @@
 // removes its temporary file and leaves the target untouched. A target that is a symbolic link is
 // written through to the file it names, and a replaced file keeps its permissions. A target that is no
 // regular file (a folder, a FIFO, a device such as /dev/full) is never replaced: nothing is written.
+// Why a save failed, for whoever tells the user: the system's error number of the step that failed
+// (0 when the target was refused before any step: a folder, a FIFO, a device) and the reason in the
+// system's words.
+struct WriteFailure {
+    int error = 0;
+    std::string reason;
+};
+
 class CAtomicFileWriter {
 public:
     // No mode asked for a new file: it gets the umask's.
@@ -33,6 +41,9 @@ public:
     // After a failure, why, in the system's words: "No space left on device", "Read-only file system",
     // "not a regular file". Empty while nothing failed.
     const std::string& Problem() const { return m_problem; }
+    // The system's error number of that failure (ENOSPC for a disk that took no more bytes); 0 while
+    // nothing failed, and for a target refused before any step (a folder, a FIFO, a device).
+    int Error() const { return m_error; }
 
     // One-call form for a whole buffer; problem, when given, receives Problem().
     static bool WriteFile(const std::string& targetPath, std::string_view bytes, std::string* problem = nullptr,
@@ -47,6 +58,7 @@ private:
     class CFdStreamBuf;
 
     void Discard();
+    void RememberOpenError(int systemError);
     bool Fail(int systemError);
 
     std::string m_target;
@@ -55,4 +67,5 @@ private:
     std::unique_ptr<std::ostream> m_stream;
     bool m_committed = false;
     std::string m_problem;
+    int m_error = 0;
 };

@@ -1,6 +1,11 @@
 #include "platform/sys/CodePage.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iconv.h>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -84,13 +89,18 @@ void AppendUtf16(WString& out, char32_t cp)
     }
 }
 
+char16_t From1252(unsigned char byte)
+{
+    return byte >= 0x80 && byte <= 0x9F ? k1252High[byte - 0x80] : static_cast<char16_t>(byte);
+}
+
 WString DecodeToWide(UINT codePage, const unsigned char* s, size_t n)
 {
     WString out;
     out.reserve(n);
     if (codePage == CP_WINDOWS_1252) {
         for (size_t i = 0; i < n; ++i)
-            out.push_back(s[i] >= 0x80 && s[i] <= 0x9F ? k1252High[s[i] - 0x80] : static_cast<char16_t>(s[i]));
+            out.push_back(From1252(s[i]));
         return out;
     }
     for (size_t i = 0; i < n;)
@@ -174,7 +184,142 @@ template <typename Result, typename Out> int Deliver(const Result& result, Out* 
     return static_cast<int>(result.size());
 }
 
+bool IsWellFormedUtf8(const unsigned char* s, size_t n)
+{
+    for (size_t i = 0; i < n;) {
+        bool wellFormed = false;
+        DecodeUtf8(s, n, i, &wellFormed);
+        if (!wellFormed)
+            return false;
+    }
+    return true;
+}
+
+// The iconv name a code page is chosen by: a plain number N stands for Windows' "CPN".
+std::string IconvName(std::string_view name)
+{
+    const bool number = !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
+    return number ? "CP" + std::string(name) : std::string(name);
+}
+
+// What iconv_open returns when it knows no such code page; a function, since the cast is no constant.
+iconv_t NoConverter()
+{
+    return reinterpret_cast<iconv_t>(static_cast<intptr_t>(-1));
+}
+
+iconv_t OpenToUtf16(std::string_view name)
+{
+    return iconv_open("UTF-16LE", IconvName(name).c_str());
+}
+
+// The chosen legacy code page of network names: a converter to UTF-16, or none for Windows-1252, which
+// the table above decodes. The adapter decodes under its own lock, but the command-line tools and
+// tests decode too, so the one converter is guarded.
+class CNameConverter {
+public:
+    ~CNameConverter() { Close(); }
+
+    bool Choose(std::string_view name)
+    {
+        iconv_t opened = NoConverter();
+        if (!name.empty() && (opened = OpenToUtf16(name)) == NoConverter())
+            return false;
+        std::lock_guard guard(m_lock);
+        Close();
+        m_converter = opened;
+        return true;
+    }
+
+    // The name in the chosen code page, its length in units; 0 when there is none, or it cannot read
+    // the bytes whole into capacity units.
+    size_t Decode(const char* bytes, size_t n, WCHAR* out, size_t capacity)
+    {
+        std::lock_guard guard(m_lock);
+        if (m_converter == NoConverter())
+            return 0;
+        char wide[2 * kMaxUnits];
+        char* in = const_cast<char*>(bytes);
+        size_t inLeft = n;
+        char* next = wide;
+        size_t outLeft = 2 * std::min(capacity, kMaxUnits);
+        // Each name starts in the initial shift state and ends by returning to it.
+        iconv(m_converter, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(m_converter, &in, &inLeft, &next, &outLeft) == static_cast<size_t>(-1) ||
+            iconv(m_converter, nullptr, nullptr, &next, &outLeft) == static_cast<size_t>(-1))
+            return 0;
+        const size_t units = static_cast<size_t>(next - wide) / 2;
+        for (size_t i = 0; i < units; ++i)
+            out[i] = static_cast<WCHAR>(static_cast<unsigned char>(wide[2 * i]) |
+                                        static_cast<unsigned char>(wide[2 * i + 1]) << 8);
+        return units;
+    }
+
+private:
+    static constexpr size_t kMaxUnits = 128;
+
+    void Close()
+    {
+        if (m_converter != NoConverter())
+            iconv_close(m_converter);
+        m_converter = NoConverter();
+    }
+
+    std::mutex m_lock;
+    iconv_t m_converter = NoConverter();
+};
+
+// Made on first use, so that a global's constructor may decode a name.
+CNameConverter& NameConverter()
+{
+    static CNameConverter converter;
+    return converter;
+}
+
 } // namespace
+
+size_t DecodeNetworkName(const char* bytes, size_t n, WCHAR* out, size_t capacity)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
+    if (IsWellFormedUtf8(s, n)) {
+        size_t units = 0;
+        for (size_t i = 0; i < n;) {
+            const char32_t cp = DecodeUtf8(s, n, i);
+            const size_t needed = cp >= 0x10000 ? 2 : 1;
+            if (units + needed > capacity)
+                break;
+            if (needed == 2) {
+                out[units++] = static_cast<WCHAR>(0xD800 + ((cp - 0x10000) >> 10));
+                out[units++] = static_cast<WCHAR>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            } else {
+                out[units++] = static_cast<WCHAR>(cp);
+            }
+        }
+        return units;
+    }
+    if (const size_t units = NameConverter().Decode(bytes, n, out, capacity); units > 0)
+        return units;
+    const size_t units = std::min(n, capacity);
+    for (size_t i = 0; i < units; ++i)
+        out[i] = From1252(s[i]);
+    return units;
+}
+
+bool SetNameCodePage(std::string_view name)
+{
+    return NameConverter().Choose(name);
+}
+
+bool IsKnownNameCodePage(std::string_view name)
+{
+    if (name.empty())
+        return true;
+    iconv_t probe = OpenToUtf16(name);
+    if (probe == NoConverter())
+        return false;
+    iconv_close(probe);
+    return true;
+}
 
 void SetSystemCodePage(UINT codePage)
 {

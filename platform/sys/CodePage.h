@@ -41,6 +41,21 @@ inline std::string WideToUtf8(WStringView text)
     return WideToMultiByte(CP_UTF8, text);
 }
 
+// Network names are bytes as broadcast: most are UTF-8, older equipment sends its own code page. A name
+// that is well-formed UTF-8 is read as UTF-8; any other in the legacy code page, Windows-1252 unless
+// SetNameCodePage chose another. A name the legacy code page cannot read whole, or that would need more
+// than capacity units, is read as Windows-1252, where every byte is a character, so no byte of a name
+// is ever lost. Writes at most capacity units and returns how many; n bytes always fit n units.
+size_t DecodeNetworkName(const char* bytes, size_t n, WCHAR* out, size_t capacity);
+
+// Chooses the legacy code page of network names by its iconv name ("GBK", "BIG5", "ISO-8859-2"; a
+// plain number N is read as "CPN"); empty chooses Windows-1252. False, and nothing changed, for a
+// name iconv does not know.
+bool SetNameCodePage(std::string_view name);
+
+// True when SetNameCodePage would take the name.
+bool IsKnownNameCodePage(std::string_view name);
+
 // File names are bytes on Linux, and need not be UTF-8. These two carry any name through UTF-16 and
 // back unchanged: each byte that is not part of well-formed UTF-8 becomes the lone surrogate U+DC80 to
 // U+DCFF of its value going in, and that byte again coming out.

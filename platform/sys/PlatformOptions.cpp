@@ -2,6 +2,7 @@
 
 #include "platform/base/COptionParser.h"
 #include "platform/sys/CVirtualClock.h"
+#include "platform/sys/CodePage.h"
 #include "platform/sys/ProgramPath.h"
 #include "platform/sys/Registry.h"
 #include "platform/sys/Trace.h"
@@ -158,6 +159,12 @@ bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions*
             parser.Fail("--clock takes a local time \"YYYY-MM-DD HH:MM:SS\" from 1601 on, not '" + *clock + "'");
         options->clock = *clock;
     }
+    if (auto codePage = parser.Value("--ssid-code-page")) {
+        if (codePage->empty() || !IsKnownNameCodePage(*codePage))
+            parser.Fail("--ssid-code-page takes a code page iconv knows (GBK, BIG5, ISO-8859-2, 1250 ...), not '" +
+                        *codePage + "'");
+        options->ssidCodePage = *codePage;
+    }
     if (auto hop = parser.Number("--hop", 10, 60000))
         options->hopMs = static_cast<int>(*hop);
     options->registry = parser.Value("--registry").value_or(options->registry);
@@ -202,6 +209,7 @@ void ApplySystemOptions(const PlatformOptions& options)
     if (options.trace)
         SetTraceEnabled(true);
     SetDataDirOverride(options.dataDir);
+    SetNameCodePage(options.ssidCodePage);
     PlatformRegistry().Open(SettingsFileFor(options));
 }
 

@@ -29,7 +29,8 @@ struct PlatformOptions {
     std::string script;
     std::string clock; // virtual clock start "YYYY-MM-DD HH:MM:SS"; empty: the real clock
     bool trace = false;
-    int hopMs = 250; // monitor:IFACE stays this long on each channel
+    int hopMs = 250;          // monitor:IFACE stays this long on each channel
+    std::string ssidCodePage; // network names that are not UTF-8; empty: the setting, else Windows-1252
 };
 
 // Reads "gpsd", "gpsd:HOST" or "gpsd:HOST:PORT" into a host and a port (localhost and 2947 when not
@@ -49,6 +50,7 @@ void SetPlatformOptions(const PlatformOptions& options);
 // The settings file: --registry when given, else the demo's own file for --demo, else the real one.
 std::string SettingsFileFor(const PlatformOptions& options);
 
-// Applies the options the system services themselves use: trace, data folder, registry file; and
+// Applies the options the system services themselves use: trace, data folder, registry file, the code
+// page of network names; and
 // ignores SIGXFSZ, so that a save past a file-size limit fails as a save rather than killing the process.
 void ApplySystemOptions(const PlatformOptions& options);

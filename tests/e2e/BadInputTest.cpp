@@ -147,14 +147,17 @@ TEST_F(BadInput, LogFilesThatCannotBeLoadedOrMergedLeaveTheLogAsItWas)
         return std::string("tap ") + button + "\ntype " + Path(name) + "\nkey Return\n";
     };
     // On the Logs page: Load of a missing file (the dialog says so and is cancelled), Load of a folder
-    // (the dialog opens it and is cancelled), Merge of a file that is no log; then the log is saved.
+    // (the dialog opens it and is cancelled), Merge of a file that is no log (the page says so); then the
+    // log is saved.
     const std::string script = "wait 2000\ntap 108 19\nwait 100\n" + chosen("50 92", "missing.qdl") + "windows " +
                                Path("told.jsonl") + "\nkey Return\nkey Escape\n" + chosen("50 92", "afolder.qdl") +
-                               "key Escape\n" + chosen("50 127", "notalog.qdl") + chosen("50 160", "after.qdl") +
-                               "wait 100\n";
+                               "key Escape\n" + chosen("50 127", "notalog.qdl") + "windows " + Path("merged.jsonl") +
+                               "\nkey Return\n" + chosen("50 160", "after.qdl") + "wait 100\n";
     ASSERT_EQ(Run(script), 0) << Stderr();
     EXPECT_NE(Find(Windows("told.jsonl"), "class", "\"QuendalMessageBox\"").line.find("does not exist"),
               std::string::npos);
+    EXPECT_EQ(Find(Windows("merged.jsonl"), "class", "\"QuendalMessageBox\"")["message"],
+              "\"" + Path("notalog.qdl") + "\\u000aThe file ends early: only its complete networks were read.\"");
     EXPECT_EQ(ReadFile(dir / "notalog.qdl"), notALog);
     EXPECT_TRUE(fs::is_directory(dir / "afolder.qdl"));
     int status = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -118,7 +119,7 @@ TEST_F(Pages, OptionsShowEachChangeAtOnceAndTheSettingsFileHasThemAfterExit)
     EXPECT_EQ(box["text"], Quoted("Quendal"));
     const std::string message = box["message"];
     EXPECT_TRUE(message.starts_with("\"Quendal 1.6.2\\u000aWiFi Mapper by the Quendal developers\\u000a")) << message;
-    EXPECT_TRUE(message.ends_with("/share/doc/quendal\\u000abased on Lurvane 1.5\\u000a\"")) << message;
+    EXPECT_TRUE(message.ends_with(QUENDAL_SOURCE_DIR "/docs\\u000abased on Lurvane 1.5\\u000a\"")) << message;
 
     EXPECT_EQ(Stored("\"ScanSpeed\""), "dword:00000005");
     EXPECT_EQ(Stored("\"FontSize\""), "dword:00000014");
@@ -172,6 +173,59 @@ TEST_F(Pages, LogsSaveEveryFormatThroughTheSaveDialogAndLoadOnlyALogFile)
         EXPECT_EQ(status, 0) << file << rows;
         EXPECT_GT(std::count(rows.begin(), rows.end(), '\n'), 5) << file << rows;
     }
+}
+
+// A save that writes nothing says why in a message box, in the active language, under the file's path;
+// an extension in capitals saves as the lower-case one does.
+TEST_F(Pages, ASaveThatWritesNothingSaysWhyInTheActiveLanguage)
+{
+    REQUIRE_TOOLS("prlimit");
+    // Two hundred networks, fifty at a time as a scan holds them: after eight seconds a log of them is
+    // 27 009 bytes.
+    std::string scenario = "adapter wlan0 wireless\n";
+    for (int i = 0; i < 200; ++i) {
+        char line[96];
+        std::snprintf(line, sizeof line,
+                      "network 00:1a:2b:00:00:%02x ssid=\"Net-%d\" channel=6 signal=-60 time=%d-%ds\n", i, i,
+                      i / 50 * 2, i / 50 * 2 + 2);
+        scenario += line;
+    }
+    Write("scenario.scn", scenario);
+    Write("registry.reg", "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n\"Language\"=dword:00000006\n");
+    std::map<int, Rect> c = ControlsOf(kLogsTab, 150);
+    ASSERT_EQ(c.count(1030), 1u);
+    const std::string told = "windows " + Path("told.jsonl") + "\nkey Return\nwait 100\n";
+    struct Case {
+        const char* name;
+        std::string steps;
+        std::string launcher;
+        std::string message; // empty: no message box
+    };
+    const Case cases[] = {
+        {"an extension in capitals", SaveAs(c[1030], 1, dir / "DRIVE.KML") + told, "", ""},
+        {"an extension the page does not know", SaveAs(c[1030], 2, dir / "drive.txt") + told, "",
+         Path("drive.txt") + "\\u000aNicht gespeichert: Der Name muss auf .qdl, .kml, .wpt oder .ov2 enden, oder auf "
+                             ".csv mit einem CSV-Typ."},
+        // A limit of 16 KiB on every file the program writes stands for a disk that has 16 KiB left: the
+        // window dump fits, the log does not.
+        {"a full disk", SaveAs(c[1030], 1, dir / "drive.qdl") + told, "prlimit --fsize=16384",
+         Path("drive.qdl") + "\\u000aNicht gespeichert: Der Datentr\u00e4ger ist voll."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        fs::remove(dir / "told.jsonl");
+        ASSERT_EQ(Run("wait 9000\n" + std::string(kLogsTab) + k.steps, "", k.launcher), 0)
+            << ReadFile(dir / "stderr.txt");
+        const std::vector<DumpedWindow> windows = Windows("told.jsonl");
+        std::string message;
+        for (const DumpedWindow& w : windows)
+            if (w["class"] == Quoted("QuendalMessageBox"))
+                message = w["message"];
+        EXPECT_EQ(message, k.message.empty() ? "" : Quoted(k.message));
+    }
+    EXPECT_TRUE(ReadFile(dir / "DRIVE.KML").starts_with("<?xml"));
+    EXPECT_FALSE(fs::exists(dir / "drive.txt"));
+    EXPECT_FALSE(fs::exists(dir / "drive.qdl"));
 }
 
 TEST_F(Pages, ClosingTheProgramOverAnOpenDialogStillSavesTheSettingsAndTheLog)

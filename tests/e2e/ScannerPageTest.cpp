@@ -4,8 +4,10 @@
 
 #include "CQuendalRun.h"
 
+#include "netlog/CNetworkLog.h"
 #include "platform/base/Gcc12FalsePositives.h"
 #include "platform/gfx/CPngCodec.h"
+#include "platform/sys/CodePage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -180,6 +182,55 @@ TEST_F(ScannerPage, AMenuOfTwoItemsLeadsToTheLargeViewAndTheGraphAndATapBackToTh
             bars += (p & 0xFF) == 0 && (p >> 8 & 0xFF) == 0xFF;
         }
     EXPECT_GT(bars, 20);
+}
+
+// A network at -95 dBm still reads on the list's white, and a name that is no UTF-8 keeps every byte:
+// in the list, and in the autosave at the end. The Chinese name needs its code page, from the option or
+// from the setting.
+TEST_F(ScannerPage, AFaintNetworkReadsAndALegacyNameKeepsEveryByteInTheListAndTheAutosave)
+{
+    Write("scenario.scn", "adapter wlan0 wireless\n"
+                          "network 00:1a:2b:3c:4d:01 ssid=\"Caf\\xe9 Corvin\" channel=6 signal=-95\n"
+                          "network 00:1a:2b:3c:4d:02 ssid=\"\\xb2\\xe2\\xca\\xd4\" channel=1 signal=-60\n");
+    struct Case {
+        const char* what;
+        std::string settings;
+        std::string options;
+        std::string chinese;
+    };
+    const Case cases[] = {
+        {"Windows-1252 by default", "", "", "\u00b2\u00e2\u00ca\u00d4"},
+        {"GBK from the setting", "\"SsidCodePage\"=\"GBK\"\n", "", "\u6d4b\u8bd5"},
+        {"GBK from the option", "\"SsidCodePage\"=\"BIG5\"\n", "--ssid-code-page 936", "\u6d4b\u8bd5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings(c.settings);
+        std::filesystem::remove(dir / "autosave-onexit.qdl");
+        ASSERT_EQ(Run("wait 3000\nwindows " + Path("run.jsonl") + "\nscreenshot " + Path("run.png") + "\n", c.options),
+                  0)
+            << ReadFile(dir / "stderr.txt");
+        const std::vector<DumpedWindow> windows = Windows("run.jsonl");
+        const std::string cells = Find(windows, "id", "1018")["cells"];
+        EXPECT_NE(cells.find("[\"Caf\u00e9 Corvin\",\"95\""), std::string::npos) << cells;
+        EXPECT_NE(cells.find("[\"" + c.chinese + "\",\"60\""), std::string::npos) << cells;
+
+        CNetworkLog& log = theNetworkLog;
+        log.Clear();
+        ASSERT_EQ(log.LoadFile(Utf8ToWide((dir / "autosave-onexit.qdl").string())).status, LogReadStatus::Read);
+        std::vector<std::string> names;
+        log.ForEachRecord([&](const CNetworkRecord& r) { names.push_back(WideToUtf8(WStrFromBuffer(r.ssid, 32))); });
+        log.Clear();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"Caf\u00e9 Corvin", c.chinese}));
+
+        // The name of the open network at -95 dBm is drawn in the palest green, which still reads.
+        CSurface shot;
+        ASSERT_TRUE(CPngCodec::ReadFile(Path("run.png"), &shot));
+        const ListGeometry g = GeometryOf(Find(windows, "id", "1018"));
+        const int rowsTop = g.top + g.header;
+        EXPECT_GT(CountPixels(shot, g.left, rowsTop, g.left + 60, rowsTop + 2 * g.row, 0xB4FFB4), 3);
+    }
 }
 
 } // namespace

@@ -120,15 +120,19 @@ TEST_F(CNetworkLogFileTest, WrongMagicInAnyByteLoadsNothing)
     }
 }
 
-TEST_F(CNetworkLogFileTest, ExtensionIsMatchedCaseSensitively)
+TEST_F(CNetworkLogFileTest, ExtensionsMatchInAnyCase)
 {
     FillFixture(&m_log);
-    WriteBytes(m_dir / "LOG.QDL", SaveToString(m_log));
-    EXPECT_FALSE(m_log.SaveOrExport(PathOf("other.QDL"), 1, true, false, true, true, true));
-    EXPECT_FALSE(std::filesystem::exists(m_dir / "other.QDL"));
+    EXPECT_TRUE(m_log.SaveOrExport(PathOf("LOG.QDL"), 1, true, false, true, true, true));
+    EXPECT_TRUE(m_log.SaveOrExport(PathOf("DRIVE.Kml"), 2, true, false, true, true, true));
+    EXPECT_TRUE(ReadBytes(m_dir / "DRIVE.Kml").starts_with("<?xml"));
+    EXPECT_TRUE(m_log.SaveOrExport(PathOf("KISMET.CSV"), 5, true, false, true, true, true));
+    EXPECT_TRUE(ReadBytes(m_dir / "KISMET.CSV").starts_with("Network;"));
     CNetworkLog loaded;
-    EXPECT_EQ(loaded.LoadFile(PathOf("LOG.QDL")).status, LogReadStatus::NotLogPath);
-    EXPECT_EQ(loaded.RecordCount(), 0u);
+    EXPECT_EQ(loaded.LoadFile(PathOf("LOG.QDL")).status, LogReadStatus::Read);
+    EXPECT_EQ(loaded.RecordCount(), m_log.RecordCount());
+    EXPECT_EQ(loaded.MergeFile(PathOf("LOG.QDL")).status, LogReadStatus::Read);
+    EXPECT_EQ(loaded.RecordCount(), m_log.RecordCount());
 }
 
 TEST_F(CNetworkLogFileTest, SavingAnEmptyLogLeavesTheFileUntouched)

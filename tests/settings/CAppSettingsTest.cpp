@@ -85,6 +85,7 @@ TEST_F(CAppSettingsTest, MissingKeyLoadsDefaultsAndSaveCreatesAllEight)
     EXPECT_EQ(store.Query(kKey, u"Language"), Dword(0));
     EXPECT_EQ(store.Query(kKey, u"Adapter"), Text(u""));
     EXPECT_FALSE(store.Query(kKey, u"GpsOff")) << "GpsOff lives in the unnamed value only";
+    EXPECT_FALSE(store.Query(kKey, u"SsidCodePage")) << "no code page chosen, none written";
 }
 
 TEST_F(CAppSettingsTest, SavedValuesLoadBackUnchanged)
@@ -93,6 +94,7 @@ TEST_F(CAppSettingsTest, SavedValuesLoadBackUnchanged)
     for (int i = 0; i < CAppSettings::kIntCount; ++i)
         ASSERT_TRUE(m_settings.SetInt(i, stored[i]));
     ASSERT_TRUE(m_settings.SetString(Adapter, u"wlan0"));
+    ASSERT_TRUE(m_settings.SetString(SsidCodePage, u"GBK"));
     ASSERT_TRUE(m_settings.Save());
     EXPECT_EQ(PlatformRegistry().Query(kKey, u""), Dword(1));
 
@@ -100,6 +102,9 @@ TEST_F(CAppSettingsTest, SavedValuesLoadBackUnchanged)
     EXPECT_TRUE(loaded.Load());
     EXPECT_EQ(AllInts(loaded), stored);
     EXPECT_EQ(AdapterOf(loaded), u"wlan0");
+    WString codePage;
+    EXPECT_TRUE(loaded.GetString(SsidCodePage, &codePage));
+    EXPECT_EQ(codePage, u"GBK");
 }
 
 TEST_F(CAppSettingsTest, ValuesOfAnyTypeAreReadByTheirBytes)
@@ -171,7 +176,7 @@ TEST_F(CAppSettingsTest, IndexesOutsideTheTableAreRefused)
     EXPECT_EQ(value, 77);
 
     WString name = u"kept";
-    for (int index : {-1, 1}) {
+    for (int index : {-1, 2}) {
         EXPECT_FALSE(m_settings.GetString(index, &name)) << index;
         EXPECT_FALSE(m_settings.SetString(index, u"x")) << index;
     }

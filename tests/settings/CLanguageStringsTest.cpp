@@ -134,11 +134,11 @@ TEST(CLanguageStringsTest, RussianFallsBackToEnglishForTheGpsTextsAndLogs)
 TEST(CLanguageStringsTest, SlotsOutsideTheTableReadNotFound)
 {
     CLanguageStrings strings = Loaded(kEnglish);
-    for (int slot : {51, 52, 1000, -1})
+    for (int slot : {51, 52, 100, 112, 1000, -1})
         EXPECT_EQ(strings.GetText(slot), u"<Not found>") << slot;
 }
 
-// Every language's slots 0..44 come from its own block, and 45..50 from English; no text holds a
+// Every language's slots 0..44 and its messages come from its own block, and 45..50 from English; no text holds a
 // control character and none is the block's separator, which is 36 hyphens.
 TEST(CLanguageStringsTest, EveryLanguageFillsEverySlotFromItsOwnBlock)
 {
@@ -161,6 +161,16 @@ TEST(CLanguageStringsTest, EveryLanguageFillsEverySlotFromItsOwnBlock)
             EXPECT_NE(text.find(u'-'), 0u) << "language " << language << " slot " << slot;
             for (char16_t unit : text)
                 EXPECT_GE(unit, 0x20) << "language " << language << " slot " << slot;
+        }
+        // Every language words the Logs page's messages itself.
+        for (int slot = CLanguageStrings::kFirstMessageSlot;
+             slot < CLanguageStrings::kFirstMessageSlot + CLanguageStrings::kMessageSlots; ++slot) {
+            EXPECT_FALSE(FindResourceBytes(ResourceType::StringTable, IdOf(language, slot)).empty())
+                << "language " << language << " message " << slot;
+            if (language != kEnglish) {
+                EXPECT_NE(strings.GetText(slot), english.GetText(slot))
+                    << "language " << language << " message " << slot;
+            }
         }
         std::span<const uint8_t> separator = FindResourceBytes(ResourceType::StringTable, IdOf(language, 100));
         EXPECT_EQ(std::vector<uint8_t>(separator.begin(), separator.end()), hyphens)

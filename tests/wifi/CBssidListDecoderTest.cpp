@@ -93,7 +93,8 @@ TEST(CBssidListDecoder, NamesFromTheNameBytesAndTheirLength)
         {"stops at the first zero byte", std::string("Ca\0fe", 5), 5, u"Ca"},
         {"length 40 takes the first 32", forty.substr(0, 32), 40, WString(32, u'x')},
         {"32 bytes fill the field", std::string(32, 'y'), 32, WString(32, u'y')},
-        {"non-UTF-8 byte becomes a replacement", "Caf\xe9", 4, u"Caf\uFFFD"},
+        {"a name that is no UTF-8 is Windows-1252", "Caf\xe9", 4, u"Caf\u00e9"},
+        {"32 bytes of 1252 fill the field", std::string(32, '\xe9'), 32, WString(32, u'\u00e9')},
         {"UTF-8 name is converted", "K\xc3\xa1v\xc3\xa9", 6, u"K\u00e1v\u00e9"},
     };
     for (const Case& c : cases) {

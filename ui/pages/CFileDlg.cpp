@@ -2,10 +2,16 @@
 
 #include "netlog/CMergeInput.h"
 #include "netlog/CNetworkLog.h"
+#include "netlog/ExportFormat.h"
+#include "platform/framework/CWinApp.h"
 #include "platform/framework/MessageMapEntries.h"
+#include "platform/sys/CodePage.h"
 #include "platform/win/controls/CommDlg.h"
 #include "res/dialogs/DialogResources.h"
+#include "settings/CLanguageStrings.h"
 #include "ui/pages/CPageHost.h"
+
+#include <cerrno>
 
 namespace {
 const CRuntimeClass kFileDlgClass("CFileDlg", CColoredDlg::ThisClass());
@@ -34,6 +40,79 @@ constexpr WCHAR kSaveFilter[] = u"Quendal Log (*.qdl)\0*.qdl\0"
                                 u"Kismet CSV\0*.csv\0"
                                 u"TomTom 6 (*.ov2)\0*.ov2\0";
 constexpr DWORD kMaxPath = 260;
+
+// The messages of a save or a read that failed, in the active language.
+constexpr int kSlotEmptyLog = 101;
+constexpr int kSlotUnknownType = 102;
+constexpr int kSlotNoWritePermission = 103;
+constexpr int kSlotDiskFull = 104;
+constexpr int kSlotNoFolder = 105;
+constexpr int kSlotCannotWrite = 106;
+constexpr int kSlotNoFile = 107;
+constexpr int kSlotNoReadPermission = 108;
+constexpr int kSlotNotLog = 109;
+constexpr int kSlotCannotRead = 110;
+constexpr int kSlotTruncated = 111;
+
+int WriteFailureSlot(int systemError)
+{
+    switch (systemError) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return kSlotNoWritePermission;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return kSlotDiskFull;
+    case ENOENT:
+    case ENOTDIR:
+        return kSlotNoFolder;
+    default:
+        return kSlotCannotWrite;
+    }
+}
+
+int ReadFailureSlot(const LogReadReport& report)
+{
+    switch (report.status) {
+    case LogReadStatus::NotLogPath:
+    case LogReadStatus::NotLog:
+        return kSlotNotLog;
+    case LogReadStatus::Truncated:
+        return kSlotTruncated;
+    default:
+        break;
+    }
+    switch (report.systemError) {
+    case ENOENT:
+    case ENOTDIR:
+        return kSlotNoFile;
+    case EACCES:
+    case EPERM:
+        return kSlotNoReadPermission;
+    default:
+        return kSlotCannotRead;
+    }
+}
+
+// The platform's application message box: the file's path, and below it the reason in the active
+// language; for a reason no message names, the system's own words follow it.
+void TellFailure(WStringView path, int slot, const std::string& systemReason = {})
+{
+    WString text = WString(path) + u"\n" + theStrings.GetText(slot);
+    if ((slot == kSlotCannotWrite || slot == kSlotCannotRead) && !systemReason.empty())
+        text += u" (" + Utf8ToWide(systemReason) + u")";
+    AfxMessageBox(text, MB_ICONWARNING | MB_OK);
+}
+
+// A load or merge that read less than the whole file says so; the records it read stay in the log.
+void TellReadResult(WStringView path, const LogReadReport& report)
+{
+    if (report.status != LogReadStatus::Read)
+        TellFailure(path, ReadFailureSlot(report),
+                    report.systemError != 0 ? SystemReasonText(report.systemError) : std::string());
+}
 
 // Shows the open or save dialog for the filter; true with the chosen path and the 1-based type.
 bool AskForFile(bool save, const WCHAR* filter, WString* path, int* type)
@@ -106,14 +185,19 @@ void CFileDlg::OnLoad()
         return;
     theNetworkLog.Clear();
     ReturnScannerToList();
-    theNetworkLog.LoadFile(path);
+    TellReadResult(path, theNetworkLog.LoadFile(path));
 }
 
 void CFileDlg::OnMerge()
 {
     WString path;
-    if (ChooseFile(kMergeFilter, &path))
-        CMergeInput::Merge(theNetworkLog, path);
+    if (!ChooseFile(kMergeFilter, &path))
+        return;
+    const MergeInputReport report = CMergeInput::Merge(theNetworkLog, path);
+    if (report.kind == MergeInputKind::Log)
+        TellReadResult(path, report.log);
+    else if (std::string reason; CMergeInput::Refused(report, &reason))
+        TellFailure(path, report.kind == MergeInputKind::Unknown ? kSlotNotLog : kSlotCannotRead);
 }
 
 void CFileDlg::OnSaveExport()
@@ -122,8 +206,18 @@ void CFileDlg::OnSaveExport()
     int type = 0;
     if (!AskForFile(true, kSaveFilter, &path, &type))
         return;
-    theNetworkLog.SaveOrExport(path, type, IsTicked(kFullName), IsTicked(kShiftIdentical), IsTicked(kExportOpen),
-                               IsTicked(kExportWep), IsTicked(kExportWpa));
+    if (!SaveDialogFormat(path, type)) {
+        TellFailure(path, kSlotUnknownType);
+        return;
+    }
+    if (theNetworkLog.RecordCount() == 0) {
+        TellFailure(path, kSlotEmptyLog);
+        return;
+    }
+    WriteFailure failure;
+    if (!theNetworkLog.SaveOrExport(path, type, IsTicked(kFullName), IsTicked(kShiftIdentical), IsTicked(kExportOpen),
+                                    IsTicked(kExportWep), IsTicked(kExportWpa), &failure))
+        TellFailure(path, WriteFailureSlot(failure.error), failure.reason);
 }
 
 bool CFileDlg::IsTicked(int id) const

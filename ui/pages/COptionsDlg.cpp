@@ -6,6 +6,7 @@
 #include "platform/framework/CWinApp.h"
 #include "platform/framework/MessageMapEntries.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/DocumentationFolder.h"
 #include "res/bitmaps/BitmapResources.h"
 #include "res/dialogs/DialogResources.h"
 #include "settings/CAppSettings.h"
@@ -260,9 +261,9 @@ void COptionsDlg::OnGpsOff()
 
 WString COptionsDlg::AboutText()
 {
-    // The third line is where the documentation is installed, the program's own address.
-    return WString(u"Quendal 1.6.2\nWiFi Mapper by the Quendal developers\n") + Utf8ToWide(QUENDAL_DOC_DIR) + u"\n" +
-           u"based on Lurvane 1.5\n";
+    // The third line is the folder of the running program's documentation, the program's own address.
+    return WString(u"Quendal 1.6.2\nWiFi Mapper by the Quendal developers\n") + FileNameToWide(DocumentationFolder()) +
+           u"\n" + u"based on Lurvane 1.5\n";
 }
 
 void COptionsDlg::OnAbout()

@@ -7,6 +7,7 @@
 #include "ui/scanner/ListFontSize.h"
 #include "wifi/CWifiLurvane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,13 +23,18 @@ constexpr COLORREF kLitBar = RGB(50, 255, 50);
 constexpr COLORREF kSeparatorBar = RGB(150, 150, 150);
 constexpr COLORREF kUnlitBar = RGB(220, 220, 220);
 
-// How much paler a name is for its signal: 0 at -50 dBm or stronger, 6 more per dBm below, at most 255.
+// The palest a name gets: its faded channels stay 75 below white, so that a network at the edge of
+// reception still reads against the list's white. Every signal from -80 dBm down shows this shade.
+constexpr int64_t kPalestFade = 180;
+
+// How much paler a name is for its signal: 0 at -50 dBm or stronger, 6 more per dBm below, at most
+// kPalestFade.
 BYTE Fade(int32_t rssi)
 {
     if (rssi >= -50)
         return 0;
     int64_t fade = (-50 - static_cast<int64_t>(rssi)) * 6;
-    return static_cast<BYTE>(fade > 255 ? 255 : fade);
+    return static_cast<BYTE>(std::min(fade, kPalestFade));
 }
 
 // Columns of the bar graph between two separators: wider steps for the larger fonts.

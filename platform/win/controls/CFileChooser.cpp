@@ -358,9 +358,21 @@ WString CFileChooser::WithExtension(const WString& name) const
     return name;
 }
 
+// Blanks around the name are taken for slips of the pen, unless a file or folder has that very name:
+// on Linux " lead.qdl" is a name of its own.
+WString CFileChooser::NameInField() const
+{
+    WString written = GetWindowTextString(Item(kNameField));
+    WString trimmed = Trimmed(written);
+    std::error_code error;
+    if (!trimmed.empty() && written != trimmed && fs::exists(PathOfName(written), error))
+        return written;
+    return trimmed;
+}
+
 void CFileChooser::Accept()
 {
-    WString name = Trimmed(GetWindowTextString(Item(kNameField)));
+    WString name = NameInField();
     if (name.empty()) {
         OpenSelectedEntry();
         return;

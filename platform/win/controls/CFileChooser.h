@@ -55,6 +55,7 @@ private:
     bool MatchesType(WStringView name) const;
     void OnListSelection();
     void OpenSelectedEntry();
+    WString NameInField() const;
     void Accept();
     std::filesystem::path PathOfName(const WString& name) const;
     WString WithExtension(const WString& name) const;

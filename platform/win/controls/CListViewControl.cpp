@@ -716,7 +716,7 @@ void CListViewControl::DrawCellText(HDC hdc, int row, int column, RECT area, COL
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | AlignmentOf(m_columns[column].format));
 }
 
-WString CListViewControl::RequestText(int row, int column)
+WString CListViewControl::RequestText(int row, int column) const
 {
     m_textBuffer[0] = 0;
     NMLVDISPINFOW info;
@@ -751,5 +751,23 @@ std::string CListViewControl::DumpMembers() const
             members += ',';
         members += CWindowDump::Quoted(m_columns[i].text);
     }
-    return members + "]";
+    return members + "],\"cells\":" + DumpCells();
+}
+
+// The texts of the rows a page shows from the top row on, as the owner gives them now: what a user
+// reads, whether or not it is painted yet.
+std::string CListViewControl::DumpCells() const
+{
+    const int end = std::min(m_itemCount, m_topRow + std::max(1, RowsPerPage()));
+    std::string cells = "[";
+    for (int row = m_topRow; row < end; ++row) {
+        cells += row > m_topRow ? ",[" : "[";
+        for (size_t column = 0; column < m_columns.size(); ++column) {
+            if (column > 0)
+                cells += ',';
+            cells += CWindowDump::Quoted(RequestText(row, static_cast<int>(column)));
+        }
+        cells += "]";
+    }
+    return cells + "]";
 }

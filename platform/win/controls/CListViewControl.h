@@ -31,7 +31,8 @@ public:
     // The longest cell text asked for, the terminating zero included.
     static constexpr int kTextCapacity = 260;
 
-    // The row count, the first visible row, the header and row heights and the column widths.
+    // The row count, the first visible row, the header and row heights, the column widths and the
+    // texts of the rows a page shows.
     std::string DumpMembers() const override;
 
 protected:
@@ -88,7 +89,8 @@ private:
     void PaintRows(HDC hdc, const RECT& clip, bool notifyItems);
     void PaintCell(HDC hdc, int row, int column, const RECT& cell, bool notifyCell, COLORREF text, COLORREF back);
     void DrawCellText(HDC hdc, int row, int column, RECT area, COLORREF text, COLORREF back);
-    WString RequestText(int row, int column);
+    WString RequestText(int row, int column) const;
+    std::string DumpCells() const;
     LRESULT SendCustomDraw(NMLVCUSTOMDRAW& draw, DWORD stage, HDC hdc, const RECT& rect, int row, int subItem);
 
     std::vector<Column> m_columns;
@@ -110,5 +112,6 @@ private:
     int m_tappedRow = -1;
     int m_tappedColumn = 0;
 
-    std::array<WCHAR, kTextCapacity> m_textBuffer{};
+    // Lent to the owner for each cell text it is asked for.
+    mutable std::array<WCHAR, kTextCapacity> m_textBuffer{};
 };

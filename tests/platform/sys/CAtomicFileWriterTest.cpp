@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,6 +73,7 @@ TEST_F(CAtomicFileWriterTest, AFailedStreamIsNotCommitted)
     writer.Stream() << "data";
     writer.Stream().setstate(std::ios::failbit);
     EXPECT_FALSE(writer.Commit());
+    EXPECT_NE(writer.Error(), 0);
     EXPECT_EQ(ReadFile(target), "previous");
     EXPECT_EQ(FilesIn(dir), 1u);
 }
@@ -81,6 +84,10 @@ TEST_F(CAtomicFileWriterTest, AMissingFolderFailsWithoutCreatingAnything)
     EXPECT_FALSE(writer.IsOpen());
     writer.Stream() << "x";
     EXPECT_FALSE(writer.Commit());
+    EXPECT_EQ(writer.Error(), ENOENT) << "the reason is the folder's";
+    std::string problem;
+    EXPECT_FALSE(CAtomicFileWriter::WriteFile((dir / "no" / "file").string(), "x", &problem));
+    EXPECT_EQ(problem, std::strerror(ENOENT));
 }
 
 TEST_F(CAtomicFileWriterTest, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask)

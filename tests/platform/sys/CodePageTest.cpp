@@ -91,3 +91,41 @@ TEST(CodePage, FileNamesOfAnyBytesComeBackUnchanged)
 }
 
 } // namespace
+
+// A network name is UTF-8 when its bytes are well-formed UTF-8, else the legacy code page's, and
+// Windows-1252 where that cannot read it: no byte is ever lost.
+TEST(CodePage, NetworkNamesAreUtf8OrTheLegacyCodePageAndKeepEveryByte)
+{
+    struct Case {
+        const char* what;
+        const char* codePage;
+        std::string bytes;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"UTF-8 stays UTF-8", "", "K\xc3\xa1v\xc3\xa9 \xf0\x9f\x93\xb6", u"K\u00e1v\u00e9 \U0001F4F6"},
+        {"a Latin-1 byte is Windows-1252", "", "Caf\xe9 Corvin", u"Caf\u00e9 Corvin"},
+        {"the 1252 range 80 to 9F", "", "\x80\x85\x99\x9f", u"\u20ac\u2026\u2122\u0178"},
+        {"the five undefined bytes keep their value", "", "\x81\x8d\x8f\x90\x9d", u"\u0081\u008d\u008f\u0090\u009d"},
+        {"an overlong UTF-8 form is no UTF-8", "", "\xc0\xaf", u"\u00c0\u00af"},
+        {"a GBK name with GBK chosen", "GBK", "\xb2\xe2\xca\xd4", u"\u6d4b\u8bd5"},
+        {"UTF-8 wins over the chosen code page", "GBK", "Caf\xc3\xa9", u"Caf\u00e9"},
+        {"bytes GBK cannot read are 1252", "GBK", "ab\xb2", u"ab\u00b2"},
+        {"a number is a Windows code page", "1250", "\x8a\xe8", u"\u0160\u010d"},
+        {"ISO-8859-2", "ISO-8859-2", "\xa9\xe8", u"\u0160\u010d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SetNameCodePage(c.codePage));
+        WCHAR out[33] = {};
+        const size_t units = DecodeNetworkName(c.bytes.data(), c.bytes.size(), out, 32);
+        EXPECT_EQ(std::u16string(out, units), c.expected);
+    }
+    ASSERT_TRUE(SetNameCodePage("GBK"));
+    EXPECT_FALSE(IsKnownNameCodePage("NO-SUCH-CODE-PAGE"));
+    EXPECT_FALSE(SetNameCodePage("NO-SUCH-CODE-PAGE"));
+    WCHAR out[4] = {};
+    EXPECT_EQ(DecodeNetworkName("\xca\xd4", 2, out, 4), 1u) << "a refused name leaves GBK in force";
+    ASSERT_TRUE(SetNameCodePage(""));
+    EXPECT_EQ(DecodeNetworkName("\xca\xd4", 2, out, 4), 2u);
+}

@@ -59,11 +59,16 @@ TEST(PlatformOptions, AnOptionGivenTwiceTakesTheLastValue)
 TEST(PlatformOptions, RefusesBadValuesWithAMessage)
 {
     const std::vector<std::vector<std::string>> bad = {
-        {"--wlan", "wifi"},     {"--wlan", "sim:"},    {"--gps", "serial"},       {"--display", "x11"},
-        {"--screen", "240"},    {"--screen", "10x10"}, {"--screen", "240x320x2"}, {"--scale", "0"},
-        {"--scale", "12"},      {"--registry"},        {"--clock", "tomorrow"},   {"--demo=yes"},
-        {"--gps", "gpsd:"},     {"--gps", "gpsd:h:0"}, {"--gps", "gpsd:h:99999"}, {"--gps", "gpsd:h:abc"},
-        {"--gps", "gpsd:[::1"},
+        {"--wlan", "wifi"},        {"--wlan", "sim:"},
+        {"--gps", "serial"},       {"--display", "x11"},
+        {"--screen", "240"},       {"--screen", "10x10"},
+        {"--screen", "240x320x2"}, {"--scale", "0"},
+        {"--scale", "12"},         {"--registry"},
+        {"--clock", "tomorrow"},   {"--demo=yes"},
+        {"--gps", "gpsd:"},        {"--gps", "gpsd:h:0"},
+        {"--gps", "gpsd:h:99999"}, {"--gps", "gpsd:h:abc"},
+        {"--gps", "gpsd:[::1"},    {"--ssid-code-page", "NO-SUCH-CODE-PAGE"},
+        {"--ssid-code-page", ""},
     };
     for (const auto& args : bad) {
         PlatformOptions o;

@@ -153,11 +153,15 @@ TEST_F(LogCommandsTest, ExportTakesTheTypeFromTheFinalExtensionOnly)
           Case{"x.kml.csv", "--type 4", "19.500000, 47.250000, \"Home\""},
           Case{"y.kml.csv", "--format kismet", "Network;"}, Case{"d.gpx", "", "<?xml"},
           Case{"d.geojson", "", "{\"type\":\"FeatureCollection\""}, Case{"w.csv", "--format wigle", "WigleWifi-1.6,"},
-          Case{"d.gpkg", "", std::string("SQLite format 3\0", 16)}}) {
+          Case{"d.gpkg", "", std::string("SQLite format 3\0", 16)}, Case{"X.KML", "", "<?xml"},
+          Case{"Y.Kml", "--format kml", "<?xml"}, Case{"G.CSV", "--format garmin", "19.500000, 47.250000, \"Home\""}}) {
         CliRun run = Cli("export '" + log + "' '" + PathOf(c.output) + "' " + c.options);
         ASSERT_EQ(run.status, 0) << c.output << "\n" << run.err;
         EXPECT_EQ(Read(PathOf(c.output)).substr(0, c.start.size()), c.start) << c.output;
     }
+    const std::string upper = WriteLog("B.QDL", {Network(0, 1, u"Home", 6, -55)});
+    EXPECT_EQ(Cli("export '" + upper + "' '" + PathOf("B.OV2") + "'").status, 0) << "an upper-case log is read too";
+    EXPECT_EQ(Read(PathOf("B.OV2")).substr(0, 1), "\x02");
     for (const char* refused : {"z.kml.csv", "trip.qdl.d/drive"})
         EXPECT_EQ(Cli("export '" + log + "' '" + PathOf(refused) + "'").status, 1) << refused;
     EXPECT_EQ(Cli("export '" + log + "' '" + PathOf("w.kml") + "' --format kismet").status, 1);

@@ -21,11 +21,15 @@ protected:
         CPageTestBench::TearDown();
     }
 
-    // Runs the page's command while the steps work the file dialog it opens.
-    void RunWithDialog(int id, std::vector<std::function<void()>> steps)
+    // Runs the page's command while the steps work the file dialog it opens; the text of the message box
+    // the command shows then, empty when it shows none.
+    WString RunWithDialog(int id, std::vector<std::function<void()>> steps)
     {
+        WString told;
+        steps.push_back(ReadMessageBox(&told));
         ScheduleSteps(std::move(steps));
         Click(m_page, id);
+        return told;
     }
 
     static void AddNetworks()
@@ -76,22 +80,29 @@ TEST_F(CFileDlgTest, LoadReplacesTheLogWithTheChosenFile)
     std::string damaged = ReadBytes(good);
     damaged[0] = 'X';
     WriteBytes(m_dir / "damaged.qdl", damaged);
+    WriteBytes(m_dir / "cut.qdl", ReadBytes(good).substr(0, 9 + 135 + 100));
+    const WString damagedPath = Utf8ToWide((m_dir / "damaged.qdl").string());
+    const WString cutPath = Utf8ToWide((m_dir / "cut.qdl").string());
     struct Case {
         const char* name;
         std::vector<std::function<void()>> steps;
         size_t records;
         int returnsToList;
+        WString told;
     };
     const Case cases[] = {
-        {"a log file", ChooseInDialog(good), 3, 1},
-        {"a file whose magic is wrong leaves the log empty", ChooseInDialog(m_dir / "damaged.qdl"), 0, 1},
-        {"a cancelled dialog leaves the log as it was", Cancelled(), 1, 0},
+        {"a log file", ChooseInDialog(good), 3, 1, u""},
+        {"a file whose magic is wrong leaves the log empty and says so", ChooseInDialog(m_dir / "damaged.qdl"), 0, 1,
+         damagedPath + u"\nNot read: the file is no Quendal log."},
+        {"a file cut short keeps its whole records and says so", ChooseInDialog(m_dir / "cut.qdl"), 1, 1,
+         cutPath + u"\nThe file ends early: only its complete networks were read."},
+        {"a cancelled dialog leaves the log as it was", Cancelled(), 1, 0, u""},
     };
     for (const Case& c : cases) {
         theNetworkLog.Clear();
         ASSERT_TRUE(theNetworkLog.InsertRecord(Record(7, 0x00AABBCCDDEE, u"before", 0, -50, 0, 0)));
         m_host.returnsToList = 0;
-        RunWithDialog(1028, c.steps);
+        EXPECT_EQ(RunWithDialog(1028, c.steps), c.told) << c.name;
         EXPECT_EQ(theNetworkLog.RecordCount(), c.records) << c.name;
         EXPECT_EQ(m_host.returnsToList, c.returnsToList) << c.name;
     }
@@ -101,9 +112,14 @@ TEST_F(CFileDlgTest, MergeAddsTheFilesNetworksAndLeavesTheScannerPageAsItIs)
 {
     fs::path file = WriteLogFile("more.qdl");
     ASSERT_TRUE(theNetworkLog.InsertRecord(Record(0, 0x00AABBCCDDEE, u"before", 0, -50, 0, 0)));
-    RunWithDialog(1029, ChooseInDialog(file));
+    EXPECT_EQ(RunWithDialog(1029, ChooseInDialog(file)), u"");
     EXPECT_EQ(theNetworkLog.RecordCount(), 4u);
     EXPECT_EQ(m_host.returnsToList, 0);
+    const WString damaged = Utf8ToWide((m_dir / "damaged.qdl").string());
+    WriteBytes(m_dir / "damaged.qdl", "QDL01");
+    EXPECT_EQ(RunWithDialog(1029, ChooseInDialog(m_dir / "damaged.qdl")),
+              damaged + u"\nNot read: the file is no Quendal log.");
+    EXPECT_EQ(theNetworkLog.RecordCount(), 4u);
 }
 
 TEST_F(CFileDlgTest, MergeTakesTheCsvFilesOfOtherMappersAndLeavesTheLogAsItWasForOtherFiles)
@@ -147,6 +163,8 @@ TEST_F(CFileDlgTest, SaveWritesTheFormatOfTheExtensionAndForCsvOfTheChosenType)
         {"a .csv path with a type that is not CSV", "nets.csv", 2, {}, ""},
         {"KML", "map.kml", 2, {}, "<?xml", true},
         {"KML without any security class", "map.kml", 2, {1032, 1033, 1034}, "<?xml", false},
+        {"an extension in capitals", "MAP.KML", 1, {}, "<?xml", true},
+        {"an extension the page does not know", "map.txt", 2, {}, ""},
     };
     AddNetworks();
     for (const Case& c : cases) {
@@ -156,15 +174,24 @@ TEST_F(CFileDlgTest, SaveWritesTheFormatOfTheExtensionAndForCsvOfTheChosenType)
             CheckDlgButton(m_page.m_hWnd, id, BST_CHECKED);
         for (int id : c.cleared)
             CheckDlgButton(m_page.m_hWnd, id, BST_UNCHECKED);
-        RunWithDialog(1030, ChooseInDialog(m_dir / c.file, c.type));
+        const WString told = RunWithDialog(1030, ChooseInDialog(m_dir / c.file, c.type));
         std::string bytes = ReadBytes(m_dir / c.file);
         EXPECT_EQ(bytes.substr(0, c.begins.size()), c.begins) << c.name;
         EXPECT_EQ(c.begins.empty(), !fs::exists(m_dir / c.file)) << c.name;
-        if (!c.begins.empty() && c.file == std::string("map.kml")) {
+        const WString unknownType = Utf8ToWide((m_dir / c.file).string()) +
+                                    u"\nNot written: end the name in .qdl, .kml, .wpt or .ov2, or in "
+                                    u".csv with a CSV type.";
+        EXPECT_EQ(told, c.begins.empty() ? unknownType : u"") << c.name;
+        if (!c.begins.empty() && (c.file == std::string("map.kml") || c.file == std::string("MAP.KML"))) {
             EXPECT_EQ(bytes.find("<Placemark>") != std::string::npos, c.placemarks) << c.name;
         }
     }
     EXPECT_EQ(theNetworkLog.RecordCount(), 3u);
+
+    theNetworkLog.Clear();
+    EXPECT_EQ(RunWithDialog(1030, ChooseInDialog(m_dir / "empty.qdl")),
+              Utf8ToWide((m_dir / "empty.qdl").string()) + u"\nNot written: the log holds no networks.");
+    EXPECT_FALSE(fs::exists(m_dir / "empty.qdl"));
 }
 
 } // namespace

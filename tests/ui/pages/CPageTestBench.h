@@ -7,6 +7,7 @@
 #include "platform/framework/CWnd.h"
 #include "platform/sys/Registry.h"
 #include "platform/win/controls/CFileChooser.h"
+#include "platform/win/controls/CMessageBox.h"
 #include "res/bitmaps/BitmapResources.h"
 #include "res/dialogs/DialogResources.h"
 #include "res/strings/CStringTable.h"
@@ -96,6 +97,19 @@ protected:
             if (dynamic_cast<CFileChooser*>(CControlWindow::FromHandle(top)))
                 return top;
         return nullptr;
+    }
+
+    // A step that takes the text of the message box shown now into *text, and closes the box; a step
+    // that finds no box leaves *text as it was.
+    static std::function<void()> ReadMessageBox(WString* text)
+    {
+        return [text] {
+            for (HWND top : CWindowSystem::Instance().Tree().TopLevel())
+                if (auto* box = dynamic_cast<CMessageBox*>(CControlWindow::FromHandle(top))) {
+                    *text = box->Text();
+                    Key(VK_RETURN);
+                }
+        };
     }
 
     // The steps that choose the type at the 1-based index in the file dialog, type the path and take it.

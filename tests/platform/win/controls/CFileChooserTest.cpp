@@ -144,7 +144,10 @@ TEST_F(CFileChooserTest, TypedPathsAreTakenRelativeToTheFolderShownOrAsTheyStand
         {"a name in a subfolder", u"sub/c.qdl", InDir("sub/c.qdl")},
         {"a way up and down again", u"sub/../a.qdl", InDir("a.qdl")},
         {"an absolute path", InDir("sub/c.qdl"), InDir("sub/c.qdl")},
+        {"blanks around a name are dropped", u"  a.qdl ", InDir("a.qdl")},
+        {"a name that starts with a space", u" lead.qdl", InDir(" lead.qdl")},
     };
+    std::ofstream(m_dir / " lead.qdl") << "x";
     for (const Case& c : cases) {
         m_file[0] = 0;
         BOOL chosen = Open({[&] { Type(c.typed); }, [] { Key(VK_RETURN); }});
