@@ -67,7 +67,8 @@ TEST_F(CWindowDumpTest, EachWindowIsOneJsonLineAfterItsParent)
     EXPECT_NE(lines[2].find(",\"rows\":25,\"top\":1,\"header\":"), std::string::npos) << lines[2];
     EXPECT_NE(lines[2].find(",\"font\":[\"Tahoma\",12,700],"), std::string::npos) << lines[2];
     EXPECT_NE(lines[2].find(",\"columns\":[60,45],\"headers\":[\"Name\",\"Sig \\\"dBm\\\"\"],"
-                            "\"cells\":[[\"\",\"\"],[\"\",\"\"],[\"\",\"\"],[\"\",\"\"],[\"\",\"\"]]}"), std::string::npos)
+                            "\"cells\":[[\"\",\"\"],[\"\",\"\"],[\"\",\"\"],[\"\",\"\"],[\"\",\"\"]]}"),
+              std::string::npos)
         << lines[2];
     DestroyWindow(list);
     DeleteObject(font);
