@@ -552,10 +552,9 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
         write = [&](std::ostream& out) { CGeoExport::WriteGeoJson(*this, out, options, CVendorLookup::Installed()); };
         break;
     case ExportFormat::GeoPackage: {
-        // The database is built in memory and its bytes go through the same safe writer.
-        std::string bytes, error;
-        return CGeoPackageExport::BuildGeoPackage(*this, options, CVendorLookup::Installed(), &bytes, &error) &&
-               CAtomicFileWriter::WriteFile(WideToFileName(path), bytes);
+        std::string error;
+        return CGeoPackageExport::WriteGeoPackage(*this, WideToFileName(path), options, CVendorLookup::Installed(),
+                                                  &error);
     }
     }
     return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write);

@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -397,19 +398,39 @@ void BM_GeoJsonExport(benchmark::State& state)
     });
 }
 
-// The GeoPackage is built in memory, rows, index and all, and copied out as the file's bytes.
+// The GeoPackage written to a file, rows, index and all, against cp of the file it made into a new file
+// of the same folder, in one run: vs_cp is the export's time as a multiple of the copy's. peak_MB is the
+// most memory the export held above what the process held before it.
 void BM_GeoPackageExport(benchmark::State& state)
 {
     const CNetworkLog& log = LogOfSize(static_cast<int>(state.range(0)));
-    size_t bytes = 0;
+    const std::string path = BenchFile("quendal-bench.gpkg");
+    const std::string copy = BenchFile("quendal-bench-copy.gpkg");
+    const std::string command = "cp '" + path + "' '" + copy + "'";
+    double exportSeconds = 0, copySeconds = 0, peak = 0;
     for (auto _ : state) {
-        std::string file, error;
-        if (!CGeoPackageExport::BuildGeoPackage(log, ExportOptions(), CVendorLookup::Installed(), &file, &error))
-            state.SkipWithError(error.c_str());
-        bytes = file.size();
+        const double before = ResidentMegabytes();
+        ResetPeakMegabytes();
+        std::string error;
+        exportSeconds += SecondsOf([&] {
+            if (!CGeoPackageExport::WriteGeoPackage(log, path, ExportOptions(), CVendorLookup::Installed(), &error))
+                state.SkipWithError(error.c_str());
+        });
+        peak = std::max(peak, PeakMegabytes() - before);
+        state.PauseTiming();
+        copySeconds += SecondsOf([&] {
+            if (std::system(command.c_str()) != 0)
+                state.SkipWithError("cp failed");
+        });
+        std::filesystem::remove(copy);
+        state.ResumeTiming();
     }
+    const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+    state.counters["vs_cp"] = exportSeconds / copySeconds;
+    state.counters["peak_MB"] = peak;
 }
 
 #define QUENDAL_EXPORT_BENCHMARK(name)                                                                                 \

@@ -52,3 +52,15 @@ bool CSqliteStatement::Run()
     sqlite3_clear_bindings(m_statement);
     return (result == SQLITE_DONE || result == SQLITE_ROW) || m_database.Fail();
 }
+
+bool CSqliteStatement::RunForNumber(int64_t* value)
+{
+    if (!m_statement)
+        return false;
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        *value = sqlite3_column_int64(m_statement, 0);
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+    return result == SQLITE_ROW || (result != SQLITE_DONE && m_database.Fail());
+}

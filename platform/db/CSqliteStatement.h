@@ -28,6 +28,10 @@ public:
     // Runs the statement with the values bound and makes it ready for the next ones; false on failure.
     bool Run();
 
+    // Runs a query and reads the first column of its first row as a number; false on failure or when
+    // the query yields no row.
+    bool RunForNumber(int64_t* value);
+
 private:
     CSqliteDatabase& m_database;
     sqlite3_stmt* m_statement = nullptr;
