@@ -258,6 +258,56 @@ void BM_MergeMatchingLog(benchmark::State& state)
 }
 BENCHMARK(BM_MergeMatchingLog)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Two logs of a million networks each, the second holding half of the first and half new ones, merged
+// and saved as the merge command does (load, merge, save through the synced writer), against cp of the
+// output into a new file and sync of the copy, in one run: vs_synced_cp is the merge's time as a
+// multiple of the copy's.
+void BM_MergeTwoLogs(benchmark::State& state)
+{
+    const std::string first = BenchFile("quendal-bench-first.qdl");
+    const std::string second = BenchFile("quendal-bench-second.qdl");
+    const std::string output = BenchFile("quendal-bench-merged.qdl");
+    const std::string copy = BenchFile("quendal-bench-merged-copy.qdl");
+    {
+        CNetworkLog log;
+        for (int32_t id = 0; id < kMillion; ++id)
+            log.InsertRecord(RecordOf(id, kMillion / 4));
+        log.SaveOrExport(Utf8ToWide(first), 1, true, false, true, true, true);
+        log.Clear();
+        for (int32_t id = 0; id < kMillion; ++id) {
+            CNetworkRecord r = RecordOf(id + kMillion / 2, kMillion / 4);
+            r.id = id;
+            r.bestRssi += id % 2 == 0 ? 5 : -5;
+            log.InsertRecord(r);
+        }
+        log.SaveOrExport(Utf8ToWide(second), 1, true, false, true, true, true);
+    }
+    const std::string command = "cp '" + output + "' '" + copy + "' && sync '" + copy + "'";
+    double mergeSeconds = 0, copySeconds = 0;
+    for (auto _ : state) {
+        mergeSeconds += SecondsOf([&] {
+            CNetworkLog log;
+            log.LoadFile(Utf8ToWide(first));
+            log.MergeFile(Utf8ToWide(second));
+            if (!log.SaveOrExport(Utf8ToWide(output), 1, true, false, true, true, true))
+                state.SkipWithError("the merged log was not saved");
+        });
+        state.PauseTiming();
+        copySeconds += SecondsOf([&] {
+            if (std::system(command.c_str()) != 0)
+                state.SkipWithError("cp failed");
+        });
+        std::filesystem::remove(copy);
+        state.ResumeTiming();
+    }
+    state.counters["merge_ms"] = 1000 * mergeSeconds / static_cast<double>(state.iterations());
+    state.counters["synced_cp_ms"] = 1000 * copySeconds / static_cast<double>(state.iterations());
+    state.counters["vs_synced_cp"] = mergeSeconds / copySeconds;
+    for (const std::string& file : {first, second, output})
+        std::filesystem::remove(file);
+}
+BENCHMARK(BM_MergeTwoLogs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // An autosave-sized file (3.5 KB) written through the atomic writer with its buffer sized to the file,
 // against the 1 MiB buffer of a writer told nothing, in one run.
 void BM_SmallFileWrite(benchmark::State& state)
