@@ -28,9 +28,11 @@ struct Box {
     }
 };
 
+// An entry of a node: a point's row id and the point's index among those given, or a child node's number.
 struct Cell {
     int64_t id;
     Box box;
+    uint32_t source = 0;
 };
 
 // A box of 32-bit floats holds its double: the low edge rounds down, the high edge up.
@@ -74,22 +76,58 @@ uint32_t GridCell(double value, double min, double max)
     return static_cast<uint32_t>(std::clamp((value - min) / (max - min) * 65535.0, 0.0, 65535.0));
 }
 
-void OrderAlongCurve(std::span<CSqliteRtreeLoader::Point> points)
+// The points' indexes in the order of the curve, ties in the order given.
+std::vector<uint32_t> OrderAlongCurve(std::span<const CSqliteRtreeLoader::Point> points)
 {
     double minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
     for (const auto& p : points) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-    std::vector<std::pair<uint32_t, uint32_t>> keys(points.size());
+    std::vector<uint64_t> keys(points.size());
     for (size_t i = 0; i < points.size(); ++i)
-        keys[i] = {HilbertIndex(GridCell(points[i].x, minX, maxX), GridCell(points[i].y, minY, maxY)),
-                   static_cast<uint32_t>(i)};
+        keys[i] =
+            uint64_t(HilbertIndex(GridCell(points[i].x, minX, maxX), GridCell(points[i].y, minY, maxY))) << 32 | i;
     std::sort(keys.begin(), keys.end());
-    std::vector<CSqliteRtreeLoader::Point> ordered(points.size());
+    std::vector<uint32_t> order(points.size());
     for (size_t i = 0; i < keys.size(); ++i)
-        ordered[i] = points[keys[i].second];
-    std::copy(ordered.begin(), ordered.end(), points.begin());
+        order[i] = static_cast<uint32_t>(keys[i]);
+    return order;
+}
+
+// Inserts count pairs of numbers into a table of two columns, many rows to a statement, since a
+// statement's run costs far more than a row. pairAt(i) gives the i-th pair.
+template <typename PairAt> bool InsertPairs(CSqliteDatabase& db, const std::string& table, size_t count, PairAt pairAt)
+{
+    constexpr size_t kRowsPerStatement = 128;
+    auto statementFor = [&](size_t rows) {
+        std::string sql = "INSERT INTO \"" + table + "\" VALUES (?, ?)";
+        for (size_t row = 1; row < rows; ++row)
+            sql += ", (?, ?)";
+        return sql;
+    };
+    CSqliteStatement many(db, statementFor(kRowsPerStatement));
+    CSqliteStatement one(db, statementFor(1));
+    if (!many.IsReady() || !one.IsReady())
+        return false;
+    size_t i = 0;
+    for (; i + kRowsPerStatement <= count; i += kRowsPerStatement) {
+        for (size_t row = 0; row < kRowsPerStatement; ++row) {
+            const auto [first, second] = pairAt(i + row);
+            many.Bind(static_cast<int>(2 * row + 1), first);
+            many.Bind(static_cast<int>(2 * row + 2), second);
+        }
+        if (!many.Run())
+            return false;
+    }
+    for (; i < count; ++i) {
+        const auto [first, second] = pairAt(i);
+        one.Bind(1, first);
+        one.Bind(2, second);
+        if (!one.Run())
+            return false;
+    }
+    return true;
 }
 
 // A level of n entries is packed into as few nodes as hold them, their sizes differing by one at most, so
@@ -113,7 +151,7 @@ public:
     {
     }
 
-    bool Write(std::vector<Cell> cells)
+    bool Write(std::span<const CSqliteRtreeLoader::Point> points, std::vector<Cell> cells)
     {
         PlanLevels(cells.size());
         CSqliteStatement node(m_db, "INSERT OR REPLACE INTO \"" + m_table + "_node\" VALUES (?, ?)");
@@ -124,7 +162,7 @@ public:
             for (size_t n = 0; n < parents.size(); ++n) {
                 const std::span<const Cell> children(cells.data() + FirstOfNode(n, cells.size(), parents.size()),
                                                      cells.data() + FirstOfNode(n + 1, cells.size(), parents.size()));
-                parents[n] = Cell{m_firstNode[level] + static_cast<int64_t>(n), children[0].box};
+                parents[n] = Cell{m_firstNode[level] + static_cast<int64_t>(n), children[0].box, 0};
                 EncodeNode(level, parents[n], children);
                 node.Bind(1, parents[n].id);
                 node.BindBlob(2, m_blob);
@@ -133,7 +171,7 @@ public:
             }
             cells = std::move(parents);
         }
-        return WriteRowMap() && WriteParentMap();
+        return WriteRowMap(points) && WriteParentMap();
     }
 
 private:
@@ -151,7 +189,7 @@ private:
             next += static_cast<int64_t>(m_levelNodes[level]);
         }
         m_parentOf.assign(static_cast<size_t>(next), 0);
-        m_rowNodes.reserve(points);
+        m_leafOf.assign(points, 0);
     }
 
     void EncodeNode(size_t level, Cell& node, std::span<const Cell> children)
@@ -170,40 +208,25 @@ private:
             cell += kCellBytes;
             node.box.Take(child.box);
             if (level == 0)
-                m_rowNodes.emplace_back(child.id, node.id);
+                m_leafOf[child.source] = node.id;
             else
                 m_parentOf[static_cast<size_t>(child.id)] = node.id;
         }
     }
 
-    // Both maps go in in the order of their keys, so each is appended to, never split.
-    bool WriteRowMap()
+    // Both maps go in in the order of their keys, so each is appended to, never split: the points come
+    // in the order of their ids, the nodes are numbered in order.
+    bool WriteRowMap(std::span<const CSqliteRtreeLoader::Point> points)
     {
-        std::sort(m_rowNodes.begin(), m_rowNodes.end());
-        CSqliteStatement row(m_db, "INSERT INTO \"" + m_table + "_rowid\" VALUES (?, ?)");
-        if (!row.IsReady())
-            return false;
-        for (const auto& [id, node] : m_rowNodes) {
-            row.Bind(1, id);
-            row.Bind(2, node);
-            if (!row.Run())
-                return false;
-        }
-        return true;
+        return InsertPairs(m_db, m_table + "_rowid", points.size(),
+                           [&](size_t i) { return std::pair<int64_t, int64_t>(points[i].id, m_leafOf[i]); });
     }
 
     bool WriteParentMap()
     {
-        CSqliteStatement parent(m_db, "INSERT INTO \"" + m_table + "_parent\" VALUES (?, ?)");
-        if (!parent.IsReady())
-            return false;
-        for (size_t node = 2; node < m_parentOf.size(); ++node) {
-            parent.Bind(1, static_cast<int64_t>(node));
-            parent.Bind(2, m_parentOf[node]);
-            if (!parent.Run())
-                return false;
-        }
-        return true;
+        const size_t nodes = m_parentOf.size();
+        return InsertPairs(m_db, m_table + "_parent", nodes > 2 ? nodes - 2 : 0,
+                           [&](size_t i) { return std::pair<int64_t, int64_t>(int64_t(i + 2), m_parentOf[i + 2]); });
     }
 
     CSqliteDatabase& m_db;
@@ -213,15 +236,18 @@ private:
     std::vector<size_t> m_levelNodes;
     std::vector<int64_t> m_firstNode;
     std::vector<int64_t> m_parentOf;
-    std::vector<std::pair<int64_t, int64_t>> m_rowNodes;
+    std::vector<int64_t> m_leafOf; // the leaf of each point, by its index among those given
 };
 
 } // namespace
 
-bool CSqliteRtreeLoader::Fill(CSqliteDatabase& db, const std::string& table, std::span<Point> points)
+bool CSqliteRtreeLoader::Fill(CSqliteDatabase& db, const std::string& table, std::span<const Point> points)
 {
     if (points.empty())
         return true;
+    for (size_t i = 1; i < points.size(); ++i)
+        if (points[i].id <= points[i - 1].id)
+            return db.Fail("the points for the R-tree " + table + " are not in the order of their ids");
     CSqliteStatement rootSize(db, "SELECT length(data) FROM \"" + table + "_node\" WHERE nodeno = 1");
     int64_t nodeBytes = 0;
     if (!rootSize.RunForNumber(&nodeBytes))
@@ -229,10 +255,11 @@ bool CSqliteRtreeLoader::Fill(CSqliteDatabase& db, const std::string& table, std
     if (nodeBytes < static_cast<int64_t>(kNodeHeaderBytes + 2 * kCellBytes) || nodeBytes > 65536)
         return db.Fail("the R-tree " + table + " has nodes of an unexpected size");
     const size_t perNode = (static_cast<size_t>(nodeBytes) - kNodeHeaderBytes) / kCellBytes;
-    OrderAlongCurve(points);
+    const std::vector<uint32_t> order = OrderAlongCurve(points);
     std::vector<Cell> leaves(points.size());
-    for (size_t i = 0; i < points.size(); ++i)
-        leaves[i] = Cell{points[i].id, Box{RoundedDown(points[i].x), RoundedUp(points[i].x), RoundedDown(points[i].y),
-                                           RoundedUp(points[i].y)}};
-    return CTreeWriter(db, table, static_cast<size_t>(nodeBytes), perNode).Write(std::move(leaves));
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Point& p = points[order[i]];
+        leaves[i] = Cell{p.id, Box{RoundedDown(p.x), RoundedUp(p.x), RoundedDown(p.y), RoundedUp(p.y)}, order[i]};
+    }
+    return CTreeWriter(db, table, static_cast<size_t>(nodeBytes), perNode).Write(points, std::move(leaves));
 }

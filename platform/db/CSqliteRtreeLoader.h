@@ -22,6 +22,7 @@ public:
     };
 
     // table names an R-tree virtual table (id, minx, maxx, miny, maxy) that holds nothing yet; the points
-    // are reordered. False, with the database's Error() saying why, when a write failed.
-    static bool Fill(CSqliteDatabase& db, const std::string& table, std::span<Point> points);
+    // come in increasing order of their ids, as the rows of a table are numbered. False, with the
+    // database's Error() saying why, when they do not or a write failed.
+    static bool Fill(CSqliteDatabase& db, const std::string& table, std::span<const Point> points);
 };
