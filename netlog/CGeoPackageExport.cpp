@@ -152,24 +152,49 @@ void BindNetwork(CSqliteStatement& row, const CNetworkRecord& r, CVendorLookup& 
     row.BindText(10, vendors.Vendor(r.bssid));
 }
 
-// The rows get the fids 1, 2, ... in walk order, as a fresh table gives them.
+constexpr int kColumnsPerRow = 10;
+constexpr int kRowsPerStatement = 32;
+
+std::string InsertRows(int rows)
+{
+    std::string sql = "INSERT INTO networks (geom, ssid, mac, channel, frequency, security, bestRssi, firstSeen, "
+                      "lastSeen, vendor) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    for (int row = 1; row < rows; ++row)
+        sql += ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    return sql;
+}
+
+// The rows get the fids 1, 2, ... in walk order, as a fresh table gives them. They go in many to a
+// statement, since a statement's run costs more than a row; the last few one by one.
 bool InsertNetworks(CSqliteDatabase& db, const CNetworkLog& log, const ExportOptions& options, CVendorLookup& vendors,
                     Bounds* bounds, std::vector<CSqliteRtreeLoader::Point>* points)
 {
-    CSqliteStatement row(db, "INSERT INTO networks (geom, ssid, mac, channel, frequency, security, bestRssi, "
-                             "firstSeen, lastSeen, vendor) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    if (!row.IsReady())
+    CSqliteStatement many(db, InsertRows(kRowsPerStatement));
+    CSqliteStatement one(db, InsertRows(1));
+    if (!many.IsReady() || !one.IsReady())
         return false;
     CUtcConverter utc;
+    std::vector<const CNetworkRecord*> waiting;
     bool ok = true;
     CExportRules(log, CExportRules::Unshifted(options), 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
         if (!ok)
             return;
-        BindNetwork(row, r, vendors, utc);
-        ok = row.Run();
+        waiting.push_back(&r);
         points->push_back(CSqliteRtreeLoader::Point{int64_t(points->size() + 1), r.longitude, r.latitude});
         bounds->Take(r.longitude, r.latitude);
+        if (waiting.size() < kRowsPerStatement)
+            return;
+        for (int row = 0; row < kRowsPerStatement; ++row) {
+            many.SetParameterOffset(row * kColumnsPerRow);
+            BindNetwork(many, *waiting[static_cast<size_t>(row)], vendors, utc);
+        }
+        ok = many.Run();
+        waiting.clear();
     });
+    for (const CNetworkRecord* r : waiting) {
+        BindNetwork(one, *r, vendors, utc);
+        ok = ok && one.Run();
+    }
     return ok;
 }
 

@@ -20,27 +20,27 @@ CSqliteStatement::~CSqliteStatement()
 
 void CSqliteStatement::Bind(int index, int64_t value)
 {
-    sqlite3_bind_int64(m_statement, index, value);
+    sqlite3_bind_int64(m_statement, m_offset + index, value);
 }
 
 void CSqliteStatement::Bind(int index, double value)
 {
-    sqlite3_bind_double(m_statement, index, value);
+    sqlite3_bind_double(m_statement, m_offset + index, value);
 }
 
 void CSqliteStatement::BindText(int index, std::string_view utf8)
 {
-    sqlite3_bind_text(m_statement, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(m_statement, m_offset + index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
 void CSqliteStatement::BindBlob(int index, std::span<const uint8_t> bytes)
 {
-    sqlite3_bind_blob(m_statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(m_statement, m_offset + index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
 }
 
 void CSqliteStatement::BindNull(int index)
 {
-    sqlite3_bind_null(m_statement, index);
+    sqlite3_bind_null(m_statement, m_offset + index);
 }
 
 bool CSqliteStatement::Run()

@@ -19,6 +19,10 @@ public:
     // False when the statement did not compile (the database's Error() says why).
     bool IsReady() const { return m_statement != nullptr; }
 
+    // The binds that follow number their parameters from offset + 1 on: for the later rows of a statement
+    // that inserts several rows of the same columns at once.
+    void SetParameterOffset(int offset) { m_offset = offset; }
+
     void Bind(int index, int64_t value);
     void Bind(int index, double value);
     void BindText(int index, std::string_view utf8);
@@ -35,4 +39,5 @@ public:
 private:
     CSqliteDatabase& m_database;
     sqlite3_stmt* m_statement = nullptr;
+    int m_offset = 0;
 };

@@ -105,6 +105,17 @@ TEST_F(CGeoPackageExportTest, TheSpatialIndexIsAWholeTreeThatFindsThePointsAndTa
                            "SELECT count(*) FROM rtree_networks_geom WHERE minx >= 19.0095 AND maxx <= 19.0205 "
                            "AND miny >= 47.0095 AND maxy <= 47.0205;"),
               "ok\n5000\n121\n");
+    // The rows are numbered in walk order, in the middle and at the end.
+    std::string macs[2];
+    int walked = 0;
+    m_log.ForEachRecord([&](const CNetworkRecord& r) {
+        ++walked;
+        if (walked == 1000 || walked == 5000)
+            AppendMac(macs[walked == 5000 ? 1 : 0], r.bssid, ':');
+    });
+    EXPECT_EQ(
+        Sqlite(path, "SELECT fid FROM networks WHERE mac IN ('" + macs[0] + "', '" + macs[1] + "') ORDER BY fid;"),
+        "1000\n5000\n");
     int status = 0;
     const std::string window =
         RunTool("ogrinfo -ro -al -so -spat 19.0095 47.0095 19.0205 47.0205 '" + path + "'", &status);
