@@ -647,16 +647,12 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
 void CNetworkLog::ReadRecords(CLogFileReader* reader, bool merge, LogReadReport* report)
 {
     for (std::span<const uint8_t> bytes = reader->NextRecords(); !bytes.empty(); bytes = reader->NextRecords()) {
-        if (!merge && MakeRoomFor(bytes.size() / LogFile::kRecordSize)) {
+        if (merge)
+            MergeBlock(bytes, report);
+        else if (MakeRoomFor(bytes.size() / LogFile::kRecordSize))
             LoadBlock(bytes, report);
-            continue;
-        }
-        ForEachStored(bytes, [&](const uint8_t* stored) {
-            if (merge)
-                MergeFileRecord(FileRecord(stored), report);
-            else
-                CountInsert(InsertLocked(FileRecord(stored)), report);
-        });
+        else
+            ForEachStored(bytes, [&](const uint8_t* stored) { CountInsert(InsertLocked(FileRecord(stored)), report); });
     }
 }
 
@@ -707,6 +703,25 @@ void CNetworkLog::PrefetchIndexes(const uint8_t* stored) const
 {
     m_byId.Prefetch(GetI32LE(stored + LogFile::kIdOffset));
     m_byMac.Prefetch(MacKey(stored + LogFile::kBssidOffset));
+}
+
+// A merge looks the records of a block up first, in a tight pass whose waits for memory overlap, and then
+// merges them one by one, their index entries at hand and the log's records they match fetched a few
+// ahead. The lookups are looked up again as each record is merged, since an earlier record of the
+// block may have added the same MAC address.
+void CNetworkLog::MergeBlock(std::span<const uint8_t> bytes, LogReadReport* report)
+{
+    constexpr size_t kFetchAhead = 8;
+    const size_t count = bytes.size() / LogFile::kRecordSize;
+    std::vector<uint32_t> matched(count);
+    size_t n = 0;
+    ForEachStored(bytes,
+                  [&](const uint8_t* stored) { matched[n++] = m_byMac.Find(MacKey(stored + LogFile::kBssidOffset)); });
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count && matched[i + kFetchAhead] != CSlotIndex::kNoSlot)
+            __builtin_prefetch(&m_records[matched[i + kFetchAhead]].bestRssi);
+        MergeFileRecord(FileRecord(bytes.data() + i * LogFile::kRecordSize), report);
+    }
 }
 
 // Enters a stored record's id and MAC address into the indexes under slot, unless either is taken;

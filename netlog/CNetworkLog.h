@@ -120,6 +120,7 @@ private:
     template <typename Visit> void ForEachStored(std::span<const uint8_t> bytes, Visit&& visit) const;
     void PrefetchIndexes(const uint8_t* stored) const;
     void LoadBlock(std::span<const uint8_t> bytes, LogReadReport* report);
+    void MergeBlock(std::span<const uint8_t> bytes, LogReadReport* report);
     bool ClaimRecord(const uint8_t* stored, uint32_t slot);
     void MergeFileRecord(const CNetworkRecord& record, LogReadReport* report);
     LogReadReport ReadFile(WStringView path, bool merge);

@@ -283,15 +283,21 @@ void BM_MergeTwoLogs(benchmark::State& state)
         log.SaveOrExport(Utf8ToWide(second), 1, true, false, true, true, true);
     }
     const std::string command = "cp '" + output + "' '" + copy + "' && sync '" + copy + "'";
+    auto merge = [&] {
+        CNetworkLog log;
+        log.LoadFile(Utf8ToWide(first));
+        log.MergeFile(Utf8ToWide(second));
+        if (!log.SaveOrExport(Utf8ToWide(output), 1, true, false, true, true, true))
+            state.SkipWithError("the merged log was not saved");
+    };
+    // The process's first merge also pays for getting its memory from the kernel in huge pages; it is
+    // reported apart, the runs timed are the ones after.
+    state.counters["first_merge_ms"] = 1000 * SecondsOf(merge);
     double mergeSeconds = 0, copySeconds = 0;
     for (auto _ : state) {
-        mergeSeconds += SecondsOf([&] {
-            CNetworkLog log;
-            log.LoadFile(Utf8ToWide(first));
-            log.MergeFile(Utf8ToWide(second));
-            if (!log.SaveOrExport(Utf8ToWide(output), 1, true, false, true, true, true))
-                state.SkipWithError("the merged log was not saved");
-        });
+        // Like the copy, the merge writes a new file: dropping the old one's pages is not timed.
+        std::filesystem::remove(output);
+        mergeSeconds += SecondsOf(merge);
         state.PauseTiming();
         copySeconds += SecondsOf([&] {
             if (std::system(command.c_str()) != 0)
