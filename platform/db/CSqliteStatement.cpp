@@ -10,7 +10,9 @@ CSqliteStatement::CSqliteStatement(CSqliteDatabase& database, std::string_view s
                                              nullptr) != SQLITE_OK) {
         database.Fail();
         m_statement = nullptr;
+        return;
     }
+    m_bytes.resize(static_cast<size_t>(sqlite3_bind_parameter_count(m_statement)));
 }
 
 CSqliteStatement::~CSqliteStatement()
@@ -30,12 +32,30 @@ void CSqliteStatement::Bind(int index, double value)
 
 void CSqliteStatement::BindText(int index, std::string_view utf8)
 {
-    sqlite3_bind_text(m_statement, m_offset + index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    BindBytes(m_offset + index, utf8, true);
 }
 
 void CSqliteStatement::BindBlob(int index, std::span<const uint8_t> bytes)
 {
-    sqlite3_bind_blob(m_statement, m_offset + index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    BindBytes(m_offset + index, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), false);
+}
+
+// A value without bytes of its own (a null view) binds as before: SQLite takes it for NULL.
+void CSqliteStatement::BindBytes(int parameter, std::string_view bytes, bool text)
+{
+    if (parameter < 1 || static_cast<size_t>(parameter) > m_bytes.size())
+        return;
+    const char* data = nullptr;
+    if (bytes.data() != nullptr) {
+        std::string& copy = m_bytes[static_cast<size_t>(parameter - 1)];
+        copy.assign(bytes);
+        data = copy.data();
+    }
+    const int size = static_cast<int>(bytes.size());
+    if (text)
+        sqlite3_bind_text(m_statement, parameter, data, size, SQLITE_STATIC);
+    else
+        sqlite3_bind_blob(m_statement, parameter, data, size, SQLITE_STATIC);
 }
 
 void CSqliteStatement::BindNull(int index)

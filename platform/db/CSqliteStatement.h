@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class CSqliteDatabase;
 struct sqlite3_stmt;
@@ -38,6 +40,11 @@ public:
 
 private:
     CSqliteDatabase& m_database;
+    void BindBytes(int parameter, std::string_view bytes, bool text);
+
     sqlite3_stmt* m_statement = nullptr;
     int m_offset = 0;
+    // A copy of each parameter's text or blob, kept until the next bind of that parameter: SQLite reads
+    // it where it lies, and a statement run again and again reuses the room instead of allocating.
+    std::vector<std::string> m_bytes;
 };
