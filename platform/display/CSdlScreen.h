@@ -36,8 +36,10 @@ public:
     ISoundOutput& Sound() override { return m_sound; }
 
 private:
-    // How long a wait may last before the idle inhibition is looked at again.
-    static constexpr uint32_t kPollSliceMs = 50;
+    // How long a wait may last before the idle inhibition is looked at again: well within the five
+    // seconds after which the screensaver is allowed, and few enough wake-ups that an idle window
+    // costs next to nothing.
+    static constexpr uint32_t kPollSliceMs = 500;
 
     static void OnIdleReset();
     void UpdateScreensaver();
