@@ -707,8 +707,8 @@ void CNetworkLog::PrefetchIndexes(const uint8_t* stored) const
 
 // A merge looks the records of a block up first, in a tight pass whose waits for memory overlap, and then
 // merges them one by one, their index entries at hand and the log's records they match fetched a few
-// ahead. The lookups are looked up again as each record is merged, since an earlier record of the
-// block may have added the same MAC address.
+// ahead. Each record is looked up again as it is merged, since an earlier record of the block may have
+// added the same MAC address.
 void CNetworkLog::MergeBlock(std::span<const uint8_t> bytes, LogReadReport* report)
 {
     constexpr size_t kFetchAhead = 8;
