@@ -111,7 +111,7 @@ void CExportRules::ForEachExported(const std::function<void(const CNetworkRecord
         if (spots && HasPosition(r)) {
             uint32_t sameSpot = 0;
             uint32_t before = 0;
-            spots->Take(r.latitude, r.longitude, &sameSpot, &before);
+            spots->Take(&sameSpot, &before);
             latitude = ShiftedLatitude(r.latitude, m_shiftStep, sameSpot, before);
         }
         if (PassesExportFilter(r, m_options))

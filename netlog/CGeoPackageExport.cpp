@@ -5,12 +5,15 @@
 #include "netlog/TextFormat.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/db/CSqliteDatabase.h"
+#include "platform/db/CSqliteRtreeLoader.h"
 #include "platform/db/CSqliteStatement.h"
+#include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/CodePage.h"
 #include "wifi/WifiChannel.h"
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -19,11 +22,23 @@ constexpr uint32_t kWkbPoint = 1;
 constexpr uint8_t kLittleEndianNoEnvelope = 0x01;
 
 // The tables every GeoPackage holds, the SRS rows it requires, the layer, and its index (OGC 12-128r18).
-const char* const kSchema = R"sql(
+// The database is written by this connection alone into a temporary file that nobody else opens: no
+// journal and no syncs of its own, since the file replaces the target only after the writer's sync, and
+// a cache large enough for the spatial index's pages while it is filled. Everything goes in one
+// transaction.
+const char* const kSettings = R"sql(
 PRAGMA application_id = 1196444487;
 PRAGMA user_version = 10300;
 PRAGMA journal_mode = OFF;
+PRAGMA synchronous = OFF;
+PRAGMA locking_mode = EXCLUSIVE;
 PRAGMA temp_store = MEMORY;
+PRAGMA cache_size = -65536;
+)sql";
+
+// The tables every GeoPackage holds, the SRS rows it requires, the layer, and its index (OGC 12-128r18).
+const char* const kSchema = R"sql(
+BEGIN;
 CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT NOT NULL, srs_id INTEGER NOT NULL PRIMARY KEY,
   organization TEXT NOT NULL, organization_coordsys_id INTEGER NOT NULL, definition TEXT NOT NULL,
   description TEXT);
@@ -53,15 +68,11 @@ INSERT INTO gpkg_geometry_columns VALUES ('networks', 'geom', 'POINT', 4326, 0, 
 INSERT INTO gpkg_extensions VALUES ('networks', 'geom', 'gpkg_rtree_index',
   'http://www.geopackage.org/spec120/#extension_rtree', 'write-only');
 CREATE VIRTUAL TABLE rtree_networks_geom USING rtree(id, minx, maxx, miny, maxy);
-BEGIN;
 )sql";
 
-// After the rows: the index is filled in one pass, and the triggers that keep it in step with later edits
-// are the extension's own (they call the ST_ functions that GeoPackage readers provide).
-const char* const kIndex = R"sql(
-INSERT INTO rtree_networks_geom SELECT fid, lon, lon, lat, lat FROM networks_position;
-DROP TABLE networks_position;
-COMMIT;
+// After the index is filled: the triggers that keep it in step with later edits are the extension's own
+// (they call the ST_ functions that GeoPackage readers provide).
+const char* const kTriggers = R"sql(
 CREATE TRIGGER rtree_networks_geom_insert AFTER INSERT ON networks
   WHEN (new.geom NOT NULL AND NOT ST_IsEmpty(NEW.geom))
 BEGIN
@@ -95,6 +106,7 @@ CREATE TRIGGER rtree_networks_geom_delete AFTER DELETE ON networks WHEN old.geom
 BEGIN
   DELETE FROM rtree_networks_geom WHERE id = OLD.fid;
 END;
+COMMIT;
 )sql";
 
 struct Bounds {
@@ -151,28 +163,49 @@ void BindNetwork(CSqliteStatement& row, const CNetworkRecord& r, CVendorLookup& 
     row.BindText(10, CleanText(vendors.Vendor(r.bssid)));
 }
 
-bool InsertNetworks(CSqliteDatabase& db, const CNetworkLog& log, const ExportOptions& options, CVendorLookup& vendors,
-                    Bounds* bounds)
+constexpr int kColumnsPerRow = 10;
+constexpr int kRowsPerStatement = 32;
+
+std::string InsertRows(int rows)
 {
-    // The positions wait in a plain table until every row is in, so that the index is built in one go.
-    if (!db.Execute("CREATE TEMP TABLE networks_position (fid INTEGER PRIMARY KEY, lon DOUBLE, lat DOUBLE);"))
-        return false;
-    CSqliteStatement row(db, "INSERT INTO networks (geom, ssid, mac, channel, frequency, security, bestRssi, "
-                             "firstSeen, lastSeen, vendor) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    CSqliteStatement position(db, "INSERT INTO networks_position VALUES (last_insert_rowid(), ?, ?)");
-    if (!row.IsReady() || !position.IsReady())
+    std::string sql = "INSERT INTO networks (geom, ssid, mac, channel, frequency, security, bestRssi, firstSeen, "
+                      "lastSeen, vendor) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    for (int row = 1; row < rows; ++row)
+        sql += ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    return sql;
+}
+
+// The rows get the fids 1, 2, ... in walk order, as a fresh table gives them. They go in many to a
+// statement, since a statement's run costs more than a row; the last few one by one.
+bool InsertNetworks(CSqliteDatabase& db, const CNetworkLog& log, const ExportOptions& options, CVendorLookup& vendors,
+                    Bounds* bounds, std::vector<CSqliteRtreeLoader::Point>* points)
+{
+    CSqliteStatement many(db, InsertRows(kRowsPerStatement));
+    CSqliteStatement one(db, InsertRows(1));
+    if (!many.IsReady() || !one.IsReady())
         return false;
     CUtcConverter utc;
+    std::vector<const CNetworkRecord*> waiting;
     bool ok = true;
     CExportRules(log, CExportRules::Unshifted(options), 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
         if (!ok)
             return;
-        BindNetwork(row, r, vendors, utc);
-        position.Bind(1, r.longitude);
-        position.Bind(2, r.latitude);
-        ok = row.Run() && position.Run();
+        waiting.push_back(&r);
+        points->push_back(CSqliteRtreeLoader::Point{int64_t(points->size() + 1), r.longitude, r.latitude});
         bounds->Take(r.longitude, r.latitude);
+        if (waiting.size() < kRowsPerStatement)
+            return;
+        for (int row = 0; row < kRowsPerStatement; ++row) {
+            many.SetParameterOffset(row * kColumnsPerRow);
+            BindNetwork(many, *waiting[static_cast<size_t>(row)], vendors, utc);
+        }
+        ok = many.Run();
+        waiting.clear();
     });
+    for (const CNetworkRecord* r : waiting) {
+        BindNetwork(one, *r, vendors, utc);
+        ok = ok && one.Run();
+    }
     return ok;
 }
 
@@ -207,14 +240,27 @@ void CGeoPackageExport::PointBlob(double longitude, double latitude, uint8_t* bl
     PutF64LE(blob + 21, latitude);
 }
 
-bool CGeoPackageExport::BuildGeoPackage(const CNetworkLog& log, const ExportOptions& options, CVendorLookup& vendors,
-                                        std::string* bytes, std::string* error)
+bool CGeoPackageExport::WriteGeoPackage(const CNetworkLog& log, const std::string& path, const ExportOptions& options,
+                                        CVendorLookup& vendors, WriteFailure* failure)
 {
-    CSqliteDatabase db;
+    CAtomicFileWriter file(path, 0);
+    auto fail = [&](WriteFailure why) {
+        if (failure)
+            *failure = std::move(why);
+        return false;
+    };
+    if (!file.IsOpen())
+        return fail({file.Error(), file.Problem()});
+    CSqliteDatabase db(file.TemporaryPath());
     Bounds bounds;
-    const bool built = db.Execute(kSchema) && InsertNetworks(db, log, options, vendors, &bounds) &&
-                       RecordContents(db, bounds) && db.Execute(kIndex) && db.Serialize(bytes);
+    std::vector<CSqliteRtreeLoader::Point> points;
+    const bool built = db.Execute(kSettings) && db.Execute(kSchema) &&
+                       InsertNetworks(db, log, options, vendors, &bounds, &points) && RecordContents(db, bounds) &&
+                       CSqliteRtreeLoader::Fill(db, "rtree_networks_geom", points) && db.Execute(kTriggers) &&
+                       db.Close();
     if (!built)
-        *error = db.Error();
-    return built;
+        return fail({0, db.Error()});
+    if (!file.Commit())
+        return fail({file.Error(), file.Problem()});
+    return true;
 }

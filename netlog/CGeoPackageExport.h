@@ -12,9 +12,11 @@
 
 class CGeoPackageExport {
 public:
-    // The whole file's bytes; false, with *error saying why, when the database could not be built.
-    static bool BuildGeoPackage(const CNetworkLog& log, const ExportOptions& options, CVendorLookup& vendors,
-                                std::string* bytes, std::string* error);
+    // Writes the GeoPackage to path. The database is built in a temporary file beside it, which replaces
+    // path only once it is complete and on the disk; false, with *failure (when given) saying why, and
+    // path untouched otherwise.
+    static bool WriteGeoPackage(const CNetworkLog& log, const std::string& path, const ExportOptions& options,
+                                CVendorLookup& vendors, WriteFailure* failure = nullptr);
 
     // A point as a GeoPackage geometry blob: the standard header (magic "GP", version 0, little-endian
     // flags without an envelope, the SRS id 4326), then the point in little-endian WKB.

@@ -374,10 +374,17 @@ uint32_t CNetworkLog::AppendRecord(const CNetworkRecord& record)
 void CNetworkLog::StoreRecord(const CNetworkRecord& record)
 {
     const uint32_t slot = static_cast<uint32_t>(m_records.size());
+    AppendClaimed(record);
+    m_byId.Insert(record.id, slot);
+}
+
+// Stores a record whose id the id index holds already, under the next slot.
+void CNetworkLog::AppendClaimed(const CNetworkRecord& record)
+{
+    const uint32_t slot = static_cast<uint32_t>(m_records.size());
     m_records.push_back(record);
     m_displayFlags.push_back(DisplayFlagsOf(record));
     m_idChains[IdBucket(record.id)].push_back(slot);
-    m_byId.Insert(record.id, slot);
 }
 
 // Ids live only in the log and its files, so when the ids a file brought leave none free above them, the
@@ -555,16 +562,8 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
         write = [&](std::ostream& out) { CGeoExport::WriteGeoJson(*this, out, options, CVendorLookup::Installed()); };
         break;
     case ExportFormat::GeoPackage: {
-        // The database is built in memory and its bytes go through the same safe writer.
-        std::string bytes, error;
-        if (!CGeoPackageExport::BuildGeoPackage(*this, options, CVendorLookup::Installed(), &bytes, &error)) {
-            if (failure)
-                *failure = WriteFailure{0, error};
-            return false;
-        }
-        return WriteWhole(
-            WideToFileName(path), bytes.size(),
-            [&](std::ostream& out) { out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); }, failure);
+        return CGeoPackageExport::WriteGeoPackage(*this, WideToFileName(path), options, CVendorLookup::Installed(),
+                                                  failure);
     }
     }
     return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write, failure);
@@ -656,18 +655,44 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
 }
 
 // Records go in block by block as they lie in the reader's buffer. A load makes room for a whole block
-// at once and takes each record straight from its bytes; when that room cannot be had, records go in
+// at once and takes the records straight from their bytes; when that room cannot be had, records go in
 // one by one as far as memory allows.
 void CNetworkLog::ReadRecords(CLogFileReader* reader, bool merge, LogReadReport* report)
 {
     for (std::span<const uint8_t> bytes = reader->NextRecords(); !bytes.empty(); bytes = reader->NextRecords()) {
-        const bool room = !merge && MakeRoomFor(bytes.size() / LogFile::kRecordSize);
-        ForEachStored(bytes, [&](const uint8_t* stored) {
-            if (merge)
-                MergeFileRecord(FileRecord(stored), report);
-            else
-                CountInsert(room ? LoadRecord(stored) : InsertLocked(FileRecord(stored)), report);
-        });
+        if (merge)
+            MergeBlock(bytes, report);
+        else if (MakeRoomFor(bytes.size() / LogFile::kRecordSize))
+            LoadBlock(bytes, report);
+        else
+            ForEachStored(bytes, [&](const uint8_t* stored) { CountInsert(InsertLocked(FileRecord(stored)), report); });
+    }
+}
+
+// A block is loaded in two passes. The first claims each record's id and MAC address in the indexes,
+// which waits for memory at random places of them; the second appends the records it took, reading and
+// writing memory in sequence. Apart, each pass keeps the memory busy its own way, where mixed the
+// streams of the second held up the waits of the first.
+void CNetworkLog::LoadBlock(std::span<const uint8_t> bytes, LogReadReport* report)
+{
+    const size_t count = bytes.size() / LogFile::kRecordSize;
+    std::vector<uint8_t> claimed(count, 0);
+    uint32_t slot = static_cast<uint32_t>(m_records.size());
+    size_t n = 0;
+    ForEachStored(bytes, [&](const uint8_t* stored) {
+        if (ClaimRecord(stored, slot)) {
+            claimed[n] = 1;
+            ++slot;
+        }
+        ++n;
+    });
+    for (size_t i = 0; i < count; ++i) {
+        CountInsert(claimed[i] != 0, report);
+        if (claimed[i] == 0)
+            continue;
+        const CNetworkRecord record = FileRecord(bytes.data() + i * LogFile::kRecordSize);
+        AppendClaimed(record);
+        RaiseNextId(record.id);
     }
 }
 
@@ -693,18 +718,35 @@ void CNetworkLog::PrefetchIndexes(const uint8_t* stored) const
     m_byMac.Prefetch(MacKey(stored + LogFile::kBssidOffset));
 }
 
-// Adds a stored record under its own id unless its id or MAC address is taken; MakeRoomFor made room for
-// it everywhere but in the id index.
-bool CNetworkLog::LoadRecord(const uint8_t* stored)
+// A merge looks the records of a block up first, in a tight pass whose waits for memory overlap, and then
+// merges them one by one, their index entries at hand and the log's records they match fetched a few
+// ahead. Each record is looked up again as it is merged, since an earlier record of the block may have
+// added the same MAC address.
+void CNetworkLog::MergeBlock(std::span<const uint8_t> bytes, LogReadReport* report)
+{
+    constexpr size_t kFetchAhead = 8;
+    const size_t count = bytes.size() / LogFile::kRecordSize;
+    std::vector<uint32_t> matched(count);
+    size_t n = 0;
+    ForEachStored(bytes,
+                  [&](const uint8_t* stored) { matched[n++] = m_byMac.Find(MacKey(stored + LogFile::kBssidOffset)); });
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count && matched[i + kFetchAhead] != CSlotIndex::kNoSlot)
+            __builtin_prefetch(&m_records[matched[i + kFetchAhead]].bestRssi);
+        MergeFileRecord(FileRecord(bytes.data() + i * LogFile::kRecordSize), report);
+    }
+}
+
+// Enters a stored record's id and MAC address into the indexes under slot, unless either is taken;
+// MakeRoomFor made room for it everywhere but in the id index.
+bool CNetworkLog::ClaimRecord(const uint8_t* stored, uint32_t slot)
 {
     const int32_t id = GetI32LE(stored + LogFile::kIdOffset);
     if (m_byId.Find(id) != CIdIndex::kNoSlot || !ReserveId(id))
         return false;
-    const uint32_t slot = static_cast<uint32_t>(m_records.size());
     if (m_byMac.FindOrInsert(MacKey(stored + LogFile::kBssidOffset), slot) != CSlotIndex::kNoSlot)
         return false;
-    StoreRecord(FileRecord(stored));
-    RaiseNextId(id);
+    m_byId.Insert(id, slot);
     return true;
 }
 

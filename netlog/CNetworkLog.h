@@ -121,6 +121,7 @@ private:
     bool ReserveId(int32_t id);
     uint32_t AppendRecord(const CNetworkRecord& record);
     void StoreRecord(const CNetworkRecord& record);
+    void AppendClaimed(const CNetworkRecord& record);
     bool RoomForNewId();
     void RaiseNextId(int32_t id);
     void SyncDisplayFlags(uint32_t slot);
@@ -128,7 +129,9 @@ private:
     void ReadRecords(CLogFileReader* reader, bool merge, LogReadReport* report);
     template <typename Visit> void ForEachStored(std::span<const uint8_t> bytes, Visit&& visit) const;
     void PrefetchIndexes(const uint8_t* stored) const;
-    bool LoadRecord(const uint8_t* stored);
+    void LoadBlock(std::span<const uint8_t> bytes, LogReadReport* report);
+    void MergeBlock(std::span<const uint8_t> bytes, LogReadReport* report);
+    bool ClaimRecord(const uint8_t* stored, uint32_t slot);
     void MergeFileRecord(const CNetworkRecord& record, LogReadReport* report);
     LogReadReport ReadFile(WStringView path, bool merge);
 

@@ -2,6 +2,7 @@
 
 #include "netlog/KeyedHash.h"
 
+#include <algorithm>
 #include <bit>
 
 CPositionCounter::CPositionCounter(size_t positions)
@@ -12,38 +13,59 @@ CPositionCounter::CPositionCounter(size_t positions)
         capacity *= 2;
     m_entries.resize(capacity);
     m_shift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+    m_entryOf.reserve(positions);
 }
 
 // Exact equality of two positions is equality of their bits for every position it is given: NaN, which
 // equals nothing, is kept out by the caller, and signed zeros never pass the export filter.
-CPositionCounter::Entry& CPositionCounter::Find(double latitude, double longitude)
+void CPositionCounter::Count(double latitude, double longitude)
 {
     const uint64_t lat = std::bit_cast<uint64_t>(latitude);
     const uint64_t lon = std::bit_cast<uint64_t>(longitude);
-    const size_t mask = m_entries.size() - 1;
     // Hashing the latitude before the longitude joins it keeps chosen pairs from cancelling each other.
     const uint64_t seed = ProcessHashSeed();
-    size_t i = static_cast<size_t>(KeyedHash(KeyedHash(lat, seed) ^ lon, seed) >> m_shift);
-    for (;; i = (i + 1) & mask) {
+    const size_t home = static_cast<size_t>(KeyedHash(KeyedHash(lat, seed) ^ lon, seed) >> m_shift);
+    __builtin_prefetch(&m_entries[home]);
+    Pending& slot = m_pending[m_pendingCount % kAhead];
+    if (m_pendingCount >= kAhead)
+        CountPending(slot);
+    slot = Pending{lat, lon, home};
+    ++m_pendingCount;
+}
+
+void CPositionCounter::CountPending(const Pending& position)
+{
+    const size_t mask = m_entries.size() - 1;
+    for (size_t i = position.home;; i = (i + 1) & mask) {
         Entry& entry = m_entries[i];
         if (entry.count == 0) {
-            entry.latitude = lat;
-            entry.longitude = lon;
-            return entry;
+            entry.latitude = position.latitude;
+            entry.longitude = position.longitude;
+        } else if (entry.latitude != position.latitude || entry.longitude != position.longitude) {
+            continue;
         }
-        if (entry.latitude == lat && entry.longitude == lon)
-            return entry;
+        ++entry.count;
+        m_entryOf.push_back(static_cast<uint32_t>(i));
+        return;
     }
 }
 
-void CPositionCounter::Count(double latitude, double longitude)
+// The positions still waiting in the ring, oldest first.
+void CPositionCounter::FinishCounting()
 {
-    ++Find(latitude, longitude).count;
+    const size_t waiting = std::min(m_pendingCount, kAhead);
+    for (size_t n = m_pendingCount - waiting; n < m_pendingCount; ++n)
+        CountPending(m_pending[n % kAhead]);
+    m_pendingCount = 0;
 }
 
-void CPositionCounter::Take(double latitude, double longitude, uint32_t* sameSpot, uint32_t* before)
+void CPositionCounter::Take(uint32_t* sameSpot, uint32_t* before)
 {
-    Entry& entry = Find(latitude, longitude);
+    if (m_pendingCount > 0)
+        FinishCounting();
+    if (m_taken + kAhead < m_entryOf.size())
+        __builtin_prefetch(&m_entries[m_entryOf[m_taken + kAhead]]);
+    Entry& entry = m_entries[m_entryOf[m_taken++]];
     *sameSpot = entry.count;
     *before = entry.taken++;
 }

@@ -35,7 +35,14 @@ void CSlotIndex::Rehash(size_t capacity)
     entries.swap(m_entries);
     m_shift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
     m_size = 0;
-    for (const Entry& entry : entries)
-        if (entry.slot != kNoSlot)
-            Insert(entry.key, entry.slot);
+    // The old entries are read in order and land at random in the new table, which is far larger than
+    // the caches for a large log: the buckets of the entries a few ahead are fetched meanwhile, so the
+    // waits for memory overlap instead of coming one after another.
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i + kAhead < entries.size() && entries[i + kAhead].slot != kNoSlot)
+            Prefetch(entries[i + kAhead].key);
+        if (entries[i].slot != kNoSlot)
+            Insert(entries[i].key, entries[i].slot);
+    }
 }

@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -257,6 +258,62 @@ void BM_MergeMatchingLog(benchmark::State& state)
 }
 BENCHMARK(BM_MergeMatchingLog)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Two logs of a million networks each, the second holding half of the first and half new ones, merged
+// and saved as the merge command does (load, merge, save through the synced writer), against cp of the
+// output into a new file and sync of the copy, in one run: vs_synced_cp is the merge's time as a
+// multiple of the copy's.
+void BM_MergeTwoLogs(benchmark::State& state)
+{
+    const std::string first = BenchFile("quendal-bench-first.qdl");
+    const std::string second = BenchFile("quendal-bench-second.qdl");
+    const std::string output = BenchFile("quendal-bench-merged.qdl");
+    const std::string copy = BenchFile("quendal-bench-merged-copy.qdl");
+    {
+        CNetworkLog log;
+        for (int32_t id = 0; id < kMillion; ++id)
+            log.InsertRecord(RecordOf(id, kMillion / 4));
+        log.SaveOrExport(Utf8ToWide(first), 1, true, false, true, true, true);
+        log.Clear();
+        for (int32_t id = 0; id < kMillion; ++id) {
+            CNetworkRecord r = RecordOf(id + kMillion / 2, kMillion / 4);
+            r.id = id;
+            r.bestRssi += id % 2 == 0 ? 5 : -5;
+            log.InsertRecord(r);
+        }
+        log.SaveOrExport(Utf8ToWide(second), 1, true, false, true, true, true);
+    }
+    const std::string command = "cp '" + output + "' '" + copy + "' && sync '" + copy + "'";
+    auto merge = [&] {
+        CNetworkLog log;
+        log.LoadFile(Utf8ToWide(first));
+        log.MergeFile(Utf8ToWide(second));
+        if (!log.SaveOrExport(Utf8ToWide(output), 1, true, false, true, true, true))
+            state.SkipWithError("the merged log was not saved");
+    };
+    // The process's first merge also pays for getting its memory from the kernel in huge pages; it is
+    // reported apart, the runs timed are the ones after.
+    state.counters["first_merge_ms"] = 1000 * SecondsOf(merge);
+    double mergeSeconds = 0, copySeconds = 0;
+    for (auto _ : state) {
+        // Like the copy, the merge writes a new file: dropping the old one's pages is not timed.
+        std::filesystem::remove(output);
+        mergeSeconds += SecondsOf(merge);
+        state.PauseTiming();
+        copySeconds += SecondsOf([&] {
+            if (std::system(command.c_str()) != 0)
+                state.SkipWithError("cp failed");
+        });
+        std::filesystem::remove(copy);
+        state.ResumeTiming();
+    }
+    state.counters["merge_ms"] = 1000 * mergeSeconds / static_cast<double>(state.iterations());
+    state.counters["synced_cp_ms"] = 1000 * copySeconds / static_cast<double>(state.iterations());
+    state.counters["vs_synced_cp"] = mergeSeconds / copySeconds;
+    for (const std::string& file : {first, second, output})
+        std::filesystem::remove(file);
+}
+BENCHMARK(BM_MergeTwoLogs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // An autosave-sized file (3.5 KB) written through the atomic writer with its buffer sized to the file,
 // against the 1 MiB buffer of a writer told nothing, in one run.
 void BM_SmallFileWrite(benchmark::State& state)
@@ -397,19 +454,39 @@ void BM_GeoJsonExport(benchmark::State& state)
     });
 }
 
-// The GeoPackage is built in memory, rows, index and all, and copied out as the file's bytes.
+// The GeoPackage written to a file, rows, index and all, against cp of the file it made into a new file
+// of the same folder, in one run: vs_cp is the export's time as a multiple of the copy's. peak_MB is the
+// most memory the export held above what the process held before it.
 void BM_GeoPackageExport(benchmark::State& state)
 {
     const CNetworkLog& log = LogOfSize(static_cast<int>(state.range(0)));
-    size_t bytes = 0;
+    const std::string path = BenchFile("quendal-bench.gpkg");
+    const std::string copy = BenchFile("quendal-bench-copy.gpkg");
+    const std::string command = "cp '" + path + "' '" + copy + "'";
+    double exportSeconds = 0, copySeconds = 0, peak = 0;
     for (auto _ : state) {
-        std::string file, error;
-        if (!CGeoPackageExport::BuildGeoPackage(log, ExportOptions(), CVendorLookup::Installed(), &file, &error))
-            state.SkipWithError(error.c_str());
-        bytes = file.size();
+        const double before = ResidentMegabytes();
+        ResetPeakMegabytes();
+        WriteFailure failure;
+        exportSeconds += SecondsOf([&] {
+            if (!CGeoPackageExport::WriteGeoPackage(log, path, ExportOptions(), CVendorLookup::Installed(), &failure))
+                state.SkipWithError(failure.reason.c_str());
+        });
+        peak = std::max(peak, PeakMegabytes() - before);
+        state.PauseTiming();
+        copySeconds += SecondsOf([&] {
+            if (std::system(command.c_str()) != 0)
+                state.SkipWithError("cp failed");
+        });
+        std::filesystem::remove(copy);
+        state.ResumeTiming();
     }
+    const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+    state.counters["vs_cp"] = exportSeconds / copySeconds;
+    state.counters["peak_MB"] = peak;
 }
 
 #define QUENDAL_EXPORT_BENCHMARK(name)                                                                                 \

@@ -2,9 +2,22 @@
 
 #include <sqlite3.h>
 
-CSqliteDatabase::CSqliteDatabase()
+#include <utility>
+
+namespace {
+
+// A relative name is opened as ./NAME, so that a folder called "file:..." is never read as an SQLite URI.
+std::string PlainFileName(const std::string& path)
 {
-    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    return path.starts_with('/') ? path : "./" + path;
+}
+
+} // namespace
+
+CSqliteDatabase::CSqliteDatabase(const std::string& path)
+{
+    if (sqlite3_open_v2(PlainFileName(path).c_str(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         Fail();
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -21,23 +34,24 @@ bool CSqliteDatabase::Execute(const std::string& sql)
     return m_db && (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK || Fail());
 }
 
-bool CSqliteDatabase::Serialize(std::string* bytes)
+bool CSqliteDatabase::Close()
 {
     if (!m_db)
         return false;
-    sqlite3_int64 size = 0;
-    unsigned char* data = sqlite3_serialize(m_db, "main", &size, 0);
-    if (!data) {
-        m_error = "the database could not be copied out (no memory)";
-        return false;
-    }
-    bytes->assign(reinterpret_cast<const char*>(data), static_cast<size_t>(size));
-    sqlite3_free(data);
+    if (sqlite3_close(m_db) != SQLITE_OK)
+        return Fail();
+    m_db = nullptr;
     return true;
 }
 
 bool CSqliteDatabase::Fail()
 {
     m_error = m_db ? sqlite3_errmsg(m_db) : "the database could not be created";
+    return false;
+}
+
+bool CSqliteDatabase::Fail(std::string why)
+{
+    m_error = std::move(why);
     return false;
 }

@@ -102,10 +102,8 @@ CSdlScreen::~CSdlScreen()
         SetIdleResetHandler(nullptr);
         g_openScreen = nullptr;
     }
-    if (m_texture)
-        SDL_DestroyTexture(m_texture);
-    if (m_renderer)
-        SDL_DestroyRenderer(m_renderer);
+    if (m_scaled)
+        SDL_FreeSurface(m_scaled);
     if (m_window)
         SDL_DestroyWindow(m_window);
     if (m_videoInitialised)
@@ -141,6 +139,11 @@ bool CSdlScreen::Open(SIZE size, int scale, std::string* error)
     // On a framebuffer the window is the whole display; the screen is centred on it at the largest
     // whole-number scale that fits.
     m_fullScreen = std::strcmp(SDL_GetCurrentVideoDriver(), "kmsdrm") == 0;
+    // On X11 the window's pixels go to the server as they are (shared memory where it can), with no
+    // OpenGL context and its rasteriser threads behind them; the other drivers have no such path and
+    // keep SDL's own.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = m_fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     m_window = SDL_CreateWindow("Quendal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_size.cx * m_scale,
                                 m_size.cy * m_scale, flags);
@@ -148,67 +151,96 @@ bool CSdlScreen::Open(SIZE size, int scale, std::string* error)
         *error = SdlFailure("cannot open the window");
         return false;
     }
-    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (m_renderer == nullptr)
-        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-    if (m_renderer == nullptr) {
+    m_backBuffer.Resize(m_size.cx, m_size.cy);
+    if (!UpdateLayout()) {
         *error = SdlFailure("cannot draw into the window");
         return false;
     }
-    m_backBuffer.Resize(m_size.cx, m_size.cy);
-    if (!CreateTexture(error))
-        return false;
-    UpdateLayout();
-    Render();
+    Redraw();
     SDL_StartTextInput();
     g_openScreen = this;
     SetIdleResetHandler(&CSdlScreen::OnIdleReset);
     return true;
 }
 
-bool CSdlScreen::CreateTexture(std::string* error)
+// The screen is scaled into the window at the largest whole number that fits, centred; false when the
+// window has no surface to draw into.
+bool CSdlScreen::UpdateLayout()
 {
-    if (m_texture)
-        SDL_DestroyTexture(m_texture);
-    // RGB888 is 32 bits a pixel, 0x00RRGGBB: the back buffer's own layout, so it is copied as it is.
-    m_texture =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, m_size.cx, m_size.cy);
-    if (m_texture == nullptr) {
-        *error = SdlFailure("cannot make the screen's texture");
+    SDL_Surface* window = SDL_GetWindowSurface(m_window);
+    if (window == nullptr)
         return false;
+    m_drawScale = std::max(1, std::min(window->w / m_size.cx, window->h / m_size.cy));
+    m_drawX = std::max(0, (window->w - m_size.cx * m_drawScale) / 2);
+    m_drawY = std::max(0, (window->h - m_size.cy * m_drawScale) / 2);
+    if (m_scaled) {
+        SDL_FreeSurface(m_scaled);
+        m_scaled = nullptr;
     }
-    SDL_UpdateTexture(m_texture, nullptr, m_backBuffer.Pixels(), m_backBuffer.Width() * 4);
-    return true;
+    // RGB888 is 32 bits a pixel, 0x00RRGGBB: the back buffer's own layout, which X11 windows of 24 bits
+    // share, so the screen is scaled straight into them.
+    if (window->format->format == SDL_PIXELFORMAT_RGB888)
+        return true;
+    m_scaled = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_RGB888);
+    return m_scaled != nullptr;
 }
 
-void CSdlScreen::UpdateLayout()
+// The whole window: black around the screen, and the screen.
+void CSdlScreen::Redraw()
 {
-    int windowWidth = 0, windowHeight = 0;
-    SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
-    m_drawScale = std::max(1, std::min(windowWidth / m_size.cx, windowHeight / m_size.cy));
-    m_drawX = std::max(0, (windowWidth - m_size.cx * m_drawScale) / 2);
-    m_drawY = std::max(0, (windowHeight - m_size.cy * m_drawScale) / 2);
+    SDL_Surface* window = SDL_GetWindowSurface(m_window);
+    if (window == nullptr)
+        return;
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+    Present(m_backBuffer.Bounds());
+    SDL_UpdateWindowSurface(m_window);
 }
 
-void CSdlScreen::Render()
+// Scales a part of the back buffer into target, the window's size, each pixel a square block; in a
+// window too small for the screen, what does not fit is left out.
+void CSdlScreen::Show(SDL_Surface* target, const RECT& part)
 {
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    if (m_texture) {
-        SDL_Rect target{m_drawX, m_drawY, m_size.cx * m_drawScale, m_size.cy * m_drawScale};
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
+    const int scale = m_drawScale;
+    const RECT fits{0, 0, (target->w - m_drawX) / scale, (target->h - m_drawY) / scale};
+    const RECT area = IntersectRects(part, fits);
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint32_t* source = m_backBuffer.Row(y) + area.left;
+        auto* first = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                  static_cast<ptrdiff_t>(m_drawY + y * scale) * target->pitch) +
+                      m_drawX + area.left * scale;
+        uint32_t* pixel = first;
+        for (int x = area.left; x < area.right; ++x, ++source)
+            pixel = std::fill_n(pixel, scale, *source);
+        const size_t rowBytes = static_cast<size_t>(pixel - first) * sizeof(uint32_t);
+        for (int copy = 1; copy < scale; ++copy)
+            std::memcpy(reinterpret_cast<uint8_t*>(first) + static_cast<ptrdiff_t>(copy) * target->pitch, first,
+                        rowBytes);
     }
-    SDL_RenderPresent(m_renderer);
 }
 
+// Only the part that changed is scaled and sent to the window; a window of another pixel layout gets it
+// through the scaled picture, converted on the way.
 void CSdlScreen::Present(const RECT& area)
 {
     RECT clipped = IntersectRects(area, m_backBuffer.Bounds());
-    if (clipped.IsEmpty() || m_texture == nullptr)
+    SDL_Surface* window = SDL_GetWindowSurface(m_window);
+    if (clipped.IsEmpty() || window == nullptr)
         return;
-    SDL_Rect rect{clipped.left, clipped.top, clipped.Width(), clipped.Height()};
-    SDL_UpdateTexture(m_texture, &rect, m_backBuffer.Row(clipped.top) + clipped.left, m_backBuffer.Width() * 4);
-    Render();
+    SDL_Surface* target = m_scaled ? m_scaled : window;
+    if (window->w != target->w || window->h != target->h ||
+        (!m_scaled && window->format->format != SDL_PIXELFORMAT_RGB888)) {
+        if (UpdateLayout())
+            Redraw();
+        return;
+    }
+    Show(target, clipped);
+    SDL_Rect rect{m_drawX + clipped.left * m_drawScale, m_drawY + clipped.top * m_drawScale,
+                  clipped.Width() * m_drawScale, clipped.Height() * m_drawScale};
+    if (m_scaled) {
+        SDL_Rect converted = rect;
+        SDL_BlitSurface(m_scaled, &rect, window, &converted);
+    }
+    SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
 }
 
 bool CSdlScreen::NextEvent(uint32_t timeoutMs, ScreenEvent* event)
@@ -245,13 +277,13 @@ bool CSdlScreen::Translate(const SDL_Event& sdl, ScreenEvent* event)
         if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             UpdateLayout();
         if (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || sdl.window.event == SDL_WINDOWEVENT_EXPOSED)
-            Render();
+            Redraw();
         return false;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-        // The texture's pixels may be gone; the back buffer holds the latest picture.
-        SDL_UpdateTexture(m_texture, nullptr, m_backBuffer.Pixels(), m_backBuffer.Width() * 4);
-        Render();
+        // Where SDL keeps the window's pixels in a texture, they may be gone; the back buffer holds the
+        // latest picture.
+        Redraw();
         return false;
     // Mouse events that SDL makes up from touches are skipped: the finger events carry those touches.
     case SDL_MOUSEBUTTONDOWN:
@@ -359,13 +391,11 @@ void CSdlScreen::Turn(ScreenEvent* event)
 {
     m_size = TurnedScreenSize(m_size);
     m_backBuffer.Resize(m_size.cx, m_size.cy);
-    std::string error;
-    if (!CreateTexture(&error))
-        std::fprintf(stderr, "quendal: %s\n", error.c_str());
     if (!m_fullScreen)
         SDL_SetWindowSize(m_window, m_size.cx * m_scale, m_size.cy * m_scale);
-    UpdateLayout();
-    Render();
+    if (!UpdateLayout())
+        std::fprintf(stderr, "quendal: %s\n", SdlFailure("cannot draw into the window").c_str());
+    Redraw();
     event->type = ScreenEventType::Resize;
     event->x = m_size.cx;
     event->y = m_size.cy;

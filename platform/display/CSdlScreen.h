@@ -15,8 +15,7 @@
 #include <string>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 class CSdlScreen final : public IScreen {
@@ -37,15 +36,17 @@ public:
     ISoundOutput& Sound() override { return m_sound; }
 
 private:
-    // How long a wait may last before the idle inhibition is looked at again.
-    static constexpr uint32_t kPollSliceMs = 50;
+    // How long a wait may last before the idle inhibition is looked at again: well within the five
+    // seconds after which the screensaver is allowed, and few enough wake-ups that an idle window
+    // costs next to nothing.
+    static constexpr uint32_t kPollSliceMs = 500;
 
     static void OnIdleReset();
     void UpdateScreensaver();
 
-    bool CreateTexture(std::string* error);
-    void UpdateLayout();
-    void Render();
+    bool UpdateLayout();
+    void Redraw();
+    void Show(SDL_Surface* target, const RECT& part);
     void Turn(ScreenEvent* event);
 
     // Turns an SDL event into a screen event; false for events the program does not see.
@@ -62,9 +63,11 @@ private:
     bool m_fullScreen = false;
     bool m_videoInitialised = false;
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
     CSurface m_backBuffer;
+    // For a window whose pixels are laid out otherwise than the back buffer's: the scaled picture, the
+    // window's size, from which changed parts are copied into the window, converted. Null when the
+    // screen is scaled straight into the window.
+    SDL_Surface* m_scaled = nullptr;
     CSdlSound m_sound;
 
     // Where the screen is drawn in the window: its top-left corner and the scale actually used.

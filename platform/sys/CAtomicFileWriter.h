@@ -35,6 +35,10 @@ public:
     bool IsOpen() const;
     std::ostream& Stream();
 
+    // The temporary file's path, for a writer that fills the file by its name (a database) instead of
+    // through Stream; Commit then syncs and renames what that writer left in it. Empty when not open.
+    const std::string& TemporaryPath() const { return m_tempPath; }
+
     // Flushes, syncs and renames; false (and the target untouched) when any write failed.
     bool Commit();
 

@@ -90,4 +90,41 @@ TEST_F(CGeoPackageExportTest, OgrinfoOpensThePointLayer)
     EXPECT_NE(features.find("firstSeen (DateTime) = 2009/03/01 13:05:09+00"), std::string::npos) << features;
 }
 
+// Enough networks for an index of several levels, on a grid of 100 x 50 points 0.001 degrees apart: the
+// index the export fills in one go is a whole tree to SQLite's own check, finds what a window holds, and
+// stays whole through later deletes and inserts.
+TEST_F(CGeoPackageExportTest, TheSpatialIndexIsAWholeTreeThatFindsThePointsAndTakesLaterEdits)
+{
+    REQUIRE_TOOLS("sqlite3", "ogrinfo");
+    for (int32_t id = 0; id < 5000; ++id)
+        ASSERT_TRUE(m_log.InsertRecord(
+            Record(id, 0x001122000000 + id, u"grid", 0, -60, 47.0 + (id / 100) * 0.001, 19.0 + (id % 100) * 0.001)));
+    const std::string path = (m_dir / "grid.gpkg").string();
+    ASSERT_TRUE(m_log.ExportAs(Utf8ToWide(path), ExportFormat::GeoPackage, ExportOptions()));
+    EXPECT_EQ(Sqlite(path, "SELECT rtreecheck('rtree_networks_geom'); SELECT count(*) FROM rtree_networks_geom;"
+                           "SELECT count(*) FROM rtree_networks_geom WHERE minx >= 19.0095 AND maxx <= 19.0205 "
+                           "AND miny >= 47.0095 AND maxy <= 47.0205;"),
+              "ok\n5000\n121\n");
+    // The rows are numbered in walk order, in the middle and at the end.
+    std::string macs[2];
+    int walked = 0;
+    m_log.ForEachRecord([&](const CNetworkRecord& r) {
+        ++walked;
+        if (walked == 1000 || walked == 5000)
+            AppendMac(macs[walked == 5000 ? 1 : 0], r.bssid, ':');
+    });
+    EXPECT_EQ(
+        Sqlite(path, "SELECT fid FROM networks WHERE mac IN ('" + macs[0] + "', '" + macs[1] + "') ORDER BY fid;"),
+        "1000\n5000\n");
+    int status = 0;
+    const std::string window =
+        RunTool("ogrinfo -ro -al -so -spat 19.0095 47.0095 19.0205 47.0205 '" + path + "'", &status);
+    ASSERT_EQ(status, 0) << window;
+    EXPECT_NE(window.find("Feature Count: 121"), std::string::npos) << window;
+    EXPECT_EQ(Sqlite(path, "DELETE FROM rtree_networks_geom WHERE id <= 2500;"
+                           "INSERT INTO rtree_networks_geom VALUES (9999, 19.5, 19.5, 47.5, 47.5);"
+                           "SELECT rtreecheck('rtree_networks_geom'); SELECT count(*) FROM rtree_networks_geom;"),
+              "ok\n2501\n");
+}
+
 } // namespace

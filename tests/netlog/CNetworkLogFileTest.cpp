@@ -383,6 +383,24 @@ TEST_F(CNetworkLogFileTest, MergeKeepsTheBetterRecordUnderTheLogsIdentity)
     EXPECT_EQ(m_log.NextId(), 3);
 }
 
+// A MAC address new to the log that the file repeats is added by its first record and merged with the
+// records after it, as if they came from another file.
+TEST_F(CNetworkLogFileTest, AMergedFileThatRepeatsANewNetworkAddsItOnceAndKeepsItsBestRecord)
+{
+    Merge({Entry(0xA, u"log A", -60)});
+    WriteBytes(m_dir / "in.qdl", Header(3) + Encoded(Record(0, 0xD, u"first D", 0, -70, 1.0, 1.0)) +
+                                     Encoded(Record(1, 0xD, u"best D", 0, -50, 2.0, 2.0)) +
+                                     Encoded(Record(2, 0xD, u"worst D", 0, -90, 3.0, 3.0)));
+    LogReadReport report = m_log.MergeFile(PathOf("in.qdl"));
+    EXPECT_EQ(report.recordsAdded, 1u);
+    EXPECT_EQ(report.recordsSkipped, 0u);
+    ASSERT_EQ(m_log.RecordCount(), 2u);
+    const CNetworkRecord d = ById(1);
+    EXPECT_EQ(WString(d.ssid), u"best D");
+    EXPECT_EQ(d.bestRssi, -50);
+    EXPECT_EQ(d.latitude, 2.0);
+}
+
 TEST_F(CNetworkLogFileTest, MergedSecurityAndTypeDecideTheDisplayFilters)
 {
     Merge({Entry(0xA, u"was open", -60, 0, 1), Entry(0xB, u"was peer", -60, 0, 0)});
