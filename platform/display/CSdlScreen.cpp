@@ -4,6 +4,7 @@
 #include "platform/display/ScreenTurn.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/IdleTimer.h"
+#include "platform/sys/ProgramIdentity.h"
 
 #include <SDL.h>
 
@@ -142,8 +143,8 @@ bool CSdlScreen::Open(SIZE size, int scale, std::string* error)
     // whole-number scale that fits.
     m_fullScreen = std::strcmp(SDL_GetCurrentVideoDriver(), "kmsdrm") == 0;
     Uint32 flags = m_fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    m_window = SDL_CreateWindow("Quendal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_size.cx * m_scale,
-                                m_size.cy * m_scale, flags);
+    m_window = SDL_CreateWindow(CurrentProgramIdentity().displayName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                m_size.cx * m_scale, m_size.cy * m_scale, flags);
     if (m_window == nullptr) {
         *error = SdlFailure("cannot open the window");
         return false;
