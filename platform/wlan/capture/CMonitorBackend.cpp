@@ -1,4 +1,4 @@
-#include "platform/wlan/CMonitorBackend.h"
+#include "platform/wlan/capture/CMonitorBackend.h"
 
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ProgramIdentity.h"
