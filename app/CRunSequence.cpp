@@ -5,6 +5,7 @@
 #include "platform/sys/CodePage.h"
 #include "platform/sys/MessageText.h"
 #include "platform/sys/PlatformOptions.h"
+#include "platform/sys/ProgramIdentity.h"
 #include "platform/sys/ProgramPath.h"
 #include "platform/sys/Registry.h"
 #include "settings/CAppSettings.h"
@@ -21,7 +22,15 @@ namespace {
 // The size of the list buffer the main window gives the adapter.
 constexpr DWORD kAdapterListBytes = 2048;
 
+// Both programs share one name, so that quendal-cli reads and writes the folders of the window program.
+constexpr ProgramIdentity kQuendal{"quendal", "Quendal", "quendal quendal-cli"};
+
 } // namespace
+
+void CRunSequence::NameTheProgram()
+{
+    SetProgramIdentity(kQuendal);
+}
 
 void CRunSequence::LoadSettingsAndTexts()
 {

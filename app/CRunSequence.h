@@ -11,6 +11,10 @@
 
 class CRunSequence {
 public:
+    // Tells the platform the program's name, which it shows in its messages, window title and window
+    // classes and gives its folders and temporary files; first thing in main, before any option is read.
+    static void NameTheProgram();
+
     // The settings from the registry, then the texts of the stored "Language"; a value outside the
     // fourteen languages shows English and is kept as it is, to be saved back unchanged. The stored
     // "SsidCodePage" reads the network names that are not UTF-8, unless --ssid-code-page chose one.

@@ -3,6 +3,7 @@
 // opens.
 
 #include "app/CApp.h"
+#include "app/CRunSequence.h"
 #include "platform/display/CPlatformScreen.h"
 #include "platform/gnss/GpsBackends.h"
 #include "platform/sys/DocumentationFolder.h"
@@ -84,6 +85,7 @@ bool Has(const std::vector<std::string>& args, const char* option)
 
 int main(int argc, char** argv)
 {
+    CRunSequence::NameTheProgram();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (Has(args, "--help") || Has(args, "-h")) {
         PrintUsage(stdout);

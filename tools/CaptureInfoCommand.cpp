@@ -4,8 +4,8 @@
 // size of the backend's table, then as more than that.
 
 #include "platform/base/COptionParser.h"
-#include "platform/wlan/CCaptureReplay.h"
-#include "platform/wlan/CHeardNetworks.h"
+#include "platform/wlan/capture/CCaptureReplay.h"
+#include "platform/wlan/capture/CHeardNetworks.h"
 #include "tools/CliCommand.h"
 
 #include <cinttypes>

@@ -1,5 +1,6 @@
 // quendal-cli: scanning, inspection, conversion and merging of logs without a screen.
 
+#include "app/CRunSequence.h"
 #include "platform/gnss/GpsBackends.h"
 #include "platform/sys/DocumentationFolder.h"
 #include "platform/sys/PlatformOptions.h"
@@ -41,6 +42,7 @@ bool Asks(const std::vector<std::string>& args, std::initializer_list<const char
 
 int main(int argc, char** argv)
 {
+    CRunSequence::NameTheProgram();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (Asks(args, {"--help", "-h", "help"})) {
         PrintUsage(stdout);

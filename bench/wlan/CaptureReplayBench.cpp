@@ -12,7 +12,7 @@
 #include "platform/base/LittleEndian.h"
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/Clock.h"
-#include "platform/wlan/CPcapBackend.h"
+#include "platform/wlan/capture/CPcapBackend.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,6 +13,11 @@ template <typename Char> constexpr Char AsciiLower(Char c)
     return c >= Char('A') && c <= Char('Z') ? static_cast<Char>(c - Char('A') + Char('a')) : c;
 }
 
+template <typename Char> constexpr Char AsciiUpper(Char c)
+{
+    return c >= Char('a') && c <= Char('z') ? static_cast<Char>(c - Char('a') + Char('A')) : c;
+}
+
 namespace AsciiCaseDetail {
 
 template <typename CharA, typename CharB>

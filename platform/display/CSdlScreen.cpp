@@ -4,6 +4,7 @@
 #include "platform/display/ScreenTurn.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/IdleTimer.h"
+#include "platform/sys/ProgramIdentity.h"
 
 #include <SDL.h>
 
@@ -145,8 +146,8 @@ bool CSdlScreen::Open(SIZE size, int scale, std::string* error)
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = m_fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    m_window = SDL_CreateWindow("Quendal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_size.cx * m_scale,
-                                m_size.cy * m_scale, flags);
+    m_window = SDL_CreateWindow(CurrentProgramIdentity().displayName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                m_size.cx * m_scale, m_size.cy * m_scale, flags);
     if (m_window == nullptr) {
         *error = SdlFailure("cannot open the window");
         return false;
@@ -394,7 +395,8 @@ void CSdlScreen::Turn(ScreenEvent* event)
     if (!m_fullScreen)
         SDL_SetWindowSize(m_window, m_size.cx * m_scale, m_size.cy * m_scale);
     if (!UpdateLayout())
-        std::fprintf(stderr, "quendal: %s\n", SdlFailure("cannot draw into the window").c_str());
+        std::fprintf(stderr, "%s: %s\n", CurrentProgramIdentity().name,
+                     SdlFailure("cannot draw into the window").c_str());
     Redraw();
     event->type = ScreenEventType::Resize;
     event->x = m_size.cx;

@@ -2,6 +2,7 @@
 
 #include "platform/gnss/CGpsdBackend.h"
 #include "platform/gnss/CTrackBackend.h"
+#include "platform/sys/ProgramIdentity.h"
 #include "platform/sys/Resources.h"
 
 #include <cstdio>
@@ -43,7 +44,7 @@ std::unique_ptr<IGpsBackend> CreateGpsBackend(const PlatformOptions& options)
         std::string error;
         if (!ReadTrack(options, *fileName, &track, &error)) {
             // A program checks the track before it starts; one that did not hears of it here, trace or not.
-            std::fprintf(stderr, "quendal: GPS track %s\n", error.c_str());
+            std::fprintf(stderr, "%s: GPS track %s\n", CurrentProgramIdentity().name, error.c_str());
             return nullptr;
         }
         return std::make_unique<CTrackBackend>(track);
@@ -52,7 +53,8 @@ std::unique_ptr<IGpsBackend> CreateGpsBackend(const PlatformOptions& options)
         return nullptr;
     std::string host, port;
     if (!ParseGpsdAddress(options.gps, &host, &port)) {
-        std::fprintf(stderr, "quendal: --gps %s is not gpsd[:HOST[:PORT]]\n", options.gps.c_str());
+        std::fprintf(stderr, "%s: --gps %s is not gpsd[:HOST[:PORT]]\n", CurrentProgramIdentity().name,
+                     options.gps.c_str());
         return nullptr;
     }
     return std::make_unique<CGpsdBackend>(host, port);

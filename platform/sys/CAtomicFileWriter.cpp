@@ -1,5 +1,7 @@
 #include "platform/sys/CAtomicFileWriter.h"
 
+#include "platform/sys/ProgramIdentity.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -146,7 +148,8 @@ std::string ProblemOfFollowed(const std::string& target)
 int CreateTemporaryFile(const std::string& folder, std::string* path)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *path = folder + "/.quendal-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++) + ".tmp";
+        *path = folder + "/." + CurrentProgramIdentity().name + "-" + std::to_string(::getpid()) + "-" +
+                std::to_string(g_tempCounter++) + ".tmp";
         int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;

@@ -28,7 +28,8 @@ public:
     // file would not outlive.
     Outcome TakeFile(const std::string& path);
 
-    // After HeldElsewhere: "PATH is in use by quendal-cli (process 4242)".
+    // After HeldElsewhere: "PATH is in use by NAME (process 4242)", NAME the name the
+    // kernel knows the other process by.
     const std::string& Refusal() const { return m_refusal; }
 
     void Release();

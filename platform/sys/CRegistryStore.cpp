@@ -6,6 +6,7 @@
 #include "platform/base/LittleEndian.h"
 #include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/ProgramIdentity.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -227,8 +228,8 @@ bool CRegistryStore::Open(const std::string& path)
         error = FileReadProblem(status, kMaxFileSize, errno);
     bool regular = status == FileReadStatus::Read || status == FileReadStatus::TooLarge;
     m_fileState = regular ? FileState::Unparsed : FileState::Unusable;
-    std::fprintf(stderr, "quendal: settings file %s: %s; starting with default settings\n", path.c_str(),
-                 error.c_str());
+    std::fprintf(stderr, "%s: settings file %s: %s; starting with default settings\n", CurrentProgramIdentity().name,
+                 path.c_str(), error.c_str());
     return false;
 }
 
@@ -330,7 +331,7 @@ GCC_12_FALSE_POSITIVES_END
 bool CRegistryStore::RefuseSave(const std::string& reason)
 {
     if (!m_refusalReported)
-        std::fprintf(stderr, "quendal: settings not saved: %s\n", reason.c_str());
+        std::fprintf(stderr, "%s: settings not saved: %s\n", CurrentProgramIdentity().name, reason.c_str());
     m_refusalReported = true;
     return false;
 }

@@ -20,7 +20,7 @@ constexpr DWORD REG_MULTI_SZ = 7;
 // The keys and values of HKEY_LOCAL_MACHINE, kept in memory and stored in one text file in the layout
 // of a registry export (see docs/registry-file.md):
 //
-//   [HKEY_LOCAL_MACHINE\Software\Quendal]
+//   [HKEY_LOCAL_MACHINE\Software\Mapper]
 //   @=dword:00000000
 //   "FontSize"=dword:0000000c
 //   "Adapter"="wlan0"

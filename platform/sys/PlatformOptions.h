@@ -1,5 +1,5 @@
 #pragma once
-// The backend choices every program of Quendal takes on its command line (see docs/options.md). The
+// The backend choices every program takes on its command line (see docs/options.md). The
 // platform reads them once, at start-up, before the program's globals open their devices: from the
 // process's own command line, unless a program or a test has set them first.
 

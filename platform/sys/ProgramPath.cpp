@@ -2,6 +2,7 @@
 
 #include "platform/base/WString.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/ProgramIdentity.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -84,7 +85,7 @@ std::string DataFolderForProgramIn(const std::string& programFolder)
 {
     if (!programFolder.empty() && IsInBuildTree(programFolder))
         return programFolder;
-    return FromEnvironment("XDG_DATA_HOME", ".local/share") + "/quendal";
+    return FromEnvironment("XDG_DATA_HOME", ".local/share") + "/" + CurrentProgramIdentity().name;
 }
 
 std::string DefaultRegistryPath()
@@ -94,7 +95,7 @@ std::string DefaultRegistryPath()
 
 std::string ConfigFolder()
 {
-    return FromEnvironment("XDG_CONFIG_HOME", ".config") + "/quendal";
+    return FromEnvironment("XDG_CONFIG_HOME", ".config") + "/" + CurrentProgramIdentity().name;
 }
 
 std::string DemoRegistryPath()
@@ -106,7 +107,7 @@ DWORD GetModuleFileNameW(void*, WCHAR* buffer, DWORD capacity)
 {
     if (!buffer || capacity == 0)
         return 0;
-    WString path = FileNameToWide(DataDirectory() + "/quendal");
+    WString path = FileNameToWide(DataDirectory() + "/" + CurrentProgramIdentity().name);
     size_t copied = WStrCopy(buffer, capacity, path);
     return copied < path.size() ? capacity : static_cast<DWORD>(copied);
 }

@@ -1,5 +1,8 @@
 #include "platform/sys/Trace.h"
 
+#include "platform/base/AsciiCase.h"
+#include "platform/sys/ProgramIdentity.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +25,10 @@ bool IsTraceEnabled()
 
 void EnableTraceFromEnvironment()
 {
-    const char* value = std::getenv("QUENDAL_TRACE");
+    std::string variable = CurrentProgramIdentity().name;
+    for (char& c : variable)
+        c = AsciiUpper(c);
+    const char* value = std::getenv((variable + "_TRACE").c_str());
     if (value && std::strcmp(value, "1") == 0)
         g_enabled = true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The sink behind the adapter class's trace hook. Silent unless --trace or QUENDAL_TRACE=1 turns it on;
+// The sink behind the adapter class's trace hook. Silent unless --trace or NAME_TRACE=1 turns it on;
 // then every line goes to stderr. Tracing never changes what the program does.
 
 #include <string>
@@ -7,7 +7,8 @@
 void SetTraceEnabled(bool enabled);
 bool IsTraceEnabled();
 
-// Turns tracing on when QUENDAL_TRACE=1 is in the environment.
+// Turns tracing on when NAME_TRACE=1 is in the environment, NAME the program's name in
+// capitals.
 void EnableTraceFromEnvironment();
 
 // printf-style; the line is written with a newline when tracing is on.

@@ -1,11 +1,11 @@
 #include "platform/wlan/WlanBackends.h"
 
 #include "platform/sys/Resources.h"
-#include "platform/wlan/CMonitorBackend.h"
 #include "platform/wlan/CNl80211Backend.h"
-#include "platform/wlan/CPcapBackend.h"
 #include "platform/wlan/CScenarioParser.h"
 #include "platform/wlan/CSimBackend.h"
+#include "platform/wlan/capture/CMonitorBackend.h"
+#include "platform/wlan/capture/CPcapBackend.h"
 
 #include <mutex>
 

@@ -1,4 +1,5 @@
 #include "app/CRunSequence.h"
+#include "platform/sys/ProgramIdentity.h"
 #include "tests/app/SimulatedAdapters.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,17 @@
 #include <vector>
 
 namespace {
+
+// The globals are built before main names the program: they must meet the same names as the run after.
+TEST(CRunSequenceIdentity, TheProgramsNameIsTheOneThePlatformUsesBeforeMain)
+{
+    const ProgramIdentity before = CurrentProgramIdentity();
+    CRunSequence::NameTheProgram();
+    const ProgramIdentity& named = CurrentProgramIdentity();
+    EXPECT_STREQ(named.name, before.name);
+    EXPECT_STREQ(named.displayName, before.displayName);
+    EXPECT_STREQ(named.programFiles, before.programFiles);
+}
 
 class CRunSequenceTest : public ::testing::Test {
 protected:

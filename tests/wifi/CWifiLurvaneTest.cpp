@@ -3,11 +3,11 @@
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Trace.h"
-#include "platform/wlan/CListeningBackend.h"
 #include "platform/wlan/CScenarioParser.h"
 #include "platform/wlan/CSimBackend.h"
 #include "platform/wlan/NdisLayout.h"
 #include "platform/wlan/WlanBackends.h"
+#include "platform/wlan/capture/CListeningBackend.h"
 #include "res/scenario/ScenarioResources.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 
 namespace {
 struct BuiltInClass {
-    const WCHAR* name;
+    WString name;
     WNDPROC procedure;
     UINT style;
 };
@@ -26,13 +26,13 @@ void Register(const BuiltInClass& entry)
     WNDCLASSW cls;
     cls.style = entry.style | CS_GLOBALCLASS;
     cls.lpfnWndProc = entry.procedure;
-    cls.lpszClassName = entry.name;
+    cls.lpszClassName = entry.name.c_str();
     // A placeholder of the same name made before start-up gives way to the real control.
     WNDCLASSW existing;
-    if (GetClassInfoW(nullptr, entry.name, &existing)) {
+    if (GetClassInfoW(nullptr, entry.name.c_str(), &existing)) {
         if (existing.lpfnWndProc == entry.procedure)
             return;
-        UnregisterClassW(entry.name, nullptr);
+        UnregisterClassW(entry.name.c_str(), nullptr);
     }
     RegisterClassW(&cls);
 }
@@ -48,8 +48,8 @@ void RegisterBuiltInControls()
         {WC_COMBOBOXW, CControlWindow::ProcedureOf<CComboBoxControl>, 0},
         {WC_LISTVIEWW, CControlWindow::ProcedureOf<CListViewControl>, 0},
         {CPopupMenu::kClassName, CControlWindow::ProcedureOf<CPopupMenu>, 0},
-        {CMessageBox::kClassName, CControlWindow::ProcedureOf<CMessageBox>, 0},
-        {CFileChooser::kClassName, CControlWindow::ProcedureOf<CFileChooser>, 0},
+        {CMessageBox::ClassName(), CControlWindow::ProcedureOf<CMessageBox>, 0},
+        {CFileChooser::ClassName(), CControlWindow::ProcedureOf<CFileChooser>, 0},
     };
     for (const BuiltInClass& entry : classes)
         Register(entry);

@@ -2,6 +2,7 @@
 
 #include "platform/base/AsciiCase.h"
 #include "platform/sys/CodePage.h"
+#include "platform/sys/ProgramIdentity.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/controls/CItemList.h"
@@ -106,6 +107,11 @@ bool CFileChooser::MatchesPattern(WStringView name, WStringView pattern)
     return p == pattern.size() || pattern.substr(p) == u".*";
 }
 
+WString CFileChooser::ClassName()
+{
+    return Utf8ToWide(CurrentProgramIdentity().displayName) + u"FileChooser";
+}
+
 BOOL CFileChooser::Run(OPENFILENAMEW* request, bool save)
 {
     g_lastError = 0;
@@ -113,8 +119,8 @@ BOOL CFileChooser::Run(OPENFILENAMEW* request, bool save)
         g_lastError = CDERR_INITIALIZATION;
         return FALSE;
     }
-    HWND hwnd = CreateWindowExW(WS_EX_DLGMODALFRAME, kClassName, u"", WS_POPUP, 0, 0, 0, 0, request->hwndOwner, nullptr,
-                                nullptr, nullptr);
+    HWND hwnd = CreateWindowExW(WS_EX_DLGMODALFRAME, ClassName().c_str(), u"", WS_POPUP, 0, 0, 0, 0, request->hwndOwner,
+                                nullptr, nullptr, nullptr);
     auto* chooser = dynamic_cast<CFileChooser*>(FromHandle(hwnd));
     if (!chooser) {
         g_lastError = CDERR_INITIALIZATION;

@@ -24,7 +24,8 @@ public:
     explicit CFileChooser(HWND hwnd) : CModalWindow(hwnd) {}
 
     static BOOL Run(OPENFILENAMEW* request, bool save);
-    static constexpr const WCHAR* kClassName = u"QuendalFileChooser";
+    // The program's display name followed by "FileChooser".
+    static WString ClassName();
 
     // Wildcard match of a file name against one pattern ('*' and '?'), regardless of case.
     static bool MatchesPattern(WStringView name, WStringView pattern);

@@ -1,5 +1,7 @@
 #include "platform/win/controls/CMessageBox.h"
 
+#include "platform/sys/CodePage.h"
+#include "platform/sys/ProgramIdentity.h"
 #include "platform/win/Painting.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/controls/CWindowDump.h"
@@ -24,9 +26,14 @@ int MessageBoxW(HWND owner, const WCHAR* text, const WCHAR* caption, UINT type)
     return CMessageBox::Run(owner, text, caption, type);
 }
 
+WString CMessageBox::ClassName()
+{
+    return Utf8ToWide(CurrentProgramIdentity().displayName) + u"MessageBox";
+}
+
 int CMessageBox::Run(HWND owner, const WCHAR* text, const WCHAR* caption, UINT type)
 {
-    HWND hwnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, kClassName, caption ? caption : u"",
+    HWND hwnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, ClassName().c_str(), caption ? caption : u"",
                                 WS_POPUP | WS_BORDER, 0, 0, 0, 0, owner, nullptr, nullptr, nullptr);
     auto* box = dynamic_cast<CMessageBox*>(FromHandle(hwnd));
     if (!box)

@@ -11,7 +11,8 @@ public:
     explicit CMessageBox(HWND hwnd) : CModalWindow(hwnd) {}
 
     static int Run(HWND owner, const WCHAR* text, const WCHAR* caption, UINT type);
-    static constexpr const WCHAR* kClassName = u"QuendalMessageBox";
+    // The program's display name followed by "MessageBox".
+    static WString ClassName();
 
     // The text shown, for whoever reads the screen's windows (tests, the window dump).
     const WString& Text() const { return m_text; }

@@ -1,7 +1,7 @@
 // Replays arbitrary bytes as a capture file, as the pcap:FILE backend and capture-info do: pcap or
 // pcapng, plain or gzip-compressed, every record parsed by its interface's link type. The counts must
 // add up whatever the file holds.
-#include "platform/wlan/CCaptureReplay.h"
+#include "platform/wlan/capture/CCaptureReplay.h"
 
 #include <cstdio>
 #include <cstdlib>

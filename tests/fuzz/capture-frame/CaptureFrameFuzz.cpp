@@ -3,8 +3,8 @@
 // the snap length cut the frame; the frame is copied into a
 // buffer of its exact size, so AddressSanitizer sees any read past it. A beacon must point inside the
 // frame and hold at least its fixed fields.
-#include "platform/wlan/CCaptureFrameParser.h"
-#include "platform/wlan/CHeardNetworks.h"
+#include "platform/wlan/capture/CCaptureFrameParser.h"
+#include "platform/wlan/capture/CHeardNetworks.h"
 
 #include <cstdlib>
 #include <vector>

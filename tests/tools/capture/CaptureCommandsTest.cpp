@@ -2,7 +2,7 @@
 // the same capture read by airodump-ng side by side.
 
 #include "tests/netlog/ExternalTool.h"
-#include "tests/platform/wlan/CaptureFixture.h"
+#include "tests/platform/wlan/capture/CaptureFixture.h"
 #include "tests/tools/capture/CCaptureCliTest.h"
 
 #include <gtest/gtest.h>

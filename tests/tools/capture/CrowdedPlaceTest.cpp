@@ -2,7 +2,7 @@
 // more networks than one small driver answer holds, beacons padded to hide others, a capture whose file
 // name is long, a list that empties, a beacon longer than the air allows, and a signal that cycles.
 
-#include "tests/platform/wlan/CaptureFixture.h"
+#include "tests/platform/wlan/capture/CaptureFixture.h"
 #include "tests/tools/capture/CCaptureCliTest.h"
 
 #include <gtest/gtest.h>

@@ -66,7 +66,7 @@ protected:
             PostMessageW(GetFocus(), WM_CHAR, c, 1);
     }
 
-    static HWND Chooser() { return FindTopLevel(CFileChooser::kClassName); }
+    static HWND Chooser() { return FindTopLevel(u"QuendalFileChooser"); }
     static HWND FindTopLevel(const WCHAR* cls)
     {
         for (HWND top : CWindowSystem::Instance().Tree().TopLevel()) {

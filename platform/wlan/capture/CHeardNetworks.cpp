@@ -1,4 +1,4 @@
-#include "platform/wlan/CHeardNetworks.h"
+#include "platform/wlan/capture/CHeardNetworks.h"
 
 #include "platform/base/LittleEndian.h"
 #include "platform/wlan/BeaconFields.h"

@@ -1,4 +1,4 @@
-#include "platform/wlan/CListeningBackend.h"
+#include "platform/wlan/capture/CListeningBackend.h"
 
 #include "platform/wlan/NdisApi.h"
 

@@ -6,9 +6,9 @@
 // 10 seconds after they were last heard.
 
 #include "platform/wlan/CBackendClock.h"
-#include "platform/wlan/CCaptureReplay.h"
-#include "platform/wlan/CHeardNetworks.h"
-#include "platform/wlan/CListeningBackend.h"
+#include "platform/wlan/capture/CCaptureReplay.h"
+#include "platform/wlan/capture/CHeardNetworks.h"
+#include "platform/wlan/capture/CListeningBackend.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // The capture reader on files of each layout it meets: pcap in either byte order with micro- or
 // nanosecond stamps, pcapng in either byte order with its three kinds of packet block, and files
 // whose framing does not hold.
-#include "platform/wlan/CCaptureFileReader.h"
+#include "platform/wlan/capture/CCaptureFileReader.h"
 
 #include "CaptureFixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/wlan/CPcapBackend.h"
+#include "platform/wlan/capture/CPcapBackend.h"
 
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Trace.h"

@@ -1,4 +1,4 @@
-#include "platform/wlan/CCaptureReplay.h"
+#include "platform/wlan/capture/CCaptureReplay.h"
 
 #include "platform/sys/RegularFile.h"
 

@@ -1,4 +1,4 @@
-#include "platform/wlan/CCaptureFileReader.h"
+#include "platform/wlan/capture/CCaptureFileReader.h"
 
 #include "platform/base/LittleEndian.h"
 

@@ -1,4 +1,4 @@
-#include "platform/wlan/CPcapBackend.h"
+#include "platform/wlan/capture/CPcapBackend.h"
 
 #include "CaptureFixture.h"
 #include "platform/sys/CVirtualClock.h"

@@ -6,8 +6,8 @@
 // length cut are counted and give what they hold whole. A file that ends inside a frame, or whose
 // framing is lost, ends the replay there, counted as one skipped frame.
 
-#include "platform/wlan/CCaptureFileReader.h"
-#include "platform/wlan/CCaptureFrameParser.h"
+#include "platform/wlan/capture/CCaptureFileReader.h"
+#include "platform/wlan/capture/CCaptureFrameParser.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,7 @@
-#include "platform/wlan/CMonitorBackend.h"
+#include "platform/wlan/capture/CMonitorBackend.h"
 
 #include "platform/sys/CodePage.h"
+#include "platform/sys/ProgramIdentity.h"
 #include "platform/sys/Trace.h"
 #include "platform/wlan/Nl80211Messages.h"
 
@@ -21,7 +22,11 @@ namespace {
 constexpr int kReadTimeoutMs = 25; // how long a read waits for a frame before the thread looks up
 constexpr uint32_t kSnapLength = 4096;
 
-const char kSetcapHint[] = "grant it once with: sudo setcap cap_net_raw,cap_net_admin+ep quendal quendal-cli";
+std::string SetcapHint()
+{
+    return std::string("grant it once with: sudo setcap cap_net_raw,cap_net_admin+ep ") +
+           CurrentProgramIdentity().programFiles;
+}
 
 } // namespace
 
@@ -38,7 +43,7 @@ std::unique_ptr<CMonitorBackend> CMonitorBackend::Open(const std::string& interf
         return nullptr;
     int tuned = backend->Tune(backend->m_channelsMhz[0]);
     if (tuned == -EPERM || tuned == -EACCES) {
-        *error = interfaceName + ": changing channels needs CAP_NET_ADMIN; " + kSetcapHint;
+        *error = interfaceName + ": changing channels needs CAP_NET_ADMIN; " + SetcapHint();
         return nullptr;
     }
     backend->m_lastHopMs = backend->SteadyMs();
@@ -145,7 +150,7 @@ bool CMonitorBackend::OpenLiveCapture(std::string* error)
     if (status < 0) {
         const std::string detail = pcap_geterr(m_pcap);
         *error = m_name + ": " + (detail.empty() ? pcap_statustostr(status) : detail) +
-                 (status == PCAP_ERROR_PERM_DENIED ? std::string("; capturing needs CAP_NET_RAW; ") + kSetcapHint : "");
+                 (status == PCAP_ERROR_PERM_DENIED ? "; capturing needs CAP_NET_RAW; " + SetcapHint() : "");
         return false;
     }
     return true;

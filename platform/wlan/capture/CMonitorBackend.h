@@ -6,10 +6,10 @@
 // needs CAP_NET_RAW, hopping CAP_NET_ADMIN. Stand-ins may take the place of the kernel's nl80211, of
 // the capture and of the clocks (tests), so that everything else runs as it does on a radio.
 
-#include "platform/wlan/CCaptureFrameParser.h"
-#include "platform/wlan/CHeardNetworks.h"
-#include "platform/wlan/CListeningBackend.h"
 #include "platform/wlan/CNl80211Socket.h"
+#include "platform/wlan/capture/CCaptureFrameParser.h"
+#include "platform/wlan/capture/CHeardNetworks.h"
+#include "platform/wlan/capture/CListeningBackend.h"
 
 #include <atomic>
 #include <functional>

@@ -1,11 +1,11 @@
 // The monitor-mode backend without a radio: its nl80211 requests go to a stand-in for the kernel, its
 // capture is a file read through libpcap as a live capture is, and its clocks are the test's. The
 // interface is the loopback one, which every machine has; the stand-in decides what nl80211 says of it.
-#include "platform/wlan/CMonitorBackend.h"
+#include "platform/wlan/capture/CMonitorBackend.h"
 
 #include "CaptureFixture.h"
-#include "FakeNl80211.h"
 #include "platform/sys/Trace.h"
+#include "tests/platform/wlan/FakeNl80211.h"
 
 #include <gtest/gtest.h>
 

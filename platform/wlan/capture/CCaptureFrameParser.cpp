@@ -1,4 +1,4 @@
-#include "platform/wlan/CCaptureFrameParser.h"
+#include "platform/wlan/capture/CCaptureFrameParser.h"
 
 #include "platform/base/LittleEndian.h"
 #include "platform/wlan/NdisLayout.h"

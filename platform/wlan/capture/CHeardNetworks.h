@@ -9,9 +9,9 @@
 // out takes what is forgotten from the chain's head and a full table turns a newcomer away after one
 // look at it; a second chain keeps the order in which they were first heard.
 
-#include "platform/wlan/CCaptureFrameParser.h"
 #include "platform/wlan/IWlanBackend.h"
 #include "platform/wlan/NdisLayout.h"
+#include "platform/wlan/capture/CCaptureFrameParser.h"
 
 #include <array>
 #include <cstdint>
