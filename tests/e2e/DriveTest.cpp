@@ -7,6 +7,7 @@
 #include "CQuendalRun.h"
 #include "DriveScenario.h"
 #include "LogDump.h"
+#include "ScreenPoints.h"
 
 #include "platform/gfx/CPngCodec.h"
 #include "tests/netlog/ExternalTool.h"
@@ -16,20 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Taps of the portrait screen, read from the window dumps of a run.
-constexpr const char* kFirstRow = "60 57";
-constexpr const char* kMaximize = "97 69";
-constexpr const char* kHistory = "97 92";
-constexpr const char* kOnThePage = "120 100";
-constexpr const char* kScannerTab = "40 19";
-constexpr const char* kLogsTab = "108 19";
-constexpr const char* kOptionsTab = "172 19";
-constexpr const char* kClear = "50 57";
-constexpr const char* kLoad = "50 92";
-constexpr const char* kMerge = "50 127";
-constexpr const char* kSuspend = "190 210";
-constexpr const char* kExit = "50 210";
 
 class Drive : public CQuendalRun {
 protected:
@@ -44,14 +31,14 @@ protected:
     // drop-down list (opened upwards over the folder's entries), then Save.
     std::string SaveAs(const std::string& name, int type) const
     {
-        return "tap 50 150\ntype " + Path(name) + "\ntap 150 202\ntap 150 " + std::to_string(93 + 15 * type) +
+        return Tap(kSaveExport) + "type " + Path(name) + "\ntap 150 202\ntap 150 " + std::to_string(93 + 15 * type) +
                "\ntap 136 251\nwait 100\n";
     }
 
     // Load or Merge of the Logs page: the path typed into the open dialog, taken with Return.
-    std::string Open(const char* button, const std::string& name) const
+    std::string Open(ScreenPoint button, const std::string& name) const
     {
-        return std::string("tap ") + button + "\ntype " + Path(name) + "\nkey Return\n";
+        return Tap(button) + "type " + Path(name) + "\nkey Return\n";
     }
 
     std::string Dump(const std::string& name) const { return "windows " + Path(name) + "\n"; }
@@ -83,24 +70,24 @@ TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
 {
     std::string script = "wait 2000\n" + Dump("start.jsonl") + "wait 3000\n" + Dump("filled.jsonl");
     // The large view and the history graph of the first row, each left by a tap on the page.
-    script += std::string("tap ") + kFirstRow + "\n" + Dump("menu.jsonl") + "tap " + kMaximize + "\nwait 1000\n" +
-              "screenshot " + Path("large.png") + "\ntap " + kOnThePage + "\nwait 1000\n";
-    script += std::string("tap ") + kFirstRow + "\ntap " + kHistory + "\nwait 3000\nscreenshot " + Path("history.png") +
-              "\n" + Dump("history.jsonl") + "tap " + kOnThePage + "\nwait 1000\n" + Dump("list.jsonl");
+    script += Tap(kFirstRow) + Dump("menu.jsonl") + Tap(kMaximize) + "wait 1000\nscreenshot " + Path("large.png") +
+              "\n" + Tap(kOnThePage) + "wait 1000\n";
+    script += Tap(kFirstRow) + Tap(kHistory) + "wait 3000\nscreenshot " + Path("history.png") + "\n" +
+              Dump("history.jsonl") + Tap(kOnThePage) + "wait 1000\n" + Dump("list.jsonl");
     script += "screen 320x188\nwait 1000\n" + Dump("landscape.jsonl") + "screen 240x268\nwait 1000\n";
     // Options: a tap on the speed slider's right end (Fastest), the font slider dragged to 16, peers
     // hidden.
-    script += std::string("tap ") + kOptionsTab + "\nwait 100\ntap 169 84\n" +
-              "down 110 106\nmove 140 106\nup 140 106\ntap 170 125\nwait 100\n" + Dump("options.jsonl") + "tap " +
-              kScannerTab + "\nwait 1000\n" + Dump("hidden.jsonl");
+    script += Tap(kOptionsTab) + "wait 100\n" + Tap(kFastest) + "down 110 106\nmove 140 106\nup 140 106\n" +
+              Tap(kHidePeers) + "wait 100\n" + Dump("options.jsonl") + Tap(kScannerTab) + "wait 1000\n" +
+              Dump("hidden.jsonl");
     // Suspended from 14.2 s to 24.2 s: the network that comes at 20 s waits for the resume.
-    script += std::string("tap ") + kSuspend + "\nwait 10000\n" + Dump("suspended.jsonl") + "tap " + kSuspend +
-              "\nwait 1000\n" + Dump("resumed.jsonl");
-    script += std::string("tap ") + kLogsTab + "\nwait 100\n" + SaveAs("drive.qdl", 1) + SaveAs("drive.kml", 2) +
-              SaveAs("drive.wpt", 3) + SaveAs("garmin.csv", 4) + SaveAs("kismet.csv", 5) + SaveAs("drive.ov2", 6);
-    script += std::string("tap ") + kClear + "\n" + Dump("cleared.jsonl") + Open(kLoad, "drive.qdl") +
-              Dump("loaded.jsonl") + "wait 1000\n" + Open(kMerge, "drive.qdl") + "wait 1000\n" + Dump("merged.jsonl");
-    script += "sounds " + Path("sounds.txt") + "\ntap " + kExit + "\nwait 1000\n";
+    script += Tap(kSuspend) + "wait 10000\n" + Dump("suspended.jsonl") + Tap(kSuspend) + "wait 1000\n" +
+              Dump("resumed.jsonl");
+    script += Tap(kLogsTab) + "wait 100\n" + SaveAs("drive.qdl", 1) + SaveAs("drive.kml", 2) + SaveAs("drive.wpt", 3) +
+              SaveAs("garmin.csv", 4) + SaveAs("kismet.csv", 5) + SaveAs("drive.ov2", 6);
+    script += Tap(kClear) + Dump("cleared.jsonl") + Open(kLoad, "drive.qdl") + Dump("loaded.jsonl") + "wait 1000\n" +
+              Open(kMerge, "drive.qdl") + "wait 1000\n" + Dump("merged.jsonl");
+    script += "sounds " + Path("sounds.txt") + "\n" + Tap(kExit) + "wait 1000\n";
     ASSERT_EQ(Run(script), 0) << ReadFile(dir / "stderr.txt");
 
     struct ListCase {
@@ -202,7 +189,7 @@ TEST_F(Drive, EachNewOpenNetworkChimesOnceUnlessTheSoundIsOff)
         {"sound off by default", "\"HidePeer\"=dword:00000001\n", "", ""},
         // Turned on from the Options page at 2 s: only the networks found after it chime.
         {"turned on at 2 s", "\"HidePeer\"=dword:00000001\n",
-         std::string("tap ") + kOptionsTab + "\nwait 100\ntap 70 142\ntap " + kScannerTab + "\n", "5250 157\n"},
+         Tap(kOptionsTab) + "wait 100\n" + Tap(kSoundSwitch) + Tap(kScannerTab), "5250 157\n"},
     };
     for (const Case& c : cases) {
         Write("registry.reg", std::string("[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n") + c.settings);

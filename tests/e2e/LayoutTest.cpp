@@ -4,6 +4,7 @@
 // stands on in each of the fourteen languages, measured with the font the window draws it with.
 
 #include "CQuendalRun.h"
+#include "ScreenPoints.h"
 
 #include "platform/gfx/CPngCodec.h"
 #include "platform/gfx/Gdi.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr const char* kOneNetwork = "adapter wlan0 wireless\n"
                                     "network 00:11:22:33:44:55 ssid=\"Cafe\" channel=6 signal=-50\n";
 constexpr const char* kTrack = "quendal-track 1\n0 47.5 19.04 1.2 6 9 1\n";
-constexpr const char* kSuspend = "tap 190 210\n";
 constexpr int kStripHeight = 25;
 
 bool Overlap(const Rect& a, const Rect& b)
@@ -122,10 +122,9 @@ TEST_F(Layout, NoControlCoversAnotherAndNoWideBandIsLeftBelowThemInEitherOrienta
     for (const char* orientation : {"portrait", "landscape"}) {
         if (orientation == std::string("landscape"))
             script += "screen 320x188\n";
-        for (const auto& [page, tap] :
-             {std::pair{"scanner", "40 19"}, std::pair{"logs", "108 19"}, std::pair{"options", "172 19"}})
-            script += std::string("tap ") + tap + "\nwait 400\nwindows " +
-                      Path(std::string(orientation) + "-" + page + ".jsonl") + "\n";
+        for (const auto& [page, tab] :
+             {std::pair{"scanner", kScannerTab}, std::pair{"logs", kLogsTab}, std::pair{"options", kOptionsTab}})
+            script += Tap(tab) + "wait 400\nwindows " + Path(std::string(orientation) + "-" + page + ".jsonl") + "\n";
         script += "screenshot " + Path(std::string(orientation) + ".png") + "\n";
     }
     ASSERT_EQ(Run(script), 0) << ReadFile(dir / "stderr.txt");
@@ -272,8 +271,8 @@ TEST_P(Captions, EveryCaptionOfEveryPageFitsItsControl)
                       language, speed, kFontSizes[speed - 1], down, down, down, down);
         Write("registry.reg", settings);
         const std::string dump = "speed" + std::to_string(speed) + ".jsonl";
-        ASSERT_EQ(Run(std::string("wait 1000\n") + (down ? kSuspend : "") + "wait 100\nwindows " + Path(dump) + "\n"),
-                  0)
+        ASSERT_EQ(
+            Run(std::string("wait 1000\n") + (down ? Tap(kSuspend) : "") + "wait 100\nwindows " + Path(dump) + "\n"), 0)
             << ReadFile(dir / "stderr.txt");
         dumps.push_back(dump);
     }

@@ -2,6 +2,7 @@
 // own, the window tree and screenshots read back, and the files the run leaves.
 
 #include "CQuendalRun.h"
+#include "ScreenPoints.h"
 
 #include "platform/gfx/CPngCodec.h"
 
@@ -67,9 +68,9 @@ TEST_F(MainWindow, CoversTheWorkAreaAndMovesItsButtonsWhenTheScreenTurns)
 TEST_F(MainWindow, TheTabsReadScannerLogsOptionsWithScannerShownFirst)
 {
     // The tabs' middles on the strip at the top, from left to right.
-    ASSERT_EQ(Run("wait 100\nwindows " + Path("first.jsonl") + "\ntap 108 19\nwait 100\nwindows " +
-                  Path("second.jsonl") + "\ntap 172 19\nwait 100\nwindows " + Path("third.jsonl") +
-                  "\ntap 40 19\nwait 100\nwindows " + Path("back.jsonl") + "\n"),
+    ASSERT_EQ(Run("wait 100\nwindows " + Path("first.jsonl") + "\n" + Tap(kLogsTab) + "wait 100\nwindows " +
+                  Path("second.jsonl") + "\n" + Tap(kOptionsTab) + "wait 100\nwindows " + Path("third.jsonl") + "\n" +
+                  Tap(kScannerTab) + "wait 100\nwindows " + Path("back.jsonl") + "\n"),
               0)
         << ReadFile(dir / "stderr.txt");
     struct Case {
@@ -118,9 +119,9 @@ TEST_F(MainWindow, TheActivityIconBlinksUntilSuspendedAndAgainOnResume)
     // Suspend at 800 ms stops the blinking with the icon erased (without it, 2700 ms would show it);
     // Resume at 2700 ms starts it again, the first beat, 375 ms later, drawing.
     const std::string script = "wait 400\nscreenshot " + Path("drawn.png") + "\nwait 375\nscreenshot " +
-                               Path("erased.png") + "\nwait 25\ntap 190 210\nwait 1900\nscreenshot " +
-                               Path("suspended.png") + "\ntap 190 210\nwait 400\nscreenshot " + Path("resumed.png") +
-                               "\n";
+                               Path("erased.png") + "\nwait 25\n" + Tap(kSuspend) + "wait 1900\nscreenshot " +
+                               Path("suspended.png") + "\n" + Tap(kSuspend) + "wait 400\nscreenshot " +
+                               Path("resumed.png") + "\n";
     for (const Case& c : cases) {
         Write("scenario.scn", c.scenario);
         ASSERT_EQ(Run(script), 0) << c.name << ReadFile(dir / "stderr.txt");
@@ -144,13 +145,14 @@ TEST_F(MainWindow, TheAlphabeticallyFirstWirelessAdapterIsChosenAndTheListChoose
     Write("scenario.scn", "adapter WLAN2 wireless\nadapter eth0 wired\nadapter ABC1 wireless\n");
     struct Case {
         const char* name;
-        const char* script;
+        std::string script;
         const char* adapter;
     };
     const Case cases[] = {
         {"whatever was stored", "wait 100\n", "\"Adapter\"=\"ABC1\""},
         // The Options tab, the adapter box, then its second item, WLAN2.
-        {"chosen in the list", "tap 172 19\nwait 100\ntap 185 53\nwait 100\ntap 140 87\nwait 100\n",
+        {"chosen in the list",
+         Tap(kOptionsTab) + "wait 100\n" + Tap(kAdapterBox) + "wait 100\n" + Tap(kSecondAdapter) + "wait 100\n",
          "\"Adapter\"=\"WLAN2\""},
     };
     for (const Case& c : cases) {
@@ -166,10 +168,10 @@ TEST_F(MainWindow, ExitAndCloseBothSaveTheSettingsThenTheAutosaveKeepingAnUnknow
     Write("scenario.scn", kOneAdapter);
     struct Case {
         const char* name;
-        const char* end;
+        std::string end;
     };
     const Case cases[] = {
-        {"Exit", "tap 50 210\nwait 1000\n"},
+        {"Exit", Tap(kExit) + "wait 1000\n"},
         {"close", "close\n"},
     };
     for (const Case& c : cases) {

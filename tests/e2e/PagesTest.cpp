@@ -2,6 +2,7 @@
 // window tree read back, and the settings file and the log files that the run leaves.
 
 #include "CQuendalRun.h"
+#include "ScreenPoints.h"
 
 #include "netlog/CNetworkLog.h"
 #include "platform/sys/CodePage.h"
@@ -19,10 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kScannerTab = "tap 40 19\nwait 100\n";
-constexpr const char* kLogsTab = "tap 108 19\nwait 100\n";
-constexpr const char* kOptionsTab = "tap 172 19\nwait 100\n";
-constexpr const char* kSuspend = "tap 190 215\nwait 100\n";
+// A tap on a tab or a button of the main window, with the time the window takes to answer it.
+std::string Tapped(ScreenPoint point)
+{
+    return Tap(point) + "wait 100\n";
+}
 
 std::string Quoted(const std::string& text)
 {
@@ -40,9 +42,9 @@ protected:
     }
 
     // The screen rectangles of a page's controls by id, from a first run that only opens the page.
-    std::map<int, Rect> ControlsOf(const char* tab, int templateId)
+    std::map<int, Rect> ControlsOf(const std::string& tab, int templateId)
     {
-        EXPECT_EQ(Run(std::string("wait 100\n") + tab + "windows " + Path("layout.jsonl") + "\n"), 0);
+        EXPECT_EQ(Run("wait 100\n" + tab + "windows " + Path("layout.jsonl") + "\n"), 0);
         const std::vector<DumpedWindow> windows = Windows("layout.jsonl");
         const std::string page = Find(windows, "template", std::to_string(templateId))["hwnd"];
         std::map<int, Rect> controls;
@@ -87,16 +89,17 @@ protected:
 
 TEST_F(Pages, OptionsShowEachChangeAtOnceAndTheSettingsFileHasThemAfterExit)
 {
-    std::map<int, Rect> c = ControlsOf(kOptionsTab, 149);
+    std::map<int, Rect> c = ControlsOf(Tapped(kOptionsTab), 149);
     for (int id : {1000, 1010, 1011, 1013, 1014, 1015, 1016})
         ASSERT_EQ(c.count(id), 1u) << id;
-    std::string script = std::string("wait 100\nwindows ") + Path("start.jsonl") + "\n" + kOptionsTab +
+    std::string script = std::string("wait 100\nwindows ") + Path("start.jsonl") + "\n" + Tapped(kOptionsTab) +
                          TapAt(c[1010], 75) + "windows " + Path("fastest.jsonl") + "\n" + TapAt(c[1010], 5) +
                          "windows " + Path("slowest.jsonl") + "\n" + TapAt(c[1011], 71);
     for (int id : {1013, 1014, 1015, 1016})
         script += TapAt(c[id], 8);
-    script += "windows " + Path("switches.jsonl") + "\n" + kScannerTab + "wait 1000\nwindows " + Path("scanner.jsonl") +
-              "\n" + kOptionsTab + TapCentre(c[1000]) + "windows " + Path("about.jsonl") + "\nkey Return\nwait 100\n";
+    script += "windows " + Path("switches.jsonl") + "\n" + Tapped(kScannerTab) + "wait 1000\nwindows " +
+              Path("scanner.jsonl") + "\n" + Tapped(kOptionsTab) + TapCentre(c[1000]) + "windows " +
+              Path("about.jsonl") + "\nkey Return\nwait 100\n";
     ASSERT_EQ(Run(script), 0) << ReadFile(dir / "stderr.txt");
 
     EXPECT_EQ(Find(Windows("fastest.jsonl"), "id", "1017")["text"], Quoted("Fastest"));
@@ -131,12 +134,12 @@ TEST_F(Pages, OptionsShowEachChangeAtOnceAndTheSettingsFileHasThemAfterExit)
 
 TEST_F(Pages, LogsSaveEveryFormatThroughTheSaveDialogAndLoadOnlyALogFile)
 {
-    std::map<int, Rect> c = ControlsOf(kLogsTab, 150);
+    std::map<int, Rect> c = ControlsOf(Tapped(kLogsTab), 150);
     for (int id : {1028, 1030, 1032, 1033, 1034})
         ASSERT_EQ(c.count(id), 1u) << id;
     Write("bad.qdl", std::string("QDL01\x01\x00\x00\x00", 9));
     // Ninety seconds of the demo drive give networks of every security class with positions.
-    std::string script = std::string("wait 90000\n") + kLogsTab + SaveAs(c[1030], 1, dir / "log.qdl") +
+    std::string script = std::string("wait 90000\n") + Tapped(kLogsTab) + SaveAs(c[1030], 1, dir / "log.qdl") +
                          SaveAs(c[1030], 2, dir / "map.kml") + SaveAs(c[1030], 6, dir / "map.ov2") +
                          SaveAs(c[1030], 3, dir / "points.wpt") + SaveAs(c[1030], 5, dir / "kismet.csv") +
                          SaveAs(c[1030], 4, dir / "garmin.csv") + SaveAs(c[1030], 5, dir / "same.csv") +
@@ -145,7 +148,7 @@ TEST_F(Pages, LogsSaveEveryFormatThroughTheSaveDialogAndLoadOnlyALogFile)
         script += TapAt(c[id], 8);
     // With the scans suspended, what the load leaves in the log is what a save finds: an empty log writes
     // nothing.
-    script += SaveAs(c[1030], 2, dir / "none.kml") + kSuspend + TapCentre(c[1028]) + "type " +
+    script += SaveAs(c[1030], 2, dir / "none.kml") + Tapped(kSuspend) + TapCentre(c[1028]) + "type " +
               (dir / "bad.qdl").string() + "\nkey Return\nwait 100\n" + SaveAs(c[1030], 1, dir / "after.qdl");
     ASSERT_EQ(Run(script, "--wlan sim:'" + Demo("scenario/demo.scn") + "' --gps sim:'" + Demo("track/demo.trk") + "'"),
               0)
@@ -192,7 +195,7 @@ TEST_F(Pages, ASaveThatWritesNothingSaysWhyInTheActiveLanguage)
     }
     Write("scenario.scn", scenario);
     Write("registry.reg", "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n\"Language\"=dword:00000006\n");
-    std::map<int, Rect> c = ControlsOf(kLogsTab, 150);
+    std::map<int, Rect> c = ControlsOf(Tapped(kLogsTab), 150);
     ASSERT_EQ(c.count(1030), 1u);
     const std::string told = "windows " + Path("told.jsonl") + "\nkey Return\nwait 100\n";
     struct Case {
@@ -214,8 +217,7 @@ TEST_F(Pages, ASaveThatWritesNothingSaysWhyInTheActiveLanguage)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         fs::remove(dir / "told.jsonl");
-        ASSERT_EQ(Run("wait 9000\n" + std::string(kLogsTab) + k.steps, "", k.launcher), 0)
-            << ReadFile(dir / "stderr.txt");
+        ASSERT_EQ(Run("wait 9000\n" + Tapped(kLogsTab) + k.steps, "", k.launcher), 0) << ReadFile(dir / "stderr.txt");
         const std::vector<DumpedWindow> windows = Windows("told.jsonl");
         std::string message;
         for (const DumpedWindow& w : windows)
@@ -230,8 +232,8 @@ TEST_F(Pages, ASaveThatWritesNothingSaysWhyInTheActiveLanguage)
 
 TEST_F(Pages, ClosingTheProgramOverAnOpenDialogStillSavesTheSettingsAndTheLog)
 {
-    const Rect about = ControlsOf(kOptionsTab, 149)[1000];
-    std::map<int, Rect> logs = ControlsOf(kLogsTab, 150);
+    const Rect about = ControlsOf(Tapped(kOptionsTab), 149)[1000];
+    std::map<int, Rect> logs = ControlsOf(Tapped(kLogsTab), 150);
     Write("kept.qdl", "");
     struct Case {
         const char* name;
@@ -239,10 +241,10 @@ TEST_F(Pages, ClosingTheProgramOverAnOpenDialogStillSavesTheSettingsAndTheLog)
         const char* dialogClass;
     };
     const Case cases[] = {
-        {"the About box", kOptionsTab + TapCentre(about), "QuendalMessageBox"},
-        {"the open dialog", kLogsTab + TapCentre(logs[1028]), "QuendalFileChooser"},
+        {"the About box", Tapped(kOptionsTab) + TapCentre(about), "QuendalMessageBox"},
+        {"the open dialog", Tapped(kLogsTab) + TapCentre(logs[1028]), "QuendalFileChooser"},
         {"the overwrite question over the save dialog",
-         kLogsTab + TapCentre(logs[1030]) + "type " + Path("kept.qdl") + "\nkey Return\nwait 100\n",
+         Tapped(kLogsTab) + TapCentre(logs[1030]) + "type " + Path("kept.qdl") + "\nkey Return\nwait 100\n",
          "QuendalMessageBox"},
     };
     // One network, so that the log has something to autosave.
