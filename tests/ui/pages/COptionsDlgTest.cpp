@@ -240,11 +240,9 @@ TEST_F(COptionsDlgTest, TheAboutBoxShowsFourLinesUnderTheProgramsName)
     }});
     TapControl(IDC_ABOUT, 8);
     EXPECT_EQ(caption, u"Quendal");
-    EXPECT_EQ(text, COptionsDlg::AboutText());
-    EXPECT_TRUE(text.starts_with(u"Quendal 1.6.2\nWiFi Mapper by the Quendal developers\n"));
-    EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 4);
-    EXPECT_TRUE(text.ends_with(Utf8ToWide(QUENDAL_SOURCE_DIR "/docs") + u"\nbased on Lurvane 1.5\n"))
-        << "a program of the build tree has its documentation in the source tree";
+    // A program of the build tree has its documentation in the source tree.
+    EXPECT_EQ(text, u"Quendal 1.6.2\nWiFi Mapper by the Quendal developers\n" + Utf8ToWide(QUENDAL_SOURCE_DIR "/docs") +
+                        u"\nbased on Lurvane 1.5\n");
 }
 
 TEST_F(COptionsDlgTest, TheAdapterListsSelectionChangeGoesOnToTheHost)
