@@ -52,7 +52,7 @@ protected:
         Write("track.trk", kTrack);
     }
 
-    std::string Stderr() const { return ReadFile(dir / "stderr.txt"); }
+    std::string Stderr() const { return ReadBytes(dir / "stderr.txt"); }
 
     // A data folder of its own holding the autosaves of an earlier run.
     fs::path DataFolderWithEarlierAutosaves()
@@ -80,11 +80,11 @@ protected:
             EXPECT_NE(Stderr().find("the autosave " + (data / name).string() + " cannot be written"), std::string::npos)
                 << name << "\n"
                 << Stderr();
-            EXPECT_EQ(ReadFile(data / name), kEarlierAutosave) << name;
+            EXPECT_EQ(ReadBytes(data / name), kEarlierAutosave) << name;
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 2) << "no temporary files";
-        EXPECT_NE(ReadFile(dir / "registry.reg").find("\"SoundOff\"=dword:00000000"), std::string::npos)
-            << ReadFile(dir / "registry.reg");
+        EXPECT_NE(ReadBytes(dir / "registry.reg").find("\"SoundOff\"=dword:00000000"), std::string::npos)
+            << ReadBytes(dir / "registry.reg");
     }
 };
 
@@ -116,8 +116,8 @@ TEST_F(BadInput, SettingsThatCannotBeReadGiveTheDefaultsAndAreKept)
     const std::string damaged = std::string("garbage\0\x01\n", 10) + kSettingsKey;
     Write("registry.reg", damaged);
     ASSERT_EQ(Run("wait 1000\n" + TurnTheSoundOn()), 0) << Stderr();
-    EXPECT_EQ(ReadFile(dir / "registry.reg.bad"), damaged);
-    EXPECT_NE(ReadFile(dir / "registry.reg").find("\"SoundOff\"=dword:00000000"), std::string::npos);
+    EXPECT_EQ(ReadBytes(dir / "registry.reg.bad"), damaged);
+    EXPECT_NE(ReadBytes(dir / "registry.reg").find("\"SoundOff\"=dword:00000000"), std::string::npos);
 
     // A folder where the settings file should be is left alone: the run goes on and says so at the end.
     fs::create_directories(dir / "settings-folder" / "inside");
@@ -137,7 +137,7 @@ TEST_F(BadInput, SettingsThatCannotBeReadGiveTheDefaultsAndAreKept)
     fs::permissions(dir / "registry.reg", fs::perms::none);
     ASSERT_EQ(Run("wait 1000\n" + TurnTheSoundOn(), "", WithoutFileModeOverride()), 0) << Stderr();
     fs::permissions(dir / "registry.reg", fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(ReadFile(dir / "registry.reg"), locked);
+    EXPECT_EQ(ReadBytes(dir / "registry.reg"), locked);
     EXPECT_NE(Stderr().find("the settings cannot be saved"), std::string::npos) << Stderr();
 }
 
@@ -162,7 +162,7 @@ TEST_F(BadInput, LogFilesThatCannotBeLoadedOrMergedLeaveTheLogAsItWas)
               std::string::npos);
     EXPECT_EQ(Find(Windows("merged.jsonl"), "class", "\"QuendalMessageBox\"")["message"],
               "\"" + Path("notalog.qdl") + "\\u000aThe file ends early: only its complete networks were read.\"");
-    EXPECT_EQ(ReadFile(dir / "notalog.qdl"), notALog);
+    EXPECT_EQ(ReadBytes(dir / "notalog.qdl"), notALog);
     EXPECT_TRUE(fs::is_directory(dir / "afolder.qdl"));
     int status = 0;
     const std::string info =

@@ -95,9 +95,9 @@ TEST_F(DriveOnXvfb, ALoadedLogIsSavedExportedClearedAndMergedBackWithTheOptionsK
     EXPECT_EQ(Xdotool("key ctrl+r"), 0);
     ASSERT_TRUE(WindowSized(640, 376));
     Click(kExitLandscape);
-    EXPECT_EQ(Wait(quendal), 0) << ReadFile(dir / "quendal.txt");
+    EXPECT_EQ(Wait(quendal), 0) << ReadBytes(dir / "quendal.txt");
 
-    const std::string settings = ReadFile(dir / "registry.reg");
+    const std::string settings = ReadBytes(dir / "registry.reg");
     for (const char* value : {"\"ScanSpeed\"=dword:00000001", "\"HidePeer\"=dword:00000001"})
         EXPECT_NE(settings.find(value), std::string::npos) << value << " in\n" << settings;
     // The seed's networks as it had them, first-seen dates and all, in the saved log and, after the clear

@@ -88,7 +88,7 @@ TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
     script += Tap(kClear) + Dump("cleared.jsonl") + Open(kLoad, "drive.qdl") + Dump("loaded.jsonl") + "wait 1000\n" +
               Open(kMerge, "drive.qdl") + "wait 1000\n" + Dump("merged.jsonl");
     script += "sounds " + Path("sounds.txt") + "\n" + Tap(kExit) + "wait 1000\n";
-    ASSERT_EQ(Run(script), 0) << ReadFile(dir / "stderr.txt");
+    ASSERT_EQ(Run(script), 0) << ReadBytes(dir / "stderr.txt");
 
     struct ListCase {
         const char* dump;
@@ -131,11 +131,11 @@ TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
     EXPECT_EQ(Find(Windows("hidden.jsonl"), "id", "1018")["row"], "18");
 
     // The settings as the drive left them; the sound stayed off, as it is by default.
-    const std::string settings = ReadFile(dir / "registry.reg");
+    const std::string settings = ReadBytes(dir / "registry.reg");
     for (const char* value : {"\"ScanSpeed\"=dword:00000001", "\"FontSize\"=dword:00000010",
                               "\"HidePeer\"=dword:00000001", "\"SoundOff\"=dword:00000001", "\"Adapter\"=\"wlan0\""})
         EXPECT_NE(settings.find(value), std::string::npos) << value << " in\n" << settings;
-    EXPECT_EQ(ReadFile(dir / "sounds.txt"), "");
+    EXPECT_EQ(ReadBytes(dir / "sounds.txt"), "");
 
     // Every network reached the saved log, and the log after the load and the merge still holds the
     // networks as they were first seen: the load took the file's records, the merge added no copies.
@@ -156,8 +156,8 @@ TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
             EXPECT_NE(output.find("\"" + name + "\""), std::string::npos) << name << " in " << file << "\n" << output;
         EXPECT_NE(output.find("47.49"), std::string::npos) << "positions of the track in " << file;
     }
-    const std::string garmin = ReadFile(dir / "garmin.csv");
-    const std::string kismet = ReadFile(dir / "kismet.csv");
+    const std::string garmin = ReadBytes(dir / "garmin.csv");
+    const std::string kismet = ReadBytes(dir / "kismet.csv");
     EXPECT_TRUE(kismet.starts_with("Network;NetType;ESSID;BSSID;")) << kismet;
     for (const std::string name : kNames) {
         EXPECT_NE(garmin.find(", \"" + name + "\""), std::string::npos) << name << " in\n" << garmin;
@@ -194,7 +194,7 @@ TEST_F(Drive, EachNewOpenNetworkChimesOnceUnlessTheSoundIsOff)
     for (const Case& c : cases) {
         Write("registry.reg", std::string("[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n") + c.settings);
         ASSERT_EQ(Run("wait 2000\n" + c.taps + "wait 6000\nsounds " + Path("sounds.txt") + "\n"), 0)
-            << c.name << ReadFile(dir / "stderr.txt");
-        EXPECT_EQ(ReadFile(dir / "sounds.txt"), c.sounds) << c.name;
+            << c.name << ReadBytes(dir / "stderr.txt");
+        EXPECT_EQ(ReadBytes(dir / "sounds.txt"), c.sounds) << c.name;
     }
 }

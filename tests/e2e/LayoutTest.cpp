@@ -127,7 +127,7 @@ TEST_F(Layout, NoControlCoversAnotherAndNoWideBandIsLeftBelowThemInEitherOrienta
             script += Tap(tab) + "wait 400\nwindows " + Path(std::string(orientation) + "-" + page + ".jsonl") + "\n";
         script += "screenshot " + Path(std::string(orientation) + ".png") + "\n";
     }
-    ASSERT_EQ(Run(script), 0) << ReadFile(dir / "stderr.txt");
+    ASSERT_EQ(Run(script), 0) << ReadBytes(dir / "stderr.txt");
 
     for (const char* orientation : {"portrait", "landscape"}) {
         for (const auto& [page, shownTemplate] :
@@ -273,7 +273,7 @@ TEST_P(Captions, EveryCaptionOfEveryPageFitsItsControl)
         const std::string dump = "speed" + std::to_string(speed) + ".jsonl";
         ASSERT_EQ(
             Run(std::string("wait 1000\n") + (down ? Tap(kSuspend) : "") + "wait 100\nwindows " + Path(dump) + "\n"), 0)
-            << ReadFile(dir / "stderr.txt");
+            << ReadBytes(dir / "stderr.txt");
         dumps.push_back(dump);
     }
 

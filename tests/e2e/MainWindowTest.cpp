@@ -34,7 +34,7 @@ TEST_F(MainWindow, CoversTheWorkAreaAndMovesItsButtonsWhenTheScreenTurns)
     ASSERT_EQ(Run("wait 100\nwindows " + Path("portrait.jsonl") + "\nscreenshot " + Path("portrait.png") +
                   "\nscreen 320x188\nwait 100\nwindows " + Path("landscape.jsonl") + "\n"),
               0)
-        << ReadFile(dir / "stderr.txt");
+        << ReadBytes(dir / "stderr.txt");
     struct Case {
         const char* dump;
         const char* window;
@@ -72,7 +72,7 @@ TEST_F(MainWindow, TheTabsReadScannerLogsOptionsWithScannerShownFirst)
                   Path("second.jsonl") + "\n" + Tap(kOptionsTab) + "wait 100\nwindows " + Path("third.jsonl") + "\n" +
                   Tap(kScannerTab) + "wait 100\nwindows " + Path("back.jsonl") + "\n"),
               0)
-        << ReadFile(dir / "stderr.txt");
+        << ReadBytes(dir / "stderr.txt");
     struct Case {
         const char* dump;
         const char* shown;
@@ -124,7 +124,7 @@ TEST_F(MainWindow, TheActivityIconBlinksUntilSuspendedAndAgainOnResume)
                                Path("resumed.png") + "\n";
     for (const Case& c : cases) {
         Write("scenario.scn", c.scenario);
-        ASSERT_EQ(Run(script), 0) << c.name << ReadFile(dir / "stderr.txt");
+        ASSERT_EQ(Run(script), 0) << c.name << ReadBytes(dir / "stderr.txt");
         for (const auto& [shot, drawn] : {std::pair{"drawn.png", true}, std::pair{"erased.png", false},
                                           std::pair{"suspended.png", false}, std::pair{"resumed.png", true}}) {
             CSurface picture;
@@ -135,8 +135,8 @@ TEST_F(MainWindow, TheActivityIconBlinksUntilSuspendedAndAgainOnResume)
             else
                 EXPECT_EQ(pixels, 0) << c.name << ": " << shot;
         }
-        EXPECT_NE(ReadFile(dir / "registry.reg").find(c.adapterSetting), std::string::npos)
-            << c.name << ReadFile(dir / "registry.reg");
+        EXPECT_NE(ReadBytes(dir / "registry.reg").find(c.adapterSetting), std::string::npos)
+            << c.name << ReadBytes(dir / "registry.reg");
     }
 }
 
@@ -157,9 +157,9 @@ TEST_F(MainWindow, TheAlphabeticallyFirstWirelessAdapterIsChosenAndTheListChoose
     };
     for (const Case& c : cases) {
         Write("registry.reg", "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n\"Adapter\"=\"WLAN2\"\n");
-        ASSERT_EQ(Run(c.script), 0) << c.name << ReadFile(dir / "stderr.txt");
-        EXPECT_NE(ReadFile(dir / "registry.reg").find(c.adapter), std::string::npos)
-            << c.name << ReadFile(dir / "registry.reg");
+        ASSERT_EQ(Run(c.script), 0) << c.name << ReadBytes(dir / "stderr.txt");
+        EXPECT_NE(ReadBytes(dir / "registry.reg").find(c.adapter), std::string::npos)
+            << c.name << ReadBytes(dir / "registry.reg");
     }
 }
 
@@ -178,9 +178,9 @@ TEST_F(MainWindow, ExitAndCloseBothSaveTheSettingsThenTheAutosaveKeepingAnUnknow
         Write("registry.reg", "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n\"Language\"=dword:0000000e\n");
         fs::remove(dir / "autosave-onexit.qdl");
         EXPECT_EQ(Run("wait 1000\nwindows " + Path("run.jsonl") + "\n" + c.end), 0)
-            << c.name << ReadFile(dir / "stderr.txt");
+            << c.name << ReadBytes(dir / "stderr.txt");
         EXPECT_EQ(Find(Windows("run.jsonl"), "id", "1019")["text"], "\"1/1 active\"") << "English texts";
-        const std::string saved = ReadFile(dir / "registry.reg");
+        const std::string saved = ReadBytes(dir / "registry.reg");
         EXPECT_NE(saved.find("\"Language\"=dword:0000000e"), std::string::npos) << c.name << saved;
         EXPECT_NE(saved.find("\"ScanSpeed\"=dword:00000002"), std::string::npos) << c.name << saved;
         EXPECT_TRUE(fs::exists(dir / "autosave-onexit.qdl")) << c.name;
@@ -191,7 +191,7 @@ TEST_F(MainWindow, ExitAndCloseBothSaveTheSettingsThenTheAutosaveKeepingAnUnknow
     EXPECT_EQ(
         Run("wait 1000\nclose\n", "--registry '" + Path("afile") + "/registry.reg' --data-dir '" + Path("afile") + "'"),
         0);
-    const std::string told = ReadFile(dir / "stderr.txt");
+    const std::string told = ReadBytes(dir / "stderr.txt");
     const size_t settings = told.find("quendal: the settings cannot be saved");
     const size_t autosave = told.find("quendal: the autosave " + Path("afile") + "/autosave-onexit.qdl cannot");
     ASSERT_NE(settings, std::string::npos) << told;
@@ -216,8 +216,8 @@ TEST_F(MainWindow, RefusesWhatItCannotRunBeforeAWindowOpens)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run("wait 100\nscreenshot " + Path("never.png") + "\n", c.options), c.status) << c.name;
-        EXPECT_NE(ReadFile(dir / "stderr.txt").find(c.told), std::string::npos)
-            << c.name << ": " << ReadFile(dir / "stderr.txt");
+        EXPECT_NE(ReadBytes(dir / "stderr.txt").find(c.told), std::string::npos)
+            << c.name << ": " << ReadBytes(dir / "stderr.txt");
         EXPECT_FALSE(fs::exists(dir / "never.png")) << c.name;
     }
     // No desktop and no framebuffer: SDL could only draw off the screen, which is no window at all. The
@@ -228,13 +228,13 @@ TEST_F(MainWindow, RefusesWhatItCannotRunBeforeAWindowOpens)
                      "' --gps none --registry '" + Path("registry.reg") + "' 2> '" + Path("stderr.txt") + "'")
                         .c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3);
-    const std::string told = ReadFile(dir / "stderr.txt");
+    const std::string told = ReadBytes(dir / "stderr.txt");
     EXPECT_TRUE(told.starts_with("quendal: no display") && told.find('\n') == told.size() - 1) << told;
 
     EXPECT_EQ(Run("", "--version"), 0);
-    EXPECT_EQ(ReadFile(dir / "stdout.txt"), "Quendal 1.6.2\n");
+    EXPECT_EQ(ReadBytes(dir / "stdout.txt"), "Quendal 1.6.2\n");
     EXPECT_EQ(Run("", "--help"), 0);
-    EXPECT_NE(ReadFile(dir / "stdout.txt").find("usage: quendal"), std::string::npos);
+    EXPECT_NE(ReadBytes(dir / "stdout.txt").find("usage: quendal"), std::string::npos);
 }
 
 // A script is outside text: its files are checked with it, before the run starts, and its errors quote
@@ -261,7 +261,7 @@ TEST_F(MainWindow, RefusesAScriptThatWouldWriteOverNoFileOrHoldsEscapes)
                   "run.script:1: y must be a whole number of pixels, not '\\u009B31m'"},
          }) {
         EXPECT_EQ(Run(c.script), 2) << c.told;
-        const std::string told = ReadFile(dir / "stderr.txt");
+        const std::string told = ReadBytes(dir / "stderr.txt");
         EXPECT_NE(told.find(c.told), std::string::npos) << told;
         EXPECT_EQ(told.find('\x1b'), std::string::npos) << told;
     }

@@ -79,7 +79,7 @@ protected:
     // The data of a value of the settings file, as it stands there.
     std::string Stored(const std::string& name) const
     {
-        const std::string file = ReadFile(dir / "registry.reg");
+        const std::string file = ReadBytes(dir / "registry.reg");
         const size_t at = file.find(name + "=");
         return at == std::string::npos ? "" : file.substr(at + name.size() + 1, 14);
     }
@@ -100,7 +100,7 @@ TEST_F(Pages, OptionsShowEachChangeAtOnceAndTheSettingsFileHasThemAfterExit)
     script += "windows " + Path("switches.jsonl") + "\n" + Tapped(kScannerTab) + "wait 1000\nwindows " +
               Path("scanner.jsonl") + "\n" + Tapped(kOptionsTab) + TapCentre(c[1000]) + "windows " +
               Path("about.jsonl") + "\nkey Return\nwait 100\n";
-    ASSERT_EQ(Run(script), 0) << ReadFile(dir / "stderr.txt");
+    ASSERT_EQ(Run(script), 0) << ReadBytes(dir / "stderr.txt");
 
     EXPECT_EQ(Find(Windows("fastest.jsonl"), "id", "1017")["text"], Quoted("Fastest"));
     EXPECT_EQ(Find(Windows("slowest.jsonl"), "id", "1017")["text"], Quoted("Slowest"));
@@ -152,7 +152,7 @@ TEST_F(Pages, LogsSaveEveryFormatThroughTheSaveDialogAndLoadOnlyALogFile)
               (dir / "bad.qdl").string() + "\nkey Return\nwait 100\n" + SaveAs(c[1030], 1, dir / "after.qdl");
     ASSERT_EQ(Run(script, "--wlan sim:'" + Demo("scenario/demo.scn") + "' --gps sim:'" + Demo("track/demo.trk") + "'"),
               0)
-        << ReadFile(dir / "stderr.txt");
+        << ReadBytes(dir / "stderr.txt");
 
     CNetworkLog& log = theNetworkLog;
     log.Clear();
@@ -160,13 +160,13 @@ TEST_F(Pages, LogsSaveEveryFormatThroughTheSaveDialogAndLoadOnlyALogFile)
     EXPECT_GT(log.RecordCount(), 5u);
     log.Clear();
 
-    EXPECT_TRUE(ReadFile(dir / "kismet.csv").starts_with("Network;NetType;ESSID;"));
-    EXPECT_FALSE(ReadFile(dir / "garmin.csv").empty());
-    EXPECT_FALSE(ReadFile(dir / "garmin.csv").starts_with("Network;"));
-    EXPECT_EQ(ReadFile(dir / "same.csv"), ReadFile(dir / "garmin.csv"));
-    EXPECT_NE(ReadFile(dir / "map.kml").find("<Placemark>"), std::string::npos);
-    EXPECT_TRUE(ReadFile(dir / "none.kml").starts_with("<?xml"));
-    EXPECT_EQ(ReadFile(dir / "none.kml").find("<Placemark>"), std::string::npos);
+    EXPECT_TRUE(ReadBytes(dir / "kismet.csv").starts_with("Network;NetType;ESSID;"));
+    EXPECT_FALSE(ReadBytes(dir / "garmin.csv").empty());
+    EXPECT_FALSE(ReadBytes(dir / "garmin.csv").starts_with("Network;"));
+    EXPECT_EQ(ReadBytes(dir / "same.csv"), ReadBytes(dir / "garmin.csv"));
+    EXPECT_NE(ReadBytes(dir / "map.kml").find("<Placemark>"), std::string::npos);
+    EXPECT_TRUE(ReadBytes(dir / "none.kml").starts_with("<?xml"));
+    EXPECT_EQ(ReadBytes(dir / "none.kml").find("<Placemark>"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "after.qdl"));
 
     REQUIRE_TOOLS("gpsbabel");
@@ -217,7 +217,7 @@ TEST_F(Pages, ASaveThatWritesNothingSaysWhyInTheActiveLanguage)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         fs::remove(dir / "told.jsonl");
-        ASSERT_EQ(Run("wait 9000\n" + Tapped(kLogsTab) + k.steps, "", k.launcher), 0) << ReadFile(dir / "stderr.txt");
+        ASSERT_EQ(Run("wait 9000\n" + Tapped(kLogsTab) + k.steps, "", k.launcher), 0) << ReadBytes(dir / "stderr.txt");
         const std::vector<DumpedWindow> windows = Windows("told.jsonl");
         std::string message;
         for (const DumpedWindow& w : windows)
@@ -225,7 +225,7 @@ TEST_F(Pages, ASaveThatWritesNothingSaysWhyInTheActiveLanguage)
                 message = w["message"];
         EXPECT_EQ(message, k.message.empty() ? "" : Quoted(k.message));
     }
-    EXPECT_TRUE(ReadFile(dir / "DRIVE.KML").starts_with("<?xml"));
+    EXPECT_TRUE(ReadBytes(dir / "DRIVE.KML").starts_with("<?xml"));
     EXPECT_FALSE(fs::exists(dir / "drive.txt"));
     EXPECT_FALSE(fs::exists(dir / "drive.qdl"));
 }
@@ -254,7 +254,7 @@ TEST_F(Pages, ClosingTheProgramOverAnOpenDialogStillSavesTheSettingsAndTheLog)
         fs::remove(dir / "autosave-onexit.qdl");
         // The script ends with the dialog open: the end of a script closes the program as a signal does.
         ASSERT_EQ(Run("wait 1000\n" + c.steps + "windows " + Path("open.jsonl") + "\n"), 0)
-            << c.name << ReadFile(dir / "stderr.txt");
+            << c.name << ReadBytes(dir / "stderr.txt");
         EXPECT_EQ(Find(Windows("open.jsonl"), "class", Quoted(c.dialogClass))["visible"], "true") << c.name;
         EXPECT_EQ(Stored("\"ScanSpeed\""), "dword:00000002") << c.name;
         EXPECT_TRUE(fs::exists(dir / "autosave-onexit.qdl")) << c.name;

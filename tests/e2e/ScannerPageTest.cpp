@@ -67,7 +67,7 @@ protected:
     GCC_12_FALSE_POSITIVES_END
     ListGeometry MeasureList()
     {
-        EXPECT_EQ(Run("wait 3000\nwindows " + Path("measure.jsonl") + "\n"), 0) << ReadFile(dir / "stderr.txt");
+        EXPECT_EQ(Run("wait 3000\nwindows " + Path("measure.jsonl") + "\n"), 0) << ReadBytes(dir / "stderr.txt");
         return GeometryOf(Find(Windows("measure.jsonl"), "id", "1018"));
     }
 
@@ -95,7 +95,7 @@ TEST_F(ScannerPage, ListsTheNetworksWithTheirCountsAndTheColumnWidthsOfTheFontSi
         SCOPED_TRACE(c.fontSize);
         Settings(std::string("\"FontSize\"=dword:") + c.fontSize + "\n");
         ASSERT_EQ(Run("wait 3000\nwindows " + Path("run.jsonl") + "\nscreenshot " + Path("run.png") + "\n"), 0)
-            << ReadFile(dir / "stderr.txt");
+            << ReadBytes(dir / "stderr.txt");
         const std::vector<DumpedWindow> windows = Windows("run.jsonl");
         const DumpedWindow list = Find(windows, "id", "1018");
         EXPECT_EQ(list["rows"], "4");
@@ -117,7 +117,7 @@ TEST_F(ScannerPage, ListsTheNetworksWithTheirCountsAndTheColumnWidthsOfTheFontSi
 TEST_F(ScannerPage, HideFiltersLeaveOutPeersAndSecuredNetworks)
 {
     Settings("\"HidePeer\"=dword:00000001\n\"HideWEP\"=dword:00000001\n");
-    ASSERT_EQ(Run("wait 3000\nwindows " + Path("run.jsonl") + "\n"), 0) << ReadFile(dir / "stderr.txt");
+    ASSERT_EQ(Run("wait 3000\nwindows " + Path("run.jsonl") + "\n"), 0) << ReadBytes(dir / "stderr.txt");
     const std::vector<DumpedWindow> windows = Windows("run.jsonl");
     EXPECT_EQ(Find(windows, "id", "1018")["rows"], "2");
     EXPECT_EQ(Find(windows, "id", "1019")["text"], "\"1/2 active\"");
@@ -138,7 +138,7 @@ TEST_F(ScannerPage, AMenuOfTwoItemsLeadsToTheLargeViewAndTheGraphAndATapBackToTh
                   "\nscreenshot " + Path("history.png") + "\n" + "tap " + pageMiddle + "\nwindows " +
                   Path("left-history.jsonl") + "\n"),
               0)
-        << ReadFile(dir / "stderr.txt");
+        << ReadBytes(dir / "stderr.txt");
 
     for (const DumpedWindow& w : Windows("empty-space.jsonl"))
         EXPECT_TRUE(w["items"].empty()) << "a tap on empty list space shows no menu: " << w.line;
@@ -209,7 +209,7 @@ TEST_F(ScannerPage, AFaintNetworkReadsAndALegacyNameKeepsEveryByteInTheListAndTh
         std::filesystem::remove(dir / "autosave-onexit.qdl");
         ASSERT_EQ(Run("wait 3000\nwindows " + Path("run.jsonl") + "\nscreenshot " + Path("run.png") + "\n", c.options),
                   0)
-            << ReadFile(dir / "stderr.txt");
+            << ReadBytes(dir / "stderr.txt");
         const std::vector<DumpedWindow> windows = Windows("run.jsonl");
         const std::string cells = Find(windows, "id", "1018")["cells"];
         EXPECT_NE(cells.find("[\"Caf\u00e9 Corvin\",\"95\""), std::string::npos) << cells;
@@ -249,7 +249,7 @@ TEST_F(ScannerPage, ThousandsInRangeAreEveryOneARowAndAnEmptyListLeavesThemAllGr
     }
     Write("scenario.scn", crowd);
     ASSERT_EQ(Run("wait 3000\nwindows " + Path("crowd.jsonl") + "\nwait 6000\nwindows " + Path("gone.jsonl") + "\n"), 0)
-        << ReadFile(dir / "stderr.txt");
+        << ReadBytes(dir / "stderr.txt");
     const struct {
         const char* dump;
         const char* active;
