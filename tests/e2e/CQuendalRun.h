@@ -3,6 +3,8 @@
 // test's own in a folder of its own, and the window dumps the script writes read back.
 
 #include "platform/gnss/JsonSyntax.h"
+#include "res/dialogs/ControlIds.h"
+#include "res/dialogs/DialogResources.h"
 #include "tests/CTestFolder.h"
 #include "tests/FileBytes.h"
 
@@ -103,6 +105,11 @@ protected:
                 return w;
         ADD_FAILURE() << "no window with " << key << " " << value;
         return {};
+    }
+    // The window with a control id or a dialog template id.
+    static DumpedWindow Find(const std::vector<DumpedWindow>& windows, const std::string& key, int id)
+    {
+        return Find(windows, key, std::to_string(id));
     }
 
     CTestFolder m_folder{"window"};

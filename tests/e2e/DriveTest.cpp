@@ -101,11 +101,11 @@ TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
           ListCase{"resumed.jsonl", "5", "\"5/5 active\""}, ListCase{"cleared.jsonl", "0", "\"5/5 active\""},
           ListCase{"loaded.jsonl", "0", "\"5/5 active\""}, ListCase{"merged.jsonl", "5", "\"5/5 active\""}}) {
         const std::vector<DumpedWindow> windows = Windows(c.dump);
-        EXPECT_EQ(Find(windows, "id", "1018")["rows"], c.rows) << c.dump;
-        EXPECT_EQ(Find(windows, "id", "1019")["text"], c.active) << c.dump;
+        EXPECT_EQ(Find(windows, "id", IDC_NETWORK_LIST)["rows"], c.rows) << c.dump;
+        EXPECT_EQ(Find(windows, "id", IDC_ACTIVE_LABEL)["text"], c.active) << c.dump;
     }
-    EXPECT_EQ(Find(Windows("suspended.jsonl"), "id", "1006")["text"], "\"Resume\"");
-    EXPECT_EQ(Find(Windows("resumed.jsonl"), "id", "1006")["text"], "\"Suspend\"");
+    EXPECT_EQ(Find(Windows("suspended.jsonl"), "id", IDC_SUSPEND)["text"], "\"Resume\"");
+    EXPECT_EQ(Find(Windows("resumed.jsonl"), "id", IDC_SUSPEND)["text"], "\"Suspend\"");
     EXPECT_NE(Find(Windows("menu.jsonl"), "class", "\"#32768\"").line.find("\"Maximize\""), std::string::npos);
 
     // The large view: the signal in digits 100 pixels high, dark on the page's light colour.
@@ -114,21 +114,21 @@ TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
     EXPECT_GT(Count(shot, 40, 70, 200, 150, [](int r, int g, int b) { return r + g + b < 120; }), 2000);
     // The history graph in place of the list, its newest samples as warm bars at its right edge.
     const std::vector<DumpedWindow> history = Windows("history.jsonl");
-    EXPECT_EQ(Find(history, "id", "1025")["visible"], "true");
-    EXPECT_EQ(Find(history, "id", "1018")["visible"], "false");
+    EXPECT_EQ(Find(history, "id", IDC_HISTORY_GRAPH)["visible"], "true");
+    EXPECT_EQ(Find(history, "id", IDC_NETWORK_LIST)["visible"], "false");
     ASSERT_TRUE(CPngCodec::ReadFile(Path("history.png"), &shot));
     EXPECT_GT(Count(shot, 195, 50, 235, 135, [](int r, int g, int b) { return r > 200 && g > 100 && b < 80; }), 30);
-    EXPECT_EQ(Find(Windows("list.jsonl"), "id", "1018")["visible"], "true");
+    EXPECT_EQ(Find(Windows("list.jsonl"), "id", IDC_NETWORK_LIST)["visible"], "true");
 
     const std::vector<DumpedWindow> landscape = Windows("landscape.jsonl");
-    EXPECT_EQ(Find(landscape, "template", "102")["rect"], "[0,0,320,188]");
-    EXPECT_EQ(Find(landscape, "id", "1000")["rect"], "[244,51,304,73]");
+    EXPECT_EQ(Find(landscape, "template", IDD_MAIN)["rect"], "[0,0,320,188]");
+    EXPECT_EQ(Find(landscape, "id", IDC_EXIT)["rect"], "[244,51,304,73]");
 
     const std::vector<DumpedWindow> options = Windows("options.jsonl");
-    EXPECT_EQ(Find(options, "id", "1017")["text"], "\"Fastest\"");
-    EXPECT_EQ(Find(options, "id", "1013")["text"], "\"Hide peers\"");
+    EXPECT_EQ(Find(options, "id", IDC_SPEED_TEXT)["text"], "\"Fastest\"");
+    EXPECT_EQ(Find(options, "id", IDC_HIDE_PEERS)["text"], "\"Hide peers\"");
     // The list's rows follow the 16-pixel font.
-    EXPECT_EQ(Find(Windows("hidden.jsonl"), "id", "1018")["row"], "18");
+    EXPECT_EQ(Find(Windows("hidden.jsonl"), "id", IDC_NETWORK_LIST)["row"], "18");
 
     // The settings as the drive left them; the sound stayed off, as it is by default.
     const std::string settings = ReadBytes(dir / "registry.reg");

@@ -47,11 +47,11 @@ TEST_F(MainWindow, CoversTheWorkAreaAndMovesItsButtonsWhenTheScreenTurns)
     };
     for (const Case& c : cases) {
         const std::vector<DumpedWindow> windows = Windows(c.dump);
-        const DumpedWindow main = Find(windows, "template", "102");
+        const DumpedWindow main = Find(windows, "template", IDD_MAIN);
         EXPECT_EQ(main["rect"], c.window) << c.dump;
         EXPECT_EQ(main["visible"], "true") << c.dump;
-        EXPECT_EQ(Find(windows, "id", "1000")["rect"], c.exit) << c.dump;
-        EXPECT_EQ(Find(windows, "id", "1006")["rect"], c.suspend) << c.dump;
+        EXPECT_EQ(Find(windows, "id", IDC_EXIT)["rect"], c.exit) << c.dump;
+        EXPECT_EQ(Find(windows, "id", IDC_SUSPEND)["rect"], c.suspend) << c.dump;
     }
 
     // The buttons' faces run from the caption colour at the top to light grey at the bottom.
@@ -75,13 +75,13 @@ TEST_F(MainWindow, TheTabsReadScannerLogsOptionsWithScannerShownFirst)
         << ReadBytes(dir / "stderr.txt");
     struct Case {
         const char* dump;
-        const char* shown;
+        int shown;
     };
-    for (const Case& c : {Case{"first.jsonl", "148"}, Case{"second.jsonl", "150"}, Case{"third.jsonl", "149"},
-                          Case{"back.jsonl", "148"}}) {
+    for (const Case& c : {Case{"first.jsonl", IDD_SCANNER}, Case{"second.jsonl", IDD_LOGS},
+                          Case{"third.jsonl", IDD_OPTIONS}, Case{"back.jsonl", IDD_SCANNER}}) {
         const std::vector<DumpedWindow> windows = Windows(c.dump);
-        for (const char* page : {"148", "149", "150"})
-            EXPECT_EQ(Find(windows, "template", page)["visible"], page == std::string(c.shown) ? "true" : "false")
+        for (int page : {IDD_SCANNER, IDD_OPTIONS, IDD_LOGS})
+            EXPECT_EQ(Find(windows, "template", page)["visible"], page == c.shown ? "true" : "false")
                 << c.dump << " page " << page;
     }
 }
@@ -179,7 +179,7 @@ TEST_F(MainWindow, ExitAndCloseBothSaveTheSettingsThenTheAutosaveKeepingAnUnknow
         fs::remove(dir / "autosave-onexit.qdl");
         EXPECT_EQ(Run("wait 1000\nwindows " + Path("run.jsonl") + "\n" + c.end), 0)
             << c.name << ReadBytes(dir / "stderr.txt");
-        EXPECT_EQ(Find(Windows("run.jsonl"), "id", "1019")["text"], "\"1/1 active\"") << "English texts";
+        EXPECT_EQ(Find(Windows("run.jsonl"), "id", IDC_ACTIVE_LABEL)["text"], "\"1/1 active\"") << "English texts";
         const std::string saved = ReadBytes(dir / "registry.reg");
         EXPECT_NE(saved.find("\"Language\"=dword:0000000e"), std::string::npos) << c.name << saved;
         EXPECT_NE(saved.find("\"ScanSpeed\"=dword:00000002"), std::string::npos) << c.name << saved;

@@ -89,24 +89,28 @@ protected:
 
 TEST_F(Pages, OptionsShowEachChangeAtOnceAndTheSettingsFileHasThemAfterExit)
 {
-    std::map<int, Rect> c = ControlsOf(Tapped(kOptionsTab), 149);
-    for (int id : {1000, 1010, 1011, 1013, 1014, 1015, 1016})
+    std::map<int, Rect> c = ControlsOf(Tapped(kOptionsTab), IDD_OPTIONS);
+    for (int id :
+         {IDC_ABOUT, IDC_SPEED_SLIDER, IDC_FONT_SLIDER, IDC_HIDE_PEERS, IDC_HIDE_SECURED, IDC_SOUND_OFF, IDC_GPS_OFF})
         ASSERT_EQ(c.count(id), 1u) << id;
     std::string script = std::string("wait 100\nwindows ") + Path("start.jsonl") + "\n" + Tapped(kOptionsTab) +
-                         TapAt(c[1010], 75) + "windows " + Path("fastest.jsonl") + "\n" + TapAt(c[1010], 5) +
-                         "windows " + Path("slowest.jsonl") + "\n" + TapAt(c[1011], 71);
-    for (int id : {1013, 1014, 1015, 1016})
+                         TapAt(c[IDC_SPEED_SLIDER], 75) + "windows " + Path("fastest.jsonl") + "\n" +
+                         TapAt(c[IDC_SPEED_SLIDER], 5) + "windows " + Path("slowest.jsonl") + "\n" +
+                         TapAt(c[IDC_FONT_SLIDER], 71);
+    for (int id : {IDC_HIDE_PEERS, IDC_HIDE_SECURED, IDC_SOUND_OFF, IDC_GPS_OFF})
         script += TapAt(c[id], 8);
     script += "windows " + Path("switches.jsonl") + "\n" + Tapped(kScannerTab) + "wait 1000\nwindows " +
-              Path("scanner.jsonl") + "\n" + Tapped(kOptionsTab) + TapCentre(c[1000]) + "windows " +
+              Path("scanner.jsonl") + "\n" + Tapped(kOptionsTab) + TapCentre(c[IDC_ABOUT]) + "windows " +
               Path("about.jsonl") + "\nkey Return\nwait 100\n";
     ASSERT_EQ(Run(script), 0) << ReadBytes(dir / "stderr.txt");
 
-    EXPECT_EQ(Find(Windows("fastest.jsonl"), "id", "1017")["text"], Quoted("Fastest"));
-    EXPECT_EQ(Find(Windows("slowest.jsonl"), "id", "1017")["text"], Quoted("Slowest"));
+    EXPECT_EQ(Find(Windows("fastest.jsonl"), "id", IDC_SPEED_TEXT)["text"], Quoted("Fastest"));
+    EXPECT_EQ(Find(Windows("slowest.jsonl"), "id", IDC_SPEED_TEXT)["text"], Quoted("Slowest"));
     const std::vector<DumpedWindow> switches = Windows("switches.jsonl");
-    const std::pair<int, const char*> captions[] = {
-        {1013, "Hide peers"}, {1014, "Hide secure"}, {1015, "Open Net. sound on"}, {1016, "GPS off"}};
+    const std::pair<int, const char*> captions[] = {{IDC_HIDE_PEERS, "Hide peers"},
+                                                    {IDC_HIDE_SECURED, "Hide secure"},
+                                                    {IDC_SOUND_OFF, "Open Net. sound on"},
+                                                    {IDC_GPS_OFF, "GPS off"}};
     for (const auto& [id, caption] : captions)
         EXPECT_EQ(Find(switches, "id", std::to_string(id))["text"], Quoted(caption)) << id;
 
@@ -134,22 +138,24 @@ TEST_F(Pages, OptionsShowEachChangeAtOnceAndTheSettingsFileHasThemAfterExit)
 
 TEST_F(Pages, LogsSaveEveryFormatThroughTheSaveDialogAndLoadOnlyALogFile)
 {
-    std::map<int, Rect> c = ControlsOf(Tapped(kLogsTab), 150);
-    for (int id : {1028, 1030, 1032, 1033, 1034})
+    std::map<int, Rect> c = ControlsOf(Tapped(kLogsTab), IDD_LOGS);
+    for (int id : {IDC_LOAD, IDC_SAVE_EXPORT, IDC_EXPORT_OPEN, IDC_EXPORT_WEP, IDC_EXPORT_WPA})
         ASSERT_EQ(c.count(id), 1u) << id;
     Write("bad.qdl", std::string("QDL01\x01\x00\x00\x00", 9));
     // Ninety seconds of the demo drive give networks of every security class with positions.
-    std::string script = std::string("wait 90000\n") + Tapped(kLogsTab) + SaveAs(c[1030], 1, dir / "log.qdl") +
-                         SaveAs(c[1030], 2, dir / "map.kml") + SaveAs(c[1030], 6, dir / "map.ov2") +
-                         SaveAs(c[1030], 3, dir / "points.wpt") + SaveAs(c[1030], 5, dir / "kismet.csv") +
-                         SaveAs(c[1030], 4, dir / "garmin.csv") + SaveAs(c[1030], 5, dir / "same.csv") +
-                         SaveAs(c[1030], 4, dir / "same.csv") + "key Return\nwait 100\n";
-    for (int id : {1032, 1033, 1034})
+    std::string script =
+        std::string("wait 90000\n") + Tapped(kLogsTab) + SaveAs(c[IDC_SAVE_EXPORT], 1, dir / "log.qdl") +
+        SaveAs(c[IDC_SAVE_EXPORT], 2, dir / "map.kml") + SaveAs(c[IDC_SAVE_EXPORT], 6, dir / "map.ov2") +
+        SaveAs(c[IDC_SAVE_EXPORT], 3, dir / "points.wpt") + SaveAs(c[IDC_SAVE_EXPORT], 5, dir / "kismet.csv") +
+        SaveAs(c[IDC_SAVE_EXPORT], 4, dir / "garmin.csv") + SaveAs(c[IDC_SAVE_EXPORT], 5, dir / "same.csv") +
+        SaveAs(c[IDC_SAVE_EXPORT], 4, dir / "same.csv") + "key Return\nwait 100\n";
+    for (int id : {IDC_EXPORT_OPEN, IDC_EXPORT_WEP, IDC_EXPORT_WPA})
         script += TapAt(c[id], 8);
     // With the scans suspended, what the load leaves in the log is what a save finds: an empty log writes
     // nothing.
-    script += SaveAs(c[1030], 2, dir / "none.kml") + Tapped(kSuspend) + TapCentre(c[1028]) + "type " +
-              (dir / "bad.qdl").string() + "\nkey Return\nwait 100\n" + SaveAs(c[1030], 1, dir / "after.qdl");
+    script += SaveAs(c[IDC_SAVE_EXPORT], 2, dir / "none.kml") + Tapped(kSuspend) + TapCentre(c[IDC_LOAD]) + "type " +
+              (dir / "bad.qdl").string() + "\nkey Return\nwait 100\n" +
+              SaveAs(c[IDC_SAVE_EXPORT], 1, dir / "after.qdl");
     ASSERT_EQ(Run(script, "--wlan sim:'" + Demo("scenario/demo.scn") + "' --gps sim:'" + Demo("track/demo.trk") + "'"),
               0)
         << ReadBytes(dir / "stderr.txt");
@@ -195,8 +201,8 @@ TEST_F(Pages, ASaveThatWritesNothingSaysWhyInTheActiveLanguage)
     }
     Write("scenario.scn", scenario);
     Write("registry.reg", "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n\"Language\"=dword:00000006\n");
-    std::map<int, Rect> c = ControlsOf(Tapped(kLogsTab), 150);
-    ASSERT_EQ(c.count(1030), 1u);
+    std::map<int, Rect> c = ControlsOf(Tapped(kLogsTab), IDD_LOGS);
+    ASSERT_EQ(c.count(IDC_SAVE_EXPORT), 1u);
     const std::string told = "windows " + Path("told.jsonl") + "\nkey Return\nwait 100\n";
     struct Case {
         const char* name;
@@ -205,13 +211,13 @@ TEST_F(Pages, ASaveThatWritesNothingSaysWhyInTheActiveLanguage)
         std::string message; // empty: no message box
     };
     const Case cases[] = {
-        {"an extension in capitals", SaveAs(c[1030], 1, dir / "DRIVE.KML") + told, "", ""},
-        {"an extension the page does not know", SaveAs(c[1030], 2, dir / "drive.txt") + told, "",
+        {"an extension in capitals", SaveAs(c[IDC_SAVE_EXPORT], 1, dir / "DRIVE.KML") + told, "", ""},
+        {"an extension the page does not know", SaveAs(c[IDC_SAVE_EXPORT], 2, dir / "drive.txt") + told, "",
          Path("drive.txt") + "\\u000aNicht gespeichert: Der Name muss auf .qdl, .kml, .wpt oder .ov2 enden, oder auf "
                              ".csv mit einem CSV-Typ."},
         // A limit of 16 KiB on every file the program writes stands for a disk that has 16 KiB left: the
         // window dump fits, the log does not.
-        {"a full disk", SaveAs(c[1030], 1, dir / "drive.qdl") + told, "prlimit --fsize=16384",
+        {"a full disk", SaveAs(c[IDC_SAVE_EXPORT], 1, dir / "drive.qdl") + told, "prlimit --fsize=16384",
          Path("drive.qdl") + "\\u000aNicht gespeichert: Der Datentr\u00e4ger ist voll."},
     };
     for (const Case& k : cases) {
@@ -232,8 +238,8 @@ TEST_F(Pages, ASaveThatWritesNothingSaysWhyInTheActiveLanguage)
 
 TEST_F(Pages, ClosingTheProgramOverAnOpenDialogStillSavesTheSettingsAndTheLog)
 {
-    const Rect about = ControlsOf(Tapped(kOptionsTab), 149)[1000];
-    std::map<int, Rect> logs = ControlsOf(Tapped(kLogsTab), 150);
+    const Rect about = ControlsOf(Tapped(kOptionsTab), IDD_OPTIONS)[IDC_ABOUT];
+    std::map<int, Rect> logs = ControlsOf(Tapped(kLogsTab), IDD_LOGS);
     Write("kept.qdl", "");
     struct Case {
         const char* name;
@@ -242,9 +248,9 @@ TEST_F(Pages, ClosingTheProgramOverAnOpenDialogStillSavesTheSettingsAndTheLog)
     };
     const Case cases[] = {
         {"the About box", Tapped(kOptionsTab) + TapCentre(about), "QuendalMessageBox"},
-        {"the open dialog", Tapped(kLogsTab) + TapCentre(logs[1028]), "QuendalFileChooser"},
+        {"the open dialog", Tapped(kLogsTab) + TapCentre(logs[IDC_LOAD]), "QuendalFileChooser"},
         {"the overwrite question over the save dialog",
-         Tapped(kLogsTab) + TapCentre(logs[1030]) + "type " + Path("kept.qdl") + "\nkey Return\nwait 100\n",
+         Tapped(kLogsTab) + TapCentre(logs[IDC_SAVE_EXPORT]) + "type " + Path("kept.qdl") + "\nkey Return\nwait 100\n",
          "QuendalMessageBox"},
     };
     // One network, so that the log has something to autosave.
