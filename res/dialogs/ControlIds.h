@@ -1,8 +1,8 @@
 #pragma once
-// The ids of the controls in the dialog templates (main.dlg, scanner.dlg, options.dlg, logs.dlg) and of
-// the commands of the network menu (listmenu.mnu). An id is unique within its dialog only: the main
-// window's Exit button and the Options page's About button are both 1000, the Scanner page's GPS label
-// and the Options page's adapter caption both 1021.
+// The ids of the controls in the dialog templates (main.dlg, scanner.dlg, options.dlg, logs.dlg; their
+// text form is docs/dialog-templates.md) and of the commands of the network menu (listmenu.mnu). An id is
+// unique within its dialog only: the main window's Exit button and the Options page's About button are
+// both 1000, the Scanner page's GPS label and the Options page's adapter caption both 1021.
 
 // The main window, IDD_MAIN.
 constexpr int IDC_EXIT = 1000;

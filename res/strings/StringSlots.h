@@ -1,7 +1,7 @@
 #pragma once
-// The slots of the program's texts in the string table (strings.txt): slot i of language n is the string
-// of id 2000 + 200 x n + i. Slots 0..50 are the control texts, 51 the fallback that CLanguageStrings
-// fills itself, 101..111 the messages of a failed save or read.
+// The slots of the program's texts in the string table (strings.txt, docs/string-table.md): slot i of
+// language n is the string of id 2000 + 200 x n + i. Slots 0..50 are the control texts, 51 the fallback
+// that CLanguageStrings fills itself, 101..111 the messages of a failed save or read.
 
 constexpr int SLOT_SCANNER = 0;
 constexpr int SLOT_OPTIONS = 1;
