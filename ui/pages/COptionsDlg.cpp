@@ -45,6 +45,7 @@ bool IsSpeedStep(UINT step)
     return step >= kFastestStep && step <= kSlowestStep;
 }
 
+// The speed words run from SLOT_FASTEST (step 1) down to SLOT_SLOWEST (step 5).
 const WString& SpeedWord(UINT step)
 {
     return theStrings.GetText(SLOT_FASTEST + static_cast<int>(kFastestStep) - static_cast<int>(step));
