@@ -7,7 +7,9 @@
 #include "platform/framework/MessageMapEntries.h"
 #include "platform/win/SystemMetrics.h"
 #include "res/bitmaps/BitmapResources.h"
+#include "res/dialogs/ControlIds.h"
 #include "res/dialogs/DialogResources.h"
+#include "res/strings/StringSlots.h"
 #include "settings/CAppSettings.h"
 #include "settings/CLanguageStrings.h"
 #include "ui/controls/ControlColors.h"
@@ -28,17 +30,9 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kGradientBottom = RGB(200, 200, 200);
 
-// Text slots of the captions.
-constexpr int kScannerSlot = 0;
-constexpr int kOptionsSlot = 1;
-constexpr int kExitSlot = 2;
-constexpr int kSuspendSlot = 3;
-constexpr int kResumeSlot = 4;
-constexpr int kLogsSlot = 50;
-
 } // namespace
 
-CMainDlg::CMainDlg(CWnd* parent) : CColoredDlg(IDD, parent)
+CMainDlg::CMainDlg(CWnd* parent) : CColoredDlg(IDD_MAIN, parent)
 {
 }
 
@@ -51,10 +45,10 @@ const CMessageMap* CMainDlg::GetMessageMap() const
 {
     static const CMessageMap map(CColoredDlg::GetMessageMap(),
                                  {
-                                     msg::Command(kExitButton, &CMainDlg::OnExit),
+                                     msg::Command(IDC_EXIT, &CMainDlg::OnExit),
                                      msg::Timer(&CMainDlg::OnTimer),
-                                     msg::Command(kSuspendButton, &CMainDlg::OnSuspend),
-                                     msg::CommandCode(kAdapterCombo, CBN_SELCHANGE, &CMainDlg::OnAdapterSelChange),
+                                     msg::Command(IDC_SUSPEND, &CMainDlg::OnSuspend),
+                                     msg::CommandCode(IDC_ADAPTER_COMBO, CBN_SELCHANGE, &CMainDlg::OnAdapterSelChange),
                                      msg::SettingChange(&CMainDlg::OnSettingChange),
                                      msg::Close(&CMainDlg::OnClose),
                                  });
@@ -64,9 +58,9 @@ const CMessageMap* CMainDlg::GetMessageMap() const
 void CMainDlg::DoDataExchange(CDataExchange* dx)
 {
     CColoredDlg::DoDataExchange(dx);
-    DDX_Control(dx, kTabs, m_tabs);
-    DDX_Control(dx, kSuspendButton, m_btnSuspend);
-    DDX_Control(dx, kExitButton, m_btnExit);
+    DDX_Control(dx, IDC_MAIN_TABS, m_tabs);
+    DDX_Control(dx, IDC_SUSPEND, m_btnSuspend);
+    DDX_Control(dx, IDC_EXIT, m_btnExit);
 }
 
 BOOL CMainDlg::OnInitDialog()
@@ -115,9 +109,9 @@ void CMainDlg::StyleTabs()
 // first page added, the Scanner page, is the one shown.
 void CMainDlg::CreatePages()
 {
-    m_pScannerPage = AddPage(std::make_unique<CScannerDlg>(this), IDD_SCANNER, 0, kScannerSlot);
-    m_pOptionsPage = AddPage(std::make_unique<COptionsDlg>(this), IDD_OPTIONS, 1, kOptionsSlot);
-    m_pLogsPage = AddPage(std::make_unique<CFileDlg>(this), IDD_LOGS, 1, kLogsSlot);
+    m_pScannerPage = AddPage(std::make_unique<CScannerDlg>(this), IDD_SCANNER, 0, SLOT_SCANNER);
+    m_pOptionsPage = AddPage(std::make_unique<COptionsDlg>(this), IDD_OPTIONS, 1, SLOT_OPTIONS);
+    m_pLogsPage = AddPage(std::make_unique<CFileDlg>(this), IDD_LOGS, 1, SLOT_LOGS);
 }
 
 template <class Page>
@@ -142,8 +136,8 @@ void CMainDlg::StyleButtons()
         button->SetStyleFlags(CCustomButton::kGradientFace);
         button->SetTextFont(m_fontButtons);
     }
-    m_btnExit.SetTexts(theStrings.GetText(kExitSlot), theStrings.GetText(kExitSlot));
-    m_btnSuspend.SetTexts(theStrings.GetText(kSuspendSlot), theStrings.GetText(kResumeSlot));
+    m_btnExit.SetTexts(theStrings.GetText(SLOT_EXIT), theStrings.GetText(SLOT_EXIT));
+    m_btnSuspend.SetTexts(theStrings.GetText(SLOT_SUSPEND), theStrings.GetText(SLOT_RESUME));
     m_btnSuspend.ModifyStyle(0, BS_PUSHLIKE);
 }
 

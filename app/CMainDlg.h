@@ -20,11 +20,6 @@
 
 class CMainDlg : public CColoredDlg, public CPageHost {
 public:
-    static constexpr UINT IDD = 102;
-    static constexpr int kTabs = 1009;
-    static constexpr int kExitButton = 1000;
-    static constexpr int kSuspendButton = 1006;
-    static constexpr int kAdapterCombo = 1004;
     // The activity icon's side in pixels.
     static constexpr int kBlinkSize = 42;
 

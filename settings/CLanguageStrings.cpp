@@ -25,17 +25,17 @@ void CLanguageStrings::LoadLanguage(int language)
     CStringTable::RegisterBuiltIn();
     for (int slot = 0; slot < kLoadedSlots; ++slot)
         LoadSlot(language, slot, &m_texts[slot]);
-    m_texts[kNotFoundSlot] = kNotFound;
+    m_texts[SLOT_NOT_FOUND] = kNotFound;
     for (int i = 0; i < kMessageSlots; ++i)
-        LoadSlot(language, kFirstMessageSlot + i, &m_messages[i]);
+        LoadSlot(language, SLOT_EMPTY_LOG + i, &m_messages[i]);
 }
 
 const WString& CLanguageStrings::GetText(int slot) const
 {
-    if (slot >= kFirstMessageSlot && slot < kFirstMessageSlot + kMessageSlots)
-        return m_messages[slot - kFirstMessageSlot];
+    if (slot >= SLOT_EMPTY_LOG && slot < SLOT_EMPTY_LOG + kMessageSlots)
+        return m_messages[slot - SLOT_EMPTY_LOG];
     if (slot < 0 || slot >= kSlotCount)
-        slot = kNotFoundSlot;
+        slot = SLOT_NOT_FOUND;
     return m_texts[slot];
 }
 

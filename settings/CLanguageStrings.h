@@ -4,19 +4,19 @@
 // lacks comes from English, and one that English lacks too reads "<Not found>".
 
 #include "platform/base/WString.h"
+#include "res/strings/StringSlots.h"
 
 #include <cstdint>
 
 class CLanguageStrings {
 public:
     static constexpr int kLanguageCount = 14;
-    // Slots 0..50 hold the loaded texts; slot 51 always holds "<Not found>".
-    static constexpr int kLoadedSlots = 51;
-    static constexpr int kNotFoundSlot = 51;
-    static constexpr int kSlotCount = 52;
-    // Slots 101..111 hold the messages, after the block's separator at slot 100.
-    static constexpr int kFirstMessageSlot = 101;
-    static constexpr int kMessageSlots = 11;
+    // Slots 0..50 hold the loaded texts; slot 51, SLOT_NOT_FOUND, always holds "<Not found>".
+    static constexpr int kLoadedSlots = SLOT_NOT_FOUND;
+    static constexpr int kSlotCount = SLOT_NOT_FOUND + 1;
+    // Slots 101..111, SLOT_EMPTY_LOG to SLOT_TRUNCATED, hold the messages, after the block's separator
+    // at slot 100.
+    static constexpr int kMessageSlots = SLOT_TRUNCATED - SLOT_EMPTY_LOG + 1;
 
     // The language that a stored "Language" setting loads: the setting itself when it names one of
     // the fourteen languages, English (0) for any other value. The setting keeps its stored value.

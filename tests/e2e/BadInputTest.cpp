@@ -4,6 +4,7 @@
 // can, and what was on disk before is still there afterwards.
 
 #include "CQuendalRun.h"
+#include "ScreenPoints.h"
 
 #include "tests/netlog/ExternalTool.h"
 
@@ -18,7 +19,10 @@ constexpr const char* kTrack = "quendal-track 1\n0 47.5 19.04 1.2 6 9 1\n";
 constexpr const char* kSettingsKey = "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n";
 // The sound switch of the Options page, reached from the Scanner page: a change that lands in the
 // settings file only when the window still takes taps.
-constexpr const char* kTurnTheSoundOn = "tap 172 19\nwait 100\ntap 70 142\nwait 100\n";
+std::string TurnTheSoundOn()
+{
+    return Tap(kOptionsTab) + "wait 100\n" + Tap(kSoundSwitch) + "wait 100\n";
+}
 // Bytes an earlier run left in the data folder; no run may change them unless it saves the log whole.
 constexpr const char* kEarlierAutosave = "QDL00 an earlier autosave";
 
@@ -48,7 +52,7 @@ protected:
         Write("track.trk", kTrack);
     }
 
-    std::string Stderr() const { return ReadFile(dir / "stderr.txt"); }
+    std::string Stderr() const { return ReadBytes(dir / "stderr.txt"); }
 
     // A data folder of its own holding the autosaves of an earlier run.
     fs::path DataFolderWithEarlierAutosaves()
@@ -64,7 +68,7 @@ protected:
     // turned on after the timed one; the data folder is told as given.
     int RunPastTheAutosaves(const fs::path& data, const std::string& launcher)
     {
-        return Run(std::string("wait 61000\n") + kTurnTheSoundOn + "close\n", "--data-dir '" + data.string() + "'",
+        return Run(std::string("wait 61000\n") + TurnTheSoundOn() + "close\n", "--data-dir '" + data.string() + "'",
                    launcher);
     }
 
@@ -76,11 +80,11 @@ protected:
             EXPECT_NE(Stderr().find("the autosave " + (data / name).string() + " cannot be written"), std::string::npos)
                 << name << "\n"
                 << Stderr();
-            EXPECT_EQ(ReadFile(data / name), kEarlierAutosave) << name;
+            EXPECT_EQ(ReadBytes(data / name), kEarlierAutosave) << name;
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 2) << "no temporary files";
-        EXPECT_NE(ReadFile(dir / "registry.reg").find("\"SoundOff\"=dword:00000000"), std::string::npos)
-            << ReadFile(dir / "registry.reg");
+        EXPECT_NE(ReadBytes(dir / "registry.reg").find("\"SoundOff\"=dword:00000000"), std::string::npos)
+            << ReadBytes(dir / "registry.reg");
     }
 };
 
@@ -111,13 +115,13 @@ TEST_F(BadInput, SettingsThatCannotBeReadGiveTheDefaultsAndAreKept)
 {
     const std::string damaged = std::string("garbage\0\x01\n", 10) + kSettingsKey;
     Write("registry.reg", damaged);
-    ASSERT_EQ(Run("wait 1000\n" + std::string(kTurnTheSoundOn)), 0) << Stderr();
-    EXPECT_EQ(ReadFile(dir / "registry.reg.bad"), damaged);
-    EXPECT_NE(ReadFile(dir / "registry.reg").find("\"SoundOff\"=dword:00000000"), std::string::npos);
+    ASSERT_EQ(Run("wait 1000\n" + TurnTheSoundOn()), 0) << Stderr();
+    EXPECT_EQ(ReadBytes(dir / "registry.reg.bad"), damaged);
+    EXPECT_NE(ReadBytes(dir / "registry.reg").find("\"SoundOff\"=dword:00000000"), std::string::npos);
 
     // A folder where the settings file should be is left alone: the run goes on and says so at the end.
     fs::create_directories(dir / "settings-folder" / "inside");
-    ASSERT_EQ(Run("wait 1000\n" + std::string(kTurnTheSoundOn) + "windows " + Path("ran.jsonl") + "\n",
+    ASSERT_EQ(Run("wait 1000\n" + TurnTheSoundOn() + "windows " + Path("ran.jsonl") + "\n",
                   "--registry '" + Path("settings-folder") + "'"),
               0)
         << Stderr();
@@ -131,9 +135,9 @@ TEST_F(BadInput, SettingsThatCannotBeReadGiveTheDefaultsAndAreKept)
     const std::string locked = std::string(kSettingsKey) + "\"ScanSpeed\"=dword:00000004\n";
     Write("registry.reg", locked);
     fs::permissions(dir / "registry.reg", fs::perms::none);
-    ASSERT_EQ(Run("wait 1000\n" + std::string(kTurnTheSoundOn), "", WithoutFileModeOverride()), 0) << Stderr();
+    ASSERT_EQ(Run("wait 1000\n" + TurnTheSoundOn(), "", WithoutFileModeOverride()), 0) << Stderr();
     fs::permissions(dir / "registry.reg", fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(ReadFile(dir / "registry.reg"), locked);
+    EXPECT_EQ(ReadBytes(dir / "registry.reg"), locked);
     EXPECT_NE(Stderr().find("the settings cannot be saved"), std::string::npos) << Stderr();
 }
 
@@ -143,22 +147,22 @@ TEST_F(BadInput, LogFilesThatCannotBeLoadedOrMergedLeaveTheLogAsItWas)
     Write("notalog.qdl", notALog);
     fs::create_directories(dir / "afolder.qdl");
     // A tap on a button of the page, then a path typed into its file dialog and taken with Return.
-    auto chosen = [&](const char* button, const char* name) {
-        return std::string("tap ") + button + "\ntype " + Path(name) + "\nkey Return\n";
+    auto chosen = [&](ScreenPoint button, const char* name) {
+        return Tap(button) + "type " + Path(name) + "\nkey Return\n";
     };
     // On the Logs page: Load of a missing file (the dialog says so and is cancelled), Load of a folder
     // (the dialog opens it and is cancelled), Merge of a file that is no log (the page says so); then the
     // log is saved.
-    const std::string script = "wait 2000\ntap 108 19\nwait 100\n" + chosen("50 92", "missing.qdl") + "windows " +
-                               Path("told.jsonl") + "\nkey Return\nkey Escape\n" + chosen("50 92", "afolder.qdl") +
-                               "key Escape\n" + chosen("50 127", "notalog.qdl") + "windows " + Path("merged.jsonl") +
-                               "\nkey Return\n" + chosen("50 160", "after.qdl") + "wait 100\n";
+    const std::string script =
+        "wait 2000\n" + Tap(kLogsTab) + "wait 100\n" + chosen(kLoad, "missing.qdl") + "windows " + Path("told.jsonl") +
+        "\nkey Return\nkey Escape\n" + chosen(kLoad, "afolder.qdl") + "key Escape\n" + chosen(kMerge, "notalog.qdl") +
+        "windows " + Path("merged.jsonl") + "\nkey Return\n" + chosen(kSaveExport, "after.qdl") + "wait 100\n";
     ASSERT_EQ(Run(script), 0) << Stderr();
     EXPECT_NE(Find(Windows("told.jsonl"), "class", "\"QuendalMessageBox\"").line.find("does not exist"),
               std::string::npos);
     EXPECT_EQ(Find(Windows("merged.jsonl"), "class", "\"QuendalMessageBox\"")["message"],
               "\"" + Path("notalog.qdl") + "\\u000aThe file ends early: only its complete networks were read.\"");
-    EXPECT_EQ(ReadFile(dir / "notalog.qdl"), notALog);
+    EXPECT_EQ(ReadBytes(dir / "notalog.qdl"), notALog);
     EXPECT_TRUE(fs::is_directory(dir / "afolder.qdl"));
     int status = 0;
     const std::string info =

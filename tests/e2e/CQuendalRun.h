@@ -3,6 +3,10 @@
 // test's own in a folder of its own, and the window dumps the script writes read back.
 
 #include "platform/gnss/JsonSyntax.h"
+#include "res/dialogs/ControlIds.h"
+#include "res/dialogs/DialogResources.h"
+#include "tests/CTestFolder.h"
+#include "tests/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +19,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-inline std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // One line of a window dump, its members by name (values as they stand in the text).
 struct DumpedWindow {
@@ -64,14 +60,6 @@ inline std::string Unquoted(std::string_view quoted)
 
 class CQuendalRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() / ("quendal-window-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     std::filesystem::path Write(const std::string& name, const std::string& text)
     {
         std::ofstream(dir / name, std::ios::binary) << text;
@@ -98,7 +86,7 @@ protected:
     std::vector<DumpedWindow> Windows(const std::string& name) const
     {
         std::vector<std::string> lines;
-        std::istringstream in(ReadFile(dir / name));
+        std::istringstream in(ReadBytes(dir / name));
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         std::vector<DumpedWindow> windows(lines.size());
@@ -118,6 +106,12 @@ protected:
         ADD_FAILURE() << "no window with " << key << " " << value;
         return {};
     }
+    // The window with a control id or a dialog template id.
+    static DumpedWindow Find(const std::vector<DumpedWindow>& windows, const std::string& key, int id)
+    {
+        return Find(windows, key, std::to_string(id));
+    }
 
-    std::filesystem::path dir;
+    CTestFolder m_folder{"window"};
+    const std::filesystem::path& dir = m_folder.Path();
 };

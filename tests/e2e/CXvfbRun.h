@@ -3,6 +3,7 @@
 // mouse and keyboard would drive it, in a folder of its own.
 
 #include "platform/base/Gcc12FalsePositives.h"
+#include "tests/CTestFolder.h"
 #include "tests/RequiredTools.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +53,6 @@ protected:
     void SetUp() override
     {
         REQUIRE_TOOLS("Xvfb", "xdotool", "timeout");
-        dir = std::filesystem::temp_directory_path() / ("quendal-xvfb-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         // The server picks a free display and writes its number to the pipe once it accepts clients.
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -75,7 +73,6 @@ protected:
             kill(m_server, SIGTERM);
             Wait(m_server);
         }
-        std::filesystem::remove_all(dir);
     }
 
     // The window program with the options (the demo by default), its settings and autosaves in the
@@ -123,7 +120,8 @@ protected:
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
-    std::filesystem::path dir;
+    CTestFolder m_folder{"xvfb"};
+    const std::filesystem::path& dir = m_folder.Path();
     std::string display;
     pid_t m_server = -1;
 };

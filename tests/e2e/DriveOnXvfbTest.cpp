@@ -8,6 +8,7 @@
 #include "CXvfbRun.h"
 #include "DriveScenario.h"
 #include "LogDump.h"
+#include "ScreenPoints.h"
 
 #include "tests/netlog/ExternalTool.h"
 
@@ -38,12 +39,12 @@ protected:
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
     // A click at a pixel of the 240 x 268 screen.
-    void Click(int x, int y) const
+    void Click(ScreenPoint point) const
     {
-        EXPECT_EQ(Xdotool("search --onlyvisible --name '^Quendal$' mousemove --window %1 " + std::to_string(2 * x) +
-                          " " + std::to_string(2 * y) + " click 1"),
+        EXPECT_EQ(Xdotool("search --onlyvisible --name '^Quendal$' mousemove --window %1 " +
+                          std::to_string(2 * point.x) + " " + std::to_string(2 * point.y) + " click 1"),
                   0)
-            << x << " " << y;
+            << point.x << " " << point.y;
     }
 
     // A path typed into the file dialog's name field, taken with Return.
@@ -72,31 +73,31 @@ TEST_F(DriveOnXvfb, ALoadedLogIsSavedExportedClearedAndMergedBackWithTheOptionsK
     const pid_t quendal = StartQuendal({"--wlan", "sim:" + Path("window.scn"), "--gps", "sim:" + Path("track.trk")},
                                        "no-such-audio-driver");
     ASSERT_TRUE(WindowShown());
-    Click(108, 19); // Logs
-    Click(50, 92);  // Load...
+    Click(kLogsTab);
+    Click(kLoad);
     Choose("seed.qdl");
-    Click(172, 19); // Options: the speed slider's right end (Fastest), Hide peers
-    Click(169, 84);
-    Click(170, 125);
-    Click(108, 19);
-    Click(50, 150); // Save/Export...
+    Click(kOptionsTab);
+    Click(kFastest);
+    Click(kHidePeers);
+    Click(kLogsTab);
+    Click(kSaveExport);
     Choose("drive.qdl");
-    Click(50, 150);
+    Click(kSaveExport);
     Choose("drive.kml");
-    Click(50, 57);  // Clear
-    Click(50, 127); // Merge...
+    Click(kClear);
+    Click(kMerge);
     Choose("drive.qdl");
     // Suspend, then Resume: a click elsewhere between the two keeps them from making a double click.
-    Click(190, 210);
-    Click(108, 19);
-    Click(190, 210);
+    Click(kSuspend);
+    Click(kLogsTab);
+    Click(kSuspend);
     // Ctrl+R turns the screen to the landscape work area, where Exit stands at the right.
     EXPECT_EQ(Xdotool("key ctrl+r"), 0);
     ASSERT_TRUE(WindowSized(640, 376));
-    Click(274, 62);
-    EXPECT_EQ(Wait(quendal), 0) << ReadFile(dir / "quendal.txt");
+    Click(kExitLandscape);
+    EXPECT_EQ(Wait(quendal), 0) << ReadBytes(dir / "quendal.txt");
 
-    const std::string settings = ReadFile(dir / "registry.reg");
+    const std::string settings = ReadBytes(dir / "registry.reg");
     for (const char* value : {"\"ScanSpeed\"=dword:00000001", "\"HidePeer\"=dword:00000001"})
         EXPECT_NE(settings.find(value), std::string::npos) << value << " in\n" << settings;
     // The seed's networks as it had them, first-seen dates and all, in the saved log and, after the clear

@@ -7,6 +7,7 @@
 #include "CQuendalRun.h"
 #include "DriveScenario.h"
 #include "LogDump.h"
+#include "ScreenPoints.h"
 
 #include "platform/gfx/CPngCodec.h"
 #include "tests/netlog/ExternalTool.h"
@@ -16,20 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Taps of the portrait screen, read from the window dumps of a run.
-constexpr const char* kFirstRow = "60 57";
-constexpr const char* kMaximize = "97 69";
-constexpr const char* kHistory = "97 92";
-constexpr const char* kOnThePage = "120 100";
-constexpr const char* kScannerTab = "40 19";
-constexpr const char* kLogsTab = "108 19";
-constexpr const char* kOptionsTab = "172 19";
-constexpr const char* kClear = "50 57";
-constexpr const char* kLoad = "50 92";
-constexpr const char* kMerge = "50 127";
-constexpr const char* kSuspend = "190 210";
-constexpr const char* kExit = "50 210";
 
 class Drive : public CQuendalRun {
 protected:
@@ -44,14 +31,14 @@ protected:
     // drop-down list (opened upwards over the folder's entries), then Save.
     std::string SaveAs(const std::string& name, int type) const
     {
-        return "tap 50 150\ntype " + Path(name) + "\ntap 150 202\ntap 150 " + std::to_string(93 + 15 * type) +
+        return Tap(kSaveExport) + "type " + Path(name) + "\ntap 150 202\ntap 150 " + std::to_string(93 + 15 * type) +
                "\ntap 136 251\nwait 100\n";
     }
 
     // Load or Merge of the Logs page: the path typed into the open dialog, taken with Return.
-    std::string Open(const char* button, const std::string& name) const
+    std::string Open(ScreenPoint button, const std::string& name) const
     {
-        return std::string("tap ") + button + "\ntype " + Path(name) + "\nkey Return\n";
+        return Tap(button) + "type " + Path(name) + "\nkey Return\n";
     }
 
     std::string Dump(const std::string& name) const { return "windows " + Path(name) + "\n"; }
@@ -83,25 +70,25 @@ TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
 {
     std::string script = "wait 2000\n" + Dump("start.jsonl") + "wait 3000\n" + Dump("filled.jsonl");
     // The large view and the history graph of the first row, each left by a tap on the page.
-    script += std::string("tap ") + kFirstRow + "\n" + Dump("menu.jsonl") + "tap " + kMaximize + "\nwait 1000\n" +
-              "screenshot " + Path("large.png") + "\ntap " + kOnThePage + "\nwait 1000\n";
-    script += std::string("tap ") + kFirstRow + "\ntap " + kHistory + "\nwait 3000\nscreenshot " + Path("history.png") +
-              "\n" + Dump("history.jsonl") + "tap " + kOnThePage + "\nwait 1000\n" + Dump("list.jsonl");
+    script += Tap(kFirstRow) + Dump("menu.jsonl") + Tap(kMaximize) + "wait 1000\nscreenshot " + Path("large.png") +
+              "\n" + Tap(kOnThePage) + "wait 1000\n";
+    script += Tap(kFirstRow) + Tap(kHistory) + "wait 3000\nscreenshot " + Path("history.png") + "\n" +
+              Dump("history.jsonl") + Tap(kOnThePage) + "wait 1000\n" + Dump("list.jsonl");
     script += "screen 320x188\nwait 1000\n" + Dump("landscape.jsonl") + "screen 240x268\nwait 1000\n";
     // Options: a tap on the speed slider's right end (Fastest), the font slider dragged to 16, peers
     // hidden.
-    script += std::string("tap ") + kOptionsTab + "\nwait 100\ntap 169 84\n" +
-              "down 110 106\nmove 140 106\nup 140 106\ntap 170 125\nwait 100\n" + Dump("options.jsonl") + "tap " +
-              kScannerTab + "\nwait 1000\n" + Dump("hidden.jsonl");
+    script += Tap(kOptionsTab) + "wait 100\n" + Tap(kFastest) + "down 110 106\nmove 140 106\nup 140 106\n" +
+              Tap(kHidePeers) + "wait 100\n" + Dump("options.jsonl") + Tap(kScannerTab) + "wait 1000\n" +
+              Dump("hidden.jsonl");
     // Suspended from 14.2 s to 24.2 s: the network that comes at 20 s waits for the resume.
-    script += std::string("tap ") + kSuspend + "\nwait 10000\n" + Dump("suspended.jsonl") + "tap " + kSuspend +
-              "\nwait 1000\n" + Dump("resumed.jsonl");
-    script += std::string("tap ") + kLogsTab + "\nwait 100\n" + SaveAs("drive.qdl", 1) + SaveAs("drive.kml", 2) +
-              SaveAs("drive.wpt", 3) + SaveAs("garmin.csv", 4) + SaveAs("kismet.csv", 5) + SaveAs("drive.ov2", 6);
-    script += std::string("tap ") + kClear + "\n" + Dump("cleared.jsonl") + Open(kLoad, "drive.qdl") +
-              Dump("loaded.jsonl") + "wait 1000\n" + Open(kMerge, "drive.qdl") + "wait 1000\n" + Dump("merged.jsonl");
-    script += "sounds " + Path("sounds.txt") + "\ntap " + kExit + "\nwait 1000\n";
-    ASSERT_EQ(Run(script), 0) << ReadFile(dir / "stderr.txt");
+    script += Tap(kSuspend) + "wait 10000\n" + Dump("suspended.jsonl") + Tap(kSuspend) + "wait 1000\n" +
+              Dump("resumed.jsonl");
+    script += Tap(kLogsTab) + "wait 100\n" + SaveAs("drive.qdl", 1) + SaveAs("drive.kml", 2) + SaveAs("drive.wpt", 3) +
+              SaveAs("garmin.csv", 4) + SaveAs("kismet.csv", 5) + SaveAs("drive.ov2", 6);
+    script += Tap(kClear) + Dump("cleared.jsonl") + Open(kLoad, "drive.qdl") + Dump("loaded.jsonl") + "wait 1000\n" +
+              Open(kMerge, "drive.qdl") + "wait 1000\n" + Dump("merged.jsonl");
+    script += "sounds " + Path("sounds.txt") + "\n" + Tap(kExit) + "wait 1000\n";
+    ASSERT_EQ(Run(script), 0) << ReadBytes(dir / "stderr.txt");
 
     struct ListCase {
         const char* dump;
@@ -114,11 +101,11 @@ TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
           ListCase{"resumed.jsonl", "5", "\"5/5 active\""}, ListCase{"cleared.jsonl", "0", "\"5/5 active\""},
           ListCase{"loaded.jsonl", "0", "\"5/5 active\""}, ListCase{"merged.jsonl", "5", "\"5/5 active\""}}) {
         const std::vector<DumpedWindow> windows = Windows(c.dump);
-        EXPECT_EQ(Find(windows, "id", "1018")["rows"], c.rows) << c.dump;
-        EXPECT_EQ(Find(windows, "id", "1019")["text"], c.active) << c.dump;
+        EXPECT_EQ(Find(windows, "id", IDC_NETWORK_LIST)["rows"], c.rows) << c.dump;
+        EXPECT_EQ(Find(windows, "id", IDC_ACTIVE_LABEL)["text"], c.active) << c.dump;
     }
-    EXPECT_EQ(Find(Windows("suspended.jsonl"), "id", "1006")["text"], "\"Resume\"");
-    EXPECT_EQ(Find(Windows("resumed.jsonl"), "id", "1006")["text"], "\"Suspend\"");
+    EXPECT_EQ(Find(Windows("suspended.jsonl"), "id", IDC_SUSPEND)["text"], "\"Resume\"");
+    EXPECT_EQ(Find(Windows("resumed.jsonl"), "id", IDC_SUSPEND)["text"], "\"Suspend\"");
     EXPECT_NE(Find(Windows("menu.jsonl"), "class", "\"#32768\"").line.find("\"Maximize\""), std::string::npos);
 
     // The large view: the signal in digits 100 pixels high, dark on the page's light colour.
@@ -127,28 +114,28 @@ TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
     EXPECT_GT(Count(shot, 40, 70, 200, 150, [](int r, int g, int b) { return r + g + b < 120; }), 2000);
     // The history graph in place of the list, its newest samples as warm bars at its right edge.
     const std::vector<DumpedWindow> history = Windows("history.jsonl");
-    EXPECT_EQ(Find(history, "id", "1025")["visible"], "true");
-    EXPECT_EQ(Find(history, "id", "1018")["visible"], "false");
+    EXPECT_EQ(Find(history, "id", IDC_HISTORY_GRAPH)["visible"], "true");
+    EXPECT_EQ(Find(history, "id", IDC_NETWORK_LIST)["visible"], "false");
     ASSERT_TRUE(CPngCodec::ReadFile(Path("history.png"), &shot));
     EXPECT_GT(Count(shot, 195, 50, 235, 135, [](int r, int g, int b) { return r > 200 && g > 100 && b < 80; }), 30);
-    EXPECT_EQ(Find(Windows("list.jsonl"), "id", "1018")["visible"], "true");
+    EXPECT_EQ(Find(Windows("list.jsonl"), "id", IDC_NETWORK_LIST)["visible"], "true");
 
     const std::vector<DumpedWindow> landscape = Windows("landscape.jsonl");
-    EXPECT_EQ(Find(landscape, "template", "102")["rect"], "[0,0,320,188]");
-    EXPECT_EQ(Find(landscape, "id", "1000")["rect"], "[244,51,304,73]");
+    EXPECT_EQ(Find(landscape, "template", IDD_MAIN)["rect"], "[0,0,320,188]");
+    EXPECT_EQ(Find(landscape, "id", IDC_EXIT)["rect"], "[244,51,304,73]");
 
     const std::vector<DumpedWindow> options = Windows("options.jsonl");
-    EXPECT_EQ(Find(options, "id", "1017")["text"], "\"Fastest\"");
-    EXPECT_EQ(Find(options, "id", "1013")["text"], "\"Hide peers\"");
+    EXPECT_EQ(Find(options, "id", IDC_SPEED_TEXT)["text"], "\"Fastest\"");
+    EXPECT_EQ(Find(options, "id", IDC_HIDE_PEERS)["text"], "\"Hide peers\"");
     // The list's rows follow the 16-pixel font.
-    EXPECT_EQ(Find(Windows("hidden.jsonl"), "id", "1018")["row"], "18");
+    EXPECT_EQ(Find(Windows("hidden.jsonl"), "id", IDC_NETWORK_LIST)["row"], "18");
 
     // The settings as the drive left them; the sound stayed off, as it is by default.
-    const std::string settings = ReadFile(dir / "registry.reg");
+    const std::string settings = ReadBytes(dir / "registry.reg");
     for (const char* value : {"\"ScanSpeed\"=dword:00000001", "\"FontSize\"=dword:00000010",
                               "\"HidePeer\"=dword:00000001", "\"SoundOff\"=dword:00000001", "\"Adapter\"=\"wlan0\""})
         EXPECT_NE(settings.find(value), std::string::npos) << value << " in\n" << settings;
-    EXPECT_EQ(ReadFile(dir / "sounds.txt"), "");
+    EXPECT_EQ(ReadBytes(dir / "sounds.txt"), "");
 
     // Every network reached the saved log, and the log after the load and the merge still holds the
     // networks as they were first seen: the load took the file's records, the merge added no copies.
@@ -169,8 +156,8 @@ TEST_F(Drive, AWholeDriveAcrossThePagesKeepsEveryNetworkAndEverySetting)
             EXPECT_NE(output.find("\"" + name + "\""), std::string::npos) << name << " in " << file << "\n" << output;
         EXPECT_NE(output.find("47.49"), std::string::npos) << "positions of the track in " << file;
     }
-    const std::string garmin = ReadFile(dir / "garmin.csv");
-    const std::string kismet = ReadFile(dir / "kismet.csv");
+    const std::string garmin = ReadBytes(dir / "garmin.csv");
+    const std::string kismet = ReadBytes(dir / "kismet.csv");
     EXPECT_TRUE(kismet.starts_with("Network;NetType;ESSID;BSSID;")) << kismet;
     for (const std::string name : kNames) {
         EXPECT_NE(garmin.find(", \"" + name + "\""), std::string::npos) << name << " in\n" << garmin;
@@ -202,12 +189,12 @@ TEST_F(Drive, EachNewOpenNetworkChimesOnceUnlessTheSoundIsOff)
         {"sound off by default", "\"HidePeer\"=dword:00000001\n", "", ""},
         // Turned on from the Options page at 2 s: only the networks found after it chime.
         {"turned on at 2 s", "\"HidePeer\"=dword:00000001\n",
-         std::string("tap ") + kOptionsTab + "\nwait 100\ntap 70 142\ntap " + kScannerTab + "\n", "5250 157\n"},
+         Tap(kOptionsTab) + "wait 100\n" + Tap(kSoundSwitch) + Tap(kScannerTab), "5250 157\n"},
     };
     for (const Case& c : cases) {
         Write("registry.reg", std::string("[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n") + c.settings);
         ASSERT_EQ(Run("wait 2000\n" + c.taps + "wait 6000\nsounds " + Path("sounds.txt") + "\n"), 0)
-            << c.name << ReadFile(dir / "stderr.txt");
-        EXPECT_EQ(ReadFile(dir / "sounds.txt"), c.sounds) << c.name;
+            << c.name << ReadBytes(dir / "stderr.txt");
+        EXPECT_EQ(ReadBytes(dir / "sounds.txt"), c.sounds) << c.name;
     }
 }

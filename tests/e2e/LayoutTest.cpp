@@ -4,11 +4,13 @@
 // stands on in each of the fourteen languages, measured with the font the window draws it with.
 
 #include "CQuendalRun.h"
+#include "ScreenPoints.h"
 
 #include "platform/gfx/CPngCodec.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/sys/CodePage.h"
 #include "res/strings/CStringTable.h"
+#include "res/strings/StringSlots.h"
 #include "settings/CLanguageStrings.h"
 
 #include <algorithm>
@@ -22,7 +24,6 @@ namespace {
 constexpr const char* kOneNetwork = "adapter wlan0 wireless\n"
                                     "network 00:11:22:33:44:55 ssid=\"Cafe\" channel=6 signal=-50\n";
 constexpr const char* kTrack = "quendal-track 1\n0 47.5 19.04 1.2 6 9 1\n";
-constexpr const char* kSuspend = "tap 190 210\n";
 constexpr int kStripHeight = 25;
 
 bool Overlap(const Rect& a, const Rect& b)
@@ -97,7 +98,8 @@ protected:
 // else may overlap.
 bool SliderRowsMeet(const DumpedWindow& a, const DumpedWindow& b)
 {
-    const std::set<std::string> sliderRows = {"1010", "1011", "1013", "1014"};
+    const std::set<std::string> sliderRows = {std::to_string(IDC_SPEED_SLIDER), std::to_string(IDC_FONT_SLIDER),
+                                              std::to_string(IDC_HIDE_PEERS), std::to_string(IDC_HIDE_SECURED)};
     const bool slider = a["class"] == "\"CustomSliderClass\"" || b["class"] == "\"CustomSliderClass\"";
     return slider && sliderRows.count(a["id"]) && sliderRows.count(b["id"]);
 }
@@ -122,17 +124,16 @@ TEST_F(Layout, NoControlCoversAnotherAndNoWideBandIsLeftBelowThemInEitherOrienta
     for (const char* orientation : {"portrait", "landscape"}) {
         if (orientation == std::string("landscape"))
             script += "screen 320x188\n";
-        for (const auto& [page, tap] :
-             {std::pair{"scanner", "40 19"}, std::pair{"logs", "108 19"}, std::pair{"options", "172 19"}})
-            script += std::string("tap ") + tap + "\nwait 400\nwindows " +
-                      Path(std::string(orientation) + "-" + page + ".jsonl") + "\n";
+        for (const auto& [page, tab] :
+             {std::pair{"scanner", kScannerTab}, std::pair{"logs", kLogsTab}, std::pair{"options", kOptionsTab}})
+            script += Tap(tab) + "wait 400\nwindows " + Path(std::string(orientation) + "-" + page + ".jsonl") + "\n";
         script += "screenshot " + Path(std::string(orientation) + ".png") + "\n";
     }
-    ASSERT_EQ(Run(script), 0) << ReadFile(dir / "stderr.txt");
+    ASSERT_EQ(Run(script), 0) << ReadBytes(dir / "stderr.txt");
 
     for (const char* orientation : {"portrait", "landscape"}) {
         for (const auto& [page, shownTemplate] :
-             {std::pair{"scanner", "148"}, std::pair{"logs", "150"}, std::pair{"options", "149"}}) {
+             {std::pair{"scanner", IDD_SCANNER}, std::pair{"logs", IDD_LOGS}, std::pair{"options", IDD_OPTIONS}}) {
             const std::string name = std::string(orientation) + "-" + page + ".jsonl";
             const Dump dump = Read(name);
             EXPECT_EQ(Find(dump.windows, "template", shownTemplate)["visible"], "true") << name;
@@ -140,7 +141,7 @@ TEST_F(Layout, NoControlCoversAnotherAndNoWideBandIsLeftBelowThemInEitherOrienta
             for (const DumpedWindow& w : dump.windows)
                 if (w["visible"] == "true" && w["parent"] != "0")
                     shown.push_back(&w);
-            const DumpedWindow tabs = Find(dump.windows, "id", "1009");
+            const DumpedWindow tabs = Find(dump.windows, "id", IDC_MAIN_TABS);
             const Rect tabsRect = RectOf(tabs, "rect");
             const Rect pageArea{tabsRect[0], tabsRect[1] + kStripHeight, tabsRect[2], tabsRect[3]};
             for (size_t i = 0; i < shown.size(); ++i) {
@@ -154,11 +155,12 @@ TEST_F(Layout, NoControlCoversAnotherAndNoWideBandIsLeftBelowThemInEitherOrienta
                     if (dump.IsAncestor(a, b) || dump.IsAncestor(b, a) || SliderRowsMeet(a, b))
                         continue;
                     // The pages stand over the tab container's page area, which the first check holds.
-                    const bool isTabs = a["id"] == "1009" || b["id"] == "1009";
+                    const bool isTabs =
+                        a["id"] == std::to_string(IDC_MAIN_TABS) || b["id"] == std::to_string(IDC_MAIN_TABS);
                     if (isTabs && (dump.IsOnAPage(a) || dump.IsOnAPage(b)))
                         continue;
                     // The export options' frame holds its check boxes.
-                    if (a["id"] == "1035" && Inside(RectOf(b, "rect"), RectOf(a, "rect")))
+                    if (a["id"] == std::to_string(IDC_EXPORT_OPTIONS) && Inside(RectOf(b, "rect"), RectOf(a, "rect")))
                         continue;
                     EXPECT_FALSE(Overlap(RectOf(a, "rect"), RectOf(b, "rect")))
                         << name << ": " << Named(a) << " and " << Named(b);
@@ -182,21 +184,24 @@ enum class Room {
 };
 
 struct Captioned {
-    const char* page;
-    const char* id;
+    int page;
+    int id;
     Room room;
 };
 
 // Every control of the templates that shows a caption, by the page it stands on.
 constexpr Captioned kCaptioned[] = {
-    {"102", "1000", Room::DrawnPush},  {"102", "1006", Room::DrawnPush},  {"148", "1019", Room::Label},
-    {"148", "1021", Room::Label},      {"149", "1021", Room::Label},      {"149", "1022", Room::Label},
-    {"149", "1017", Room::Label},      {"149", "1023", Room::Label},      {"149", "1013", Room::DrawnCheck},
-    {"149", "1014", Room::DrawnCheck}, {"149", "1015", Room::DrawnCheck}, {"149", "1016", Room::DrawnCheck},
-    {"150", "1026", Room::PushButton}, {"150", "1028", Room::PushButton}, {"150", "1029", Room::PushButton},
-    {"150", "1030", Room::PushButton}, {"150", "1035", Room::GroupBox},   {"150", "1027", Room::CheckBox},
-    {"150", "1031", Room::CheckBox},   {"150", "1032", Room::CheckBox},   {"150", "1033", Room::CheckBox},
-    {"150", "1034", Room::CheckBox},
+    {IDD_MAIN, IDC_EXIT, Room::DrawnPush},           {IDD_MAIN, IDC_SUSPEND, Room::DrawnPush},
+    {IDD_SCANNER, IDC_ACTIVE_LABEL, Room::Label},    {IDD_SCANNER, IDC_GPS_LABEL, Room::Label},
+    {IDD_OPTIONS, IDC_ADAPTER_LABEL, Room::Label},   {IDD_OPTIONS, IDC_SPEED_LABEL, Room::Label},
+    {IDD_OPTIONS, IDC_SPEED_TEXT, Room::Label},      {IDD_OPTIONS, IDC_FONT_LABEL, Room::Label},
+    {IDD_OPTIONS, IDC_HIDE_PEERS, Room::DrawnCheck}, {IDD_OPTIONS, IDC_HIDE_SECURED, Room::DrawnCheck},
+    {IDD_OPTIONS, IDC_SOUND_OFF, Room::DrawnCheck},  {IDD_OPTIONS, IDC_GPS_OFF, Room::DrawnCheck},
+    {IDD_LOGS, IDC_CLEAR, Room::PushButton},         {IDD_LOGS, IDC_LOAD, Room::PushButton},
+    {IDD_LOGS, IDC_MERGE, Room::PushButton},         {IDD_LOGS, IDC_SAVE_EXPORT, Room::PushButton},
+    {IDD_LOGS, IDC_EXPORT_OPTIONS, Room::GroupBox},  {IDD_LOGS, IDC_FULL_NAME, Room::CheckBox},
+    {IDD_LOGS, IDC_SHIFT_IDENTICAL, Room::CheckBox}, {IDD_LOGS, IDC_EXPORT_OPEN, Room::CheckBox},
+    {IDD_LOGS, IDC_EXPORT_WEP, Room::CheckBox},      {IDD_LOGS, IDC_EXPORT_WPA, Room::CheckBox},
 };
 
 LONG RoomFor(Room room, LONG width)
@@ -272,21 +277,22 @@ TEST_P(Captions, EveryCaptionOfEveryPageFitsItsControl)
                       language, speed, kFontSizes[speed - 1], down, down, down, down);
         Write("registry.reg", settings);
         const std::string dump = "speed" + std::to_string(speed) + ".jsonl";
-        ASSERT_EQ(Run(std::string("wait 1000\n") + (down ? kSuspend : "") + "wait 100\nwindows " + Path(dump) + "\n"),
-                  0)
-            << ReadFile(dir / "stderr.txt");
+        ASSERT_EQ(
+            Run(std::string("wait 1000\n") + (down ? Tap(kSuspend) : "") + "wait 100\nwindows " + Path(dump) + "\n"), 0)
+            << ReadBytes(dir / "stderr.txt");
         dumps.push_back(dump);
     }
 
     std::map<std::string, std::set<std::string>> shown; // the captions seen, by page and control
     for (const std::string& name : dumps) {
         const Dump dump = Read(name);
-        const DumpedWindow tabs = Find(dump.windows, "id", "1009");
+        const DumpedWindow tabs = Find(dump.windows, "id", IDC_MAIN_TABS);
         const LONG pageWidth = RectOf(tabs, "rect")[2] - RectOf(tabs, "rect")[0];
         for (const DumpedWindow& w : dump.windows) {
             const std::string page = dump.PageOf(w);
-            const auto captioned = std::find_if(std::begin(kCaptioned), std::end(kCaptioned),
-                                                [&](const Captioned& c) { return c.page == page && c.id == w["id"]; });
+            const auto captioned = std::find_if(std::begin(kCaptioned), std::end(kCaptioned), [&](const Captioned& c) {
+                return std::to_string(c.page) == page && std::to_string(c.id) == w["id"];
+            });
             const std::string text = Unquoted(w["text"]);
             if (captioned == std::end(kCaptioned) || text.empty())
                 continue;
@@ -302,7 +308,7 @@ TEST_P(Captions, EveryCaptionOfEveryPageFitsItsControl)
         }
 
         // The column titles, inside a cell's 3-pixel insets, in the list's font.
-        const DumpedWindow list = Find(dump.windows, "id", "1018");
+        const DumpedWindow list = Find(dump.windows, "id", IDC_NETWORK_LIST);
         LOGFONTW listFont;
         ASSERT_TRUE(FontOf(list, &listFont));
         std::vector<std::string_view> titles;
@@ -317,9 +323,12 @@ TEST_P(Captions, EveryCaptionOfEveryPageFitsItsControl)
                 << "language " << language << ": column " << i << " " << titles[i];
     }
     // Both captions of each switch and of Suspend, and all five speed words, were measured.
-    EXPECT_EQ(shown["149/1017"].size(), 5u);
-    for (const char* control : {"102/1006", "149/1013", "149/1014", "149/1015", "149/1016"})
-        EXPECT_EQ(shown[control].size(), 2u) << control;
+    const auto control = [](int page, int id) { return std::to_string(page) + "/" + std::to_string(id); };
+    EXPECT_EQ(shown[control(IDD_OPTIONS, IDC_SPEED_TEXT)].size(), 5u);
+    for (const std::string& twoCaptions :
+         {control(IDD_MAIN, IDC_SUSPEND), control(IDD_OPTIONS, IDC_HIDE_PEERS), control(IDD_OPTIONS, IDC_HIDE_SECURED),
+          control(IDD_OPTIONS, IDC_SOUND_OFF), control(IDD_OPTIONS, IDC_GPS_OFF)})
+        EXPECT_EQ(shown[twoCaptions].size(), 2u) << twoCaptions;
 
     // The three tabs fit the strip side by side without scroll buttons: each is its bold label and 29
     // pixels wide (Tahoma 12 on a screen of 320 pixels or less).
@@ -327,9 +336,9 @@ TEST_P(Captions, EveryCaptionOfEveryPageFitsItsControl)
     CLanguageStrings strings;
     strings.LoadLanguage(language);
     LONG tabsWidth = 0;
-    for (int slot : {0, 1, 50})
+    for (int slot : {SLOT_SCANNER, SLOT_OPTIONS, SLOT_LOGS})
         tabsWidth += TextWidth(strings.GetText(slot), Font("Tahoma", 12, FW_BOLD)) + kStripHeight + 4;
-    const Rect strip = RectOf(Find(Read(dumps.front()).windows, "id", "1009"), "rect");
+    const Rect strip = RectOf(Find(Read(dumps.front()).windows, "id", IDC_MAIN_TABS), "rect");
     EXPECT_LE(tabsWidth, strip[2] - strip[0]) << "language " << language;
 }
 

@@ -4,6 +4,7 @@
 // headless runs check the autosave.)
 
 #include "CXvfbRun.h"
+#include "ScreenPoints.h"
 
 namespace {
 
@@ -17,8 +18,10 @@ TEST_F(MainWindowOnXvfb, AClickOnExitEndsTheRunWithTheSettingsWritten)
     ASSERT_TRUE(WindowShown());
     // The handheld's work area, 240 x 268, at the window's scale of 2.
     EXPECT_TRUE(WindowSized(480, 536));
-    // The Exit button's middle, (50, 210) on the screen.
-    EXPECT_EQ(Xdotool("search --onlyvisible --name '^Quendal$' mousemove --window %1 100 420 click 1"), 0);
+    // The Exit button's middle, at the window's scale of 2.
+    EXPECT_EQ(Xdotool("search --onlyvisible --name '^Quendal$' mousemove --window %1 " + std::to_string(2 * kExit.x) +
+                      " " + std::to_string(2 * kExit.y) + " click 1"),
+              0);
     EXPECT_EQ(Wait(quendal), 0);
     EXPECT_TRUE(fs::exists(dir / "registry.reg"));
 }

@@ -2,6 +2,7 @@
 // own, the window tree and screenshots read back, and the files the run leaves.
 
 #include "CQuendalRun.h"
+#include "ScreenPoints.h"
 
 #include "platform/gfx/CPngCodec.h"
 
@@ -33,7 +34,7 @@ TEST_F(MainWindow, CoversTheWorkAreaAndMovesItsButtonsWhenTheScreenTurns)
     ASSERT_EQ(Run("wait 100\nwindows " + Path("portrait.jsonl") + "\nscreenshot " + Path("portrait.png") +
                   "\nscreen 320x188\nwait 100\nwindows " + Path("landscape.jsonl") + "\n"),
               0)
-        << ReadFile(dir / "stderr.txt");
+        << ReadBytes(dir / "stderr.txt");
     struct Case {
         const char* dump;
         const char* window;
@@ -46,11 +47,11 @@ TEST_F(MainWindow, CoversTheWorkAreaAndMovesItsButtonsWhenTheScreenTurns)
     };
     for (const Case& c : cases) {
         const std::vector<DumpedWindow> windows = Windows(c.dump);
-        const DumpedWindow main = Find(windows, "template", "102");
+        const DumpedWindow main = Find(windows, "template", IDD_MAIN);
         EXPECT_EQ(main["rect"], c.window) << c.dump;
         EXPECT_EQ(main["visible"], "true") << c.dump;
-        EXPECT_EQ(Find(windows, "id", "1000")["rect"], c.exit) << c.dump;
-        EXPECT_EQ(Find(windows, "id", "1006")["rect"], c.suspend) << c.dump;
+        EXPECT_EQ(Find(windows, "id", IDC_EXIT)["rect"], c.exit) << c.dump;
+        EXPECT_EQ(Find(windows, "id", IDC_SUSPEND)["rect"], c.suspend) << c.dump;
     }
 
     // The buttons' faces run from the caption colour at the top to light grey at the bottom.
@@ -67,20 +68,20 @@ TEST_F(MainWindow, CoversTheWorkAreaAndMovesItsButtonsWhenTheScreenTurns)
 TEST_F(MainWindow, TheTabsReadScannerLogsOptionsWithScannerShownFirst)
 {
     // The tabs' middles on the strip at the top, from left to right.
-    ASSERT_EQ(Run("wait 100\nwindows " + Path("first.jsonl") + "\ntap 108 19\nwait 100\nwindows " +
-                  Path("second.jsonl") + "\ntap 172 19\nwait 100\nwindows " + Path("third.jsonl") +
-                  "\ntap 40 19\nwait 100\nwindows " + Path("back.jsonl") + "\n"),
+    ASSERT_EQ(Run("wait 100\nwindows " + Path("first.jsonl") + "\n" + Tap(kLogsTab) + "wait 100\nwindows " +
+                  Path("second.jsonl") + "\n" + Tap(kOptionsTab) + "wait 100\nwindows " + Path("third.jsonl") + "\n" +
+                  Tap(kScannerTab) + "wait 100\nwindows " + Path("back.jsonl") + "\n"),
               0)
-        << ReadFile(dir / "stderr.txt");
+        << ReadBytes(dir / "stderr.txt");
     struct Case {
         const char* dump;
-        const char* shown;
+        int shown;
     };
-    for (const Case& c : {Case{"first.jsonl", "148"}, Case{"second.jsonl", "150"}, Case{"third.jsonl", "149"},
-                          Case{"back.jsonl", "148"}}) {
+    for (const Case& c : {Case{"first.jsonl", IDD_SCANNER}, Case{"second.jsonl", IDD_LOGS},
+                          Case{"third.jsonl", IDD_OPTIONS}, Case{"back.jsonl", IDD_SCANNER}}) {
         const std::vector<DumpedWindow> windows = Windows(c.dump);
-        for (const char* page : {"148", "149", "150"})
-            EXPECT_EQ(Find(windows, "template", page)["visible"], page == std::string(c.shown) ? "true" : "false")
+        for (int page : {IDD_SCANNER, IDD_OPTIONS, IDD_LOGS})
+            EXPECT_EQ(Find(windows, "template", page)["visible"], page == c.shown ? "true" : "false")
                 << c.dump << " page " << page;
     }
 }
@@ -118,12 +119,12 @@ TEST_F(MainWindow, TheActivityIconBlinksUntilSuspendedAndAgainOnResume)
     // Suspend at 800 ms stops the blinking with the icon erased (without it, 2700 ms would show it);
     // Resume at 2700 ms starts it again, the first beat, 375 ms later, drawing.
     const std::string script = "wait 400\nscreenshot " + Path("drawn.png") + "\nwait 375\nscreenshot " +
-                               Path("erased.png") + "\nwait 25\ntap 190 210\nwait 1900\nscreenshot " +
-                               Path("suspended.png") + "\ntap 190 210\nwait 400\nscreenshot " + Path("resumed.png") +
-                               "\n";
+                               Path("erased.png") + "\nwait 25\n" + Tap(kSuspend) + "wait 1900\nscreenshot " +
+                               Path("suspended.png") + "\n" + Tap(kSuspend) + "wait 400\nscreenshot " +
+                               Path("resumed.png") + "\n";
     for (const Case& c : cases) {
         Write("scenario.scn", c.scenario);
-        ASSERT_EQ(Run(script), 0) << c.name << ReadFile(dir / "stderr.txt");
+        ASSERT_EQ(Run(script), 0) << c.name << ReadBytes(dir / "stderr.txt");
         for (const auto& [shot, drawn] : {std::pair{"drawn.png", true}, std::pair{"erased.png", false},
                                           std::pair{"suspended.png", false}, std::pair{"resumed.png", true}}) {
             CSurface picture;
@@ -134,8 +135,8 @@ TEST_F(MainWindow, TheActivityIconBlinksUntilSuspendedAndAgainOnResume)
             else
                 EXPECT_EQ(pixels, 0) << c.name << ": " << shot;
         }
-        EXPECT_NE(ReadFile(dir / "registry.reg").find(c.adapterSetting), std::string::npos)
-            << c.name << ReadFile(dir / "registry.reg");
+        EXPECT_NE(ReadBytes(dir / "registry.reg").find(c.adapterSetting), std::string::npos)
+            << c.name << ReadBytes(dir / "registry.reg");
     }
 }
 
@@ -144,20 +145,21 @@ TEST_F(MainWindow, TheAlphabeticallyFirstWirelessAdapterIsChosenAndTheListChoose
     Write("scenario.scn", "adapter WLAN2 wireless\nadapter eth0 wired\nadapter ABC1 wireless\n");
     struct Case {
         const char* name;
-        const char* script;
+        std::string script;
         const char* adapter;
     };
     const Case cases[] = {
         {"whatever was stored", "wait 100\n", "\"Adapter\"=\"ABC1\""},
         // The Options tab, the adapter box, then its second item, WLAN2.
-        {"chosen in the list", "tap 172 19\nwait 100\ntap 185 53\nwait 100\ntap 140 87\nwait 100\n",
+        {"chosen in the list",
+         Tap(kOptionsTab) + "wait 100\n" + Tap(kAdapterBox) + "wait 100\n" + Tap(kSecondAdapter) + "wait 100\n",
          "\"Adapter\"=\"WLAN2\""},
     };
     for (const Case& c : cases) {
         Write("registry.reg", "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n\"Adapter\"=\"WLAN2\"\n");
-        ASSERT_EQ(Run(c.script), 0) << c.name << ReadFile(dir / "stderr.txt");
-        EXPECT_NE(ReadFile(dir / "registry.reg").find(c.adapter), std::string::npos)
-            << c.name << ReadFile(dir / "registry.reg");
+        ASSERT_EQ(Run(c.script), 0) << c.name << ReadBytes(dir / "stderr.txt");
+        EXPECT_NE(ReadBytes(dir / "registry.reg").find(c.adapter), std::string::npos)
+            << c.name << ReadBytes(dir / "registry.reg");
     }
 }
 
@@ -166,19 +168,19 @@ TEST_F(MainWindow, ExitAndCloseBothSaveTheSettingsThenTheAutosaveKeepingAnUnknow
     Write("scenario.scn", kOneAdapter);
     struct Case {
         const char* name;
-        const char* end;
+        std::string end;
     };
     const Case cases[] = {
-        {"Exit", "tap 50 210\nwait 1000\n"},
+        {"Exit", Tap(kExit) + "wait 1000\n"},
         {"close", "close\n"},
     };
     for (const Case& c : cases) {
         Write("registry.reg", "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n\"Language\"=dword:0000000e\n");
         fs::remove(dir / "autosave-onexit.qdl");
         EXPECT_EQ(Run("wait 1000\nwindows " + Path("run.jsonl") + "\n" + c.end), 0)
-            << c.name << ReadFile(dir / "stderr.txt");
-        EXPECT_EQ(Find(Windows("run.jsonl"), "id", "1019")["text"], "\"1/1 active\"") << "English texts";
-        const std::string saved = ReadFile(dir / "registry.reg");
+            << c.name << ReadBytes(dir / "stderr.txt");
+        EXPECT_EQ(Find(Windows("run.jsonl"), "id", IDC_ACTIVE_LABEL)["text"], "\"1/1 active\"") << "English texts";
+        const std::string saved = ReadBytes(dir / "registry.reg");
         EXPECT_NE(saved.find("\"Language\"=dword:0000000e"), std::string::npos) << c.name << saved;
         EXPECT_NE(saved.find("\"ScanSpeed\"=dword:00000002"), std::string::npos) << c.name << saved;
         EXPECT_TRUE(fs::exists(dir / "autosave-onexit.qdl")) << c.name;
@@ -189,7 +191,7 @@ TEST_F(MainWindow, ExitAndCloseBothSaveTheSettingsThenTheAutosaveKeepingAnUnknow
     EXPECT_EQ(
         Run("wait 1000\nclose\n", "--registry '" + Path("afile") + "/registry.reg' --data-dir '" + Path("afile") + "'"),
         0);
-    const std::string told = ReadFile(dir / "stderr.txt");
+    const std::string told = ReadBytes(dir / "stderr.txt");
     const size_t settings = told.find("quendal: the settings cannot be saved");
     const size_t autosave = told.find("quendal: the autosave " + Path("afile") + "/autosave-onexit.qdl cannot");
     ASSERT_NE(settings, std::string::npos) << told;
@@ -214,8 +216,8 @@ TEST_F(MainWindow, RefusesWhatItCannotRunBeforeAWindowOpens)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run("wait 100\nscreenshot " + Path("never.png") + "\n", c.options), c.status) << c.name;
-        EXPECT_NE(ReadFile(dir / "stderr.txt").find(c.told), std::string::npos)
-            << c.name << ": " << ReadFile(dir / "stderr.txt");
+        EXPECT_NE(ReadBytes(dir / "stderr.txt").find(c.told), std::string::npos)
+            << c.name << ": " << ReadBytes(dir / "stderr.txt");
         EXPECT_FALSE(fs::exists(dir / "never.png")) << c.name;
     }
     // No desktop and no framebuffer: SDL could only draw off the screen, which is no window at all. The
@@ -226,13 +228,13 @@ TEST_F(MainWindow, RefusesWhatItCannotRunBeforeAWindowOpens)
                      "' --gps none --registry '" + Path("registry.reg") + "' 2> '" + Path("stderr.txt") + "'")
                         .c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3);
-    const std::string told = ReadFile(dir / "stderr.txt");
+    const std::string told = ReadBytes(dir / "stderr.txt");
     EXPECT_TRUE(told.starts_with("quendal: no display") && told.find('\n') == told.size() - 1) << told;
 
     EXPECT_EQ(Run("", "--version"), 0);
-    EXPECT_EQ(ReadFile(dir / "stdout.txt"), "Quendal 1.6.2\n");
+    EXPECT_EQ(ReadBytes(dir / "stdout.txt"), "Quendal 1.6.2\n");
     EXPECT_EQ(Run("", "--help"), 0);
-    EXPECT_NE(ReadFile(dir / "stdout.txt").find("usage: quendal"), std::string::npos);
+    EXPECT_NE(ReadBytes(dir / "stdout.txt").find("usage: quendal"), std::string::npos);
 }
 
 // A script is outside text: its files are checked with it, before the run starts, and its errors quote
@@ -259,7 +261,7 @@ TEST_F(MainWindow, RefusesAScriptThatWouldWriteOverNoFileOrHoldsEscapes)
                   "run.script:1: y must be a whole number of pixels, not '\\u009B31m'"},
          }) {
         EXPECT_EQ(Run(c.script), 2) << c.told;
-        const std::string told = ReadFile(dir / "stderr.txt");
+        const std::string told = ReadBytes(dir / "stderr.txt");
         EXPECT_NE(told.find(c.told), std::string::npos) << told;
         EXPECT_EQ(told.find('\x1b'), std::string::npos) << told;
     }

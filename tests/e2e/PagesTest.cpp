@@ -2,6 +2,7 @@
 // window tree read back, and the settings file and the log files that the run leaves.
 
 #include "CQuendalRun.h"
+#include "ScreenPoints.h"
 
 #include "netlog/CNetworkLog.h"
 #include "platform/sys/CodePage.h"
@@ -19,10 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kScannerTab = "tap 40 19\nwait 100\n";
-constexpr const char* kLogsTab = "tap 108 19\nwait 100\n";
-constexpr const char* kOptionsTab = "tap 172 19\nwait 100\n";
-constexpr const char* kSuspend = "tap 190 215\nwait 100\n";
+// A tap on a tab or a button of the main window, with the time the window takes to answer it.
+std::string Tapped(ScreenPoint point)
+{
+    return Tap(point) + "wait 100\n";
+}
 
 std::string Quoted(const std::string& text)
 {
@@ -40,9 +42,9 @@ protected:
     }
 
     // The screen rectangles of a page's controls by id, from a first run that only opens the page.
-    std::map<int, Rect> ControlsOf(const char* tab, int templateId)
+    std::map<int, Rect> ControlsOf(const std::string& tab, int templateId)
     {
-        EXPECT_EQ(Run(std::string("wait 100\n") + tab + "windows " + Path("layout.jsonl") + "\n"), 0);
+        EXPECT_EQ(Run("wait 100\n" + tab + "windows " + Path("layout.jsonl") + "\n"), 0);
         const std::vector<DumpedWindow> windows = Windows("layout.jsonl");
         const std::string page = Find(windows, "template", std::to_string(templateId))["hwnd"];
         std::map<int, Rect> controls;
@@ -77,7 +79,7 @@ protected:
     // The data of a value of the settings file, as it stands there.
     std::string Stored(const std::string& name) const
     {
-        const std::string file = ReadFile(dir / "registry.reg");
+        const std::string file = ReadBytes(dir / "registry.reg");
         const size_t at = file.find(name + "=");
         return at == std::string::npos ? "" : file.substr(at + name.size() + 1, 14);
     }
@@ -87,23 +89,28 @@ protected:
 
 TEST_F(Pages, OptionsShowEachChangeAtOnceAndTheSettingsFileHasThemAfterExit)
 {
-    std::map<int, Rect> c = ControlsOf(kOptionsTab, 149);
-    for (int id : {1000, 1010, 1011, 1013, 1014, 1015, 1016})
+    std::map<int, Rect> c = ControlsOf(Tapped(kOptionsTab), IDD_OPTIONS);
+    for (int id :
+         {IDC_ABOUT, IDC_SPEED_SLIDER, IDC_FONT_SLIDER, IDC_HIDE_PEERS, IDC_HIDE_SECURED, IDC_SOUND_OFF, IDC_GPS_OFF})
         ASSERT_EQ(c.count(id), 1u) << id;
-    std::string script = std::string("wait 100\nwindows ") + Path("start.jsonl") + "\n" + kOptionsTab +
-                         TapAt(c[1010], 75) + "windows " + Path("fastest.jsonl") + "\n" + TapAt(c[1010], 5) +
-                         "windows " + Path("slowest.jsonl") + "\n" + TapAt(c[1011], 71);
-    for (int id : {1013, 1014, 1015, 1016})
+    std::string script = std::string("wait 100\nwindows ") + Path("start.jsonl") + "\n" + Tapped(kOptionsTab) +
+                         TapAt(c[IDC_SPEED_SLIDER], 75) + "windows " + Path("fastest.jsonl") + "\n" +
+                         TapAt(c[IDC_SPEED_SLIDER], 5) + "windows " + Path("slowest.jsonl") + "\n" +
+                         TapAt(c[IDC_FONT_SLIDER], 71);
+    for (int id : {IDC_HIDE_PEERS, IDC_HIDE_SECURED, IDC_SOUND_OFF, IDC_GPS_OFF})
         script += TapAt(c[id], 8);
-    script += "windows " + Path("switches.jsonl") + "\n" + kScannerTab + "wait 1000\nwindows " + Path("scanner.jsonl") +
-              "\n" + kOptionsTab + TapCentre(c[1000]) + "windows " + Path("about.jsonl") + "\nkey Return\nwait 100\n";
-    ASSERT_EQ(Run(script), 0) << ReadFile(dir / "stderr.txt");
+    script += "windows " + Path("switches.jsonl") + "\n" + Tapped(kScannerTab) + "wait 1000\nwindows " +
+              Path("scanner.jsonl") + "\n" + Tapped(kOptionsTab) + TapCentre(c[IDC_ABOUT]) + "windows " +
+              Path("about.jsonl") + "\nkey Return\nwait 100\n";
+    ASSERT_EQ(Run(script), 0) << ReadBytes(dir / "stderr.txt");
 
-    EXPECT_EQ(Find(Windows("fastest.jsonl"), "id", "1017")["text"], Quoted("Fastest"));
-    EXPECT_EQ(Find(Windows("slowest.jsonl"), "id", "1017")["text"], Quoted("Slowest"));
+    EXPECT_EQ(Find(Windows("fastest.jsonl"), "id", IDC_SPEED_TEXT)["text"], Quoted("Fastest"));
+    EXPECT_EQ(Find(Windows("slowest.jsonl"), "id", IDC_SPEED_TEXT)["text"], Quoted("Slowest"));
     const std::vector<DumpedWindow> switches = Windows("switches.jsonl");
-    const std::pair<int, const char*> captions[] = {
-        {1013, "Hide peers"}, {1014, "Hide secure"}, {1015, "Open Net. sound on"}, {1016, "GPS off"}};
+    const std::pair<int, const char*> captions[] = {{IDC_HIDE_PEERS, "Hide peers"},
+                                                    {IDC_HIDE_SECURED, "Hide secure"},
+                                                    {IDC_SOUND_OFF, "Open Net. sound on"},
+                                                    {IDC_GPS_OFF, "GPS off"}};
     for (const auto& [id, caption] : captions)
         EXPECT_EQ(Find(switches, "id", std::to_string(id))["text"], Quoted(caption)) << id;
 
@@ -131,25 +138,27 @@ TEST_F(Pages, OptionsShowEachChangeAtOnceAndTheSettingsFileHasThemAfterExit)
 
 TEST_F(Pages, LogsSaveEveryFormatThroughTheSaveDialogAndLoadOnlyALogFile)
 {
-    std::map<int, Rect> c = ControlsOf(kLogsTab, 150);
-    for (int id : {1028, 1030, 1032, 1033, 1034})
+    std::map<int, Rect> c = ControlsOf(Tapped(kLogsTab), IDD_LOGS);
+    for (int id : {IDC_LOAD, IDC_SAVE_EXPORT, IDC_EXPORT_OPEN, IDC_EXPORT_WEP, IDC_EXPORT_WPA})
         ASSERT_EQ(c.count(id), 1u) << id;
     Write("bad.qdl", std::string("QDL01\x01\x00\x00\x00", 9));
     // Ninety seconds of the demo drive give networks of every security class with positions.
-    std::string script = std::string("wait 90000\n") + kLogsTab + SaveAs(c[1030], 1, dir / "log.qdl") +
-                         SaveAs(c[1030], 2, dir / "map.kml") + SaveAs(c[1030], 6, dir / "map.ov2") +
-                         SaveAs(c[1030], 3, dir / "points.wpt") + SaveAs(c[1030], 5, dir / "kismet.csv") +
-                         SaveAs(c[1030], 4, dir / "garmin.csv") + SaveAs(c[1030], 5, dir / "same.csv") +
-                         SaveAs(c[1030], 4, dir / "same.csv") + "key Return\nwait 100\n";
-    for (int id : {1032, 1033, 1034})
+    std::string script =
+        std::string("wait 90000\n") + Tapped(kLogsTab) + SaveAs(c[IDC_SAVE_EXPORT], 1, dir / "log.qdl") +
+        SaveAs(c[IDC_SAVE_EXPORT], 2, dir / "map.kml") + SaveAs(c[IDC_SAVE_EXPORT], 6, dir / "map.ov2") +
+        SaveAs(c[IDC_SAVE_EXPORT], 3, dir / "points.wpt") + SaveAs(c[IDC_SAVE_EXPORT], 5, dir / "kismet.csv") +
+        SaveAs(c[IDC_SAVE_EXPORT], 4, dir / "garmin.csv") + SaveAs(c[IDC_SAVE_EXPORT], 5, dir / "same.csv") +
+        SaveAs(c[IDC_SAVE_EXPORT], 4, dir / "same.csv") + "key Return\nwait 100\n";
+    for (int id : {IDC_EXPORT_OPEN, IDC_EXPORT_WEP, IDC_EXPORT_WPA})
         script += TapAt(c[id], 8);
     // With the scans suspended, what the load leaves in the log is what a save finds: an empty log writes
     // nothing.
-    script += SaveAs(c[1030], 2, dir / "none.kml") + kSuspend + TapCentre(c[1028]) + "type " +
-              (dir / "bad.qdl").string() + "\nkey Return\nwait 100\n" + SaveAs(c[1030], 1, dir / "after.qdl");
+    script += SaveAs(c[IDC_SAVE_EXPORT], 2, dir / "none.kml") + Tapped(kSuspend) + TapCentre(c[IDC_LOAD]) + "type " +
+              (dir / "bad.qdl").string() + "\nkey Return\nwait 100\n" +
+              SaveAs(c[IDC_SAVE_EXPORT], 1, dir / "after.qdl");
     ASSERT_EQ(Run(script, "--wlan sim:'" + Demo("scenario/demo.scn") + "' --gps sim:'" + Demo("track/demo.trk") + "'"),
               0)
-        << ReadFile(dir / "stderr.txt");
+        << ReadBytes(dir / "stderr.txt");
 
     CNetworkLog& log = theNetworkLog;
     log.Clear();
@@ -157,13 +166,13 @@ TEST_F(Pages, LogsSaveEveryFormatThroughTheSaveDialogAndLoadOnlyALogFile)
     EXPECT_GT(log.RecordCount(), 5u);
     log.Clear();
 
-    EXPECT_TRUE(ReadFile(dir / "kismet.csv").starts_with("Network;NetType;ESSID;"));
-    EXPECT_FALSE(ReadFile(dir / "garmin.csv").empty());
-    EXPECT_FALSE(ReadFile(dir / "garmin.csv").starts_with("Network;"));
-    EXPECT_EQ(ReadFile(dir / "same.csv"), ReadFile(dir / "garmin.csv"));
-    EXPECT_NE(ReadFile(dir / "map.kml").find("<Placemark>"), std::string::npos);
-    EXPECT_TRUE(ReadFile(dir / "none.kml").starts_with("<?xml"));
-    EXPECT_EQ(ReadFile(dir / "none.kml").find("<Placemark>"), std::string::npos);
+    EXPECT_TRUE(ReadBytes(dir / "kismet.csv").starts_with("Network;NetType;ESSID;"));
+    EXPECT_FALSE(ReadBytes(dir / "garmin.csv").empty());
+    EXPECT_FALSE(ReadBytes(dir / "garmin.csv").starts_with("Network;"));
+    EXPECT_EQ(ReadBytes(dir / "same.csv"), ReadBytes(dir / "garmin.csv"));
+    EXPECT_NE(ReadBytes(dir / "map.kml").find("<Placemark>"), std::string::npos);
+    EXPECT_TRUE(ReadBytes(dir / "none.kml").starts_with("<?xml"));
+    EXPECT_EQ(ReadBytes(dir / "none.kml").find("<Placemark>"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "after.qdl"));
 
     REQUIRE_TOOLS("gpsbabel");
@@ -192,8 +201,8 @@ TEST_F(Pages, ASaveThatWritesNothingSaysWhyInTheActiveLanguage)
     }
     Write("scenario.scn", scenario);
     Write("registry.reg", "[HKEY_LOCAL_MACHINE\\Software\\Quendal]\n\"Language\"=dword:00000006\n");
-    std::map<int, Rect> c = ControlsOf(kLogsTab, 150);
-    ASSERT_EQ(c.count(1030), 1u);
+    std::map<int, Rect> c = ControlsOf(Tapped(kLogsTab), IDD_LOGS);
+    ASSERT_EQ(c.count(IDC_SAVE_EXPORT), 1u);
     const std::string told = "windows " + Path("told.jsonl") + "\nkey Return\nwait 100\n";
     struct Case {
         const char* name;
@@ -202,20 +211,19 @@ TEST_F(Pages, ASaveThatWritesNothingSaysWhyInTheActiveLanguage)
         std::string message; // empty: no message box
     };
     const Case cases[] = {
-        {"an extension in capitals", SaveAs(c[1030], 1, dir / "DRIVE.KML") + told, "", ""},
-        {"an extension the page does not know", SaveAs(c[1030], 2, dir / "drive.txt") + told, "",
+        {"an extension in capitals", SaveAs(c[IDC_SAVE_EXPORT], 1, dir / "DRIVE.KML") + told, "", ""},
+        {"an extension the page does not know", SaveAs(c[IDC_SAVE_EXPORT], 2, dir / "drive.txt") + told, "",
          Path("drive.txt") + "\\u000aNicht gespeichert: Der Name muss auf .qdl, .kml, .wpt oder .ov2 enden, oder auf "
                              ".csv mit einem CSV-Typ."},
         // A limit of 16 KiB on every file the program writes stands for a disk that has 16 KiB left: the
         // window dump fits, the log does not.
-        {"a full disk", SaveAs(c[1030], 1, dir / "drive.qdl") + told, "prlimit --fsize=16384",
+        {"a full disk", SaveAs(c[IDC_SAVE_EXPORT], 1, dir / "drive.qdl") + told, "prlimit --fsize=16384",
          Path("drive.qdl") + "\\u000aNicht gespeichert: Der Datentr\u00e4ger ist voll."},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         fs::remove(dir / "told.jsonl");
-        ASSERT_EQ(Run("wait 9000\n" + std::string(kLogsTab) + k.steps, "", k.launcher), 0)
-            << ReadFile(dir / "stderr.txt");
+        ASSERT_EQ(Run("wait 9000\n" + Tapped(kLogsTab) + k.steps, "", k.launcher), 0) << ReadBytes(dir / "stderr.txt");
         const std::vector<DumpedWindow> windows = Windows("told.jsonl");
         std::string message;
         for (const DumpedWindow& w : windows)
@@ -223,15 +231,15 @@ TEST_F(Pages, ASaveThatWritesNothingSaysWhyInTheActiveLanguage)
                 message = w["message"];
         EXPECT_EQ(message, k.message.empty() ? "" : Quoted(k.message));
     }
-    EXPECT_TRUE(ReadFile(dir / "DRIVE.KML").starts_with("<?xml"));
+    EXPECT_TRUE(ReadBytes(dir / "DRIVE.KML").starts_with("<?xml"));
     EXPECT_FALSE(fs::exists(dir / "drive.txt"));
     EXPECT_FALSE(fs::exists(dir / "drive.qdl"));
 }
 
 TEST_F(Pages, ClosingTheProgramOverAnOpenDialogStillSavesTheSettingsAndTheLog)
 {
-    const Rect about = ControlsOf(kOptionsTab, 149)[1000];
-    std::map<int, Rect> logs = ControlsOf(kLogsTab, 150);
+    const Rect about = ControlsOf(Tapped(kOptionsTab), IDD_OPTIONS)[IDC_ABOUT];
+    std::map<int, Rect> logs = ControlsOf(Tapped(kLogsTab), IDD_LOGS);
     Write("kept.qdl", "");
     struct Case {
         const char* name;
@@ -239,10 +247,10 @@ TEST_F(Pages, ClosingTheProgramOverAnOpenDialogStillSavesTheSettingsAndTheLog)
         const char* dialogClass;
     };
     const Case cases[] = {
-        {"the About box", kOptionsTab + TapCentre(about), "QuendalMessageBox"},
-        {"the open dialog", kLogsTab + TapCentre(logs[1028]), "QuendalFileChooser"},
+        {"the About box", Tapped(kOptionsTab) + TapCentre(about), "QuendalMessageBox"},
+        {"the open dialog", Tapped(kLogsTab) + TapCentre(logs[IDC_LOAD]), "QuendalFileChooser"},
         {"the overwrite question over the save dialog",
-         kLogsTab + TapCentre(logs[1030]) + "type " + Path("kept.qdl") + "\nkey Return\nwait 100\n",
+         Tapped(kLogsTab) + TapCentre(logs[IDC_SAVE_EXPORT]) + "type " + Path("kept.qdl") + "\nkey Return\nwait 100\n",
          "QuendalMessageBox"},
     };
     // One network, so that the log has something to autosave.
@@ -252,7 +260,7 @@ TEST_F(Pages, ClosingTheProgramOverAnOpenDialogStillSavesTheSettingsAndTheLog)
         fs::remove(dir / "autosave-onexit.qdl");
         // The script ends with the dialog open: the end of a script closes the program as a signal does.
         ASSERT_EQ(Run("wait 1000\n" + c.steps + "windows " + Path("open.jsonl") + "\n"), 0)
-            << c.name << ReadFile(dir / "stderr.txt");
+            << c.name << ReadBytes(dir / "stderr.txt");
         EXPECT_EQ(Find(Windows("open.jsonl"), "class", Quoted(c.dialogClass))["visible"], "true") << c.name;
         EXPECT_EQ(Stored("\"ScanSpeed\""), "dword:00000002") << c.name;
         EXPECT_TRUE(fs::exists(dir / "autosave-onexit.qdl")) << c.name;

@@ -3,6 +3,8 @@
 
 #include "netlog/CNetworkLog.h"
 #include "platform/sys/CodePage.h"
+#include "tests/CTestFolder.h"
+#include "tests/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,18 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
 // The demo scenario's networks whose lines contain what (all of them for an empty what).
 int NetworksInDemoScenario(const std::string& what = "")
 {
-    std::istringstream lines(ReadFile(fs::path(QUENDAL_SOURCE_DIR) / "res/scenario/demo.scn"));
+    std::istringstream lines(ReadBytes(fs::path(QUENDAL_SOURCE_DIR) / "res/scenario/demo.scn"));
     int count = 0;
     for (std::string line; std::getline(lines, line);)
         count += line.starts_with("network ") && line.find(what) != std::string::npos;
@@ -42,14 +36,6 @@ int NetworksInDemoScenario(const std::string& what = "")
 
 class ScanDemo : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("quendal-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     int RunCli(const std::string& arguments)
     {
         std::string command = std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli --registry '" +
@@ -59,17 +45,18 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path dir;
+    CTestFolder m_folder{"e2e"};
+    const std::filesystem::path& dir = m_folder.Path();
 };
 
 TEST_F(ScanDemo, TenMinutesOfTheDemoDriveEndInACompleteLogAndBothAutosaves)
 {
     const fs::path log = dir / "drive.qdl";
     ASSERT_EQ(RunCli("--demo --clock '2009-03-01 14:05:09' scan --seconds 600 --log '" + log.string() + "'"), 0)
-        << ReadFile(dir / "stderr.txt");
+        << ReadBytes(dir / "stderr.txt");
 
     // One line per scan tick: 600 s at the default 750 ms period.
-    std::istringstream out(ReadFile(dir / "stdout.txt"));
+    std::istringstream out(ReadBytes(dir / "stdout.txt"));
     int lines = 0;
     for (std::string line; std::getline(out, line);)
         ++lines;
@@ -102,7 +89,7 @@ TEST_F(ScanDemo, TenMinutesOfTheDemoDriveEndInACompleteLogAndBothAutosaves)
     // The scenario is read while the program's globals are built: its WPA and RSN elements must exist then.
     EXPECT_EQ(wpa, NetworksInDemoScenario(" ie=")) << "every network with a WPA or RSN element is logged as WPA";
 
-    EXPECT_EQ(ReadFile(dir / "autosave-onexit.qdl"), ReadFile(log)) << "the exit autosave is the whole log";
+    EXPECT_EQ(ReadBytes(dir / "autosave-onexit.qdl"), ReadBytes(log)) << "the exit autosave is the whole log";
     CNetworkLog timed;
     EXPECT_EQ(timed.LoadFile(Utf8ToWide((dir / "autosave-timed.qdl").string())).status, LogReadStatus::Read);
     EXPECT_GT(timed.RecordCount(), 0u);
@@ -119,9 +106,9 @@ TEST_F(ScanDemo, TheDemoKeepsItsSettingsApartFromTheRealOnes)
                             "/tools/quendal-cli --data-dir '" + dir.string() + "' ";
     const std::string quiet = " > /dev/null 2> '" + (dir / "stderr.txt").string() + "'";
     ASSERT_EQ(std::system((cli + "--demo --clock '2009-03-01 14:05:09' scan --ticks 2" + quiet).c_str()), 0)
-        << ReadFile(dir / "stderr.txt");
-    EXPECT_NE(ReadFile(config / "quendal/demo.reg").find("\"Adapter\"=\"wlan0\""), std::string::npos)
-        << ReadFile(config / "quendal/demo.reg");
+        << ReadBytes(dir / "stderr.txt");
+    EXPECT_NE(ReadBytes(config / "quendal/demo.reg").find("\"Adapter\"=\"wlan0\""), std::string::npos)
+        << ReadBytes(config / "quendal/demo.reg");
     EXPECT_FALSE(fs::exists(config / "quendal/registry.reg")) << "the real settings are left alone";
 }
 
@@ -227,7 +214,7 @@ TEST_F(ScanDemo, FailedSavesAreToldOnStderrAndTheSettingsFailTheRun)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RunCli(c.options + " --demo --clock '2009-03-01 14:05:09' scan --ticks 2"), c.status) << c.name;
-        EXPECT_NE(ReadFile(dir / "stderr.txt").find(c.told), std::string::npos) << c.name;
+        EXPECT_NE(ReadBytes(dir / "stderr.txt").find(c.told), std::string::npos) << c.name;
     }
 }
 
@@ -260,14 +247,14 @@ TEST_F(ScanDemo, ASecondProgramOnTheFilesOfARunningScanNamesItAndStops)
         int scan = std::system(
             (std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli" + files + "scan --ticks 3" + told).c_str());
         EXPECT_EQ(WIFEXITED(scan) ? WEXITSTATUS(scan) : -1, 2) << c.name;
-        EXPECT_NE(ReadFile(dumps / "stderr.txt").find(c.held), std::string::npos) << ReadFile(dumps / "stderr.txt");
+        EXPECT_NE(ReadBytes(dumps / "stderr.txt").find(c.held), std::string::npos) << ReadBytes(dumps / "stderr.txt");
 
         fs::remove(dumps / "box.jsonl");
         int window = std::system((std::string(QUENDAL_BINARY_DIR) + "/app/quendal --display headless" + files +
                                   "--script '" + (dumps / "box.script").string() + "'" + told)
                                      .c_str());
         EXPECT_EQ(WIFEXITED(window) ? WEXITSTATUS(window) : -1, 2) << c.name;
-        const std::string box = ReadFile(dumps / "box.jsonl");
+        const std::string box = ReadBytes(dumps / "box.jsonl");
         EXPECT_NE(box.find("\"message\":\""), std::string::npos) << box;
         EXPECT_NE(box.find(holder), std::string::npos) << box;
         EXPECT_TRUE(fs::is_empty(other)) << c.name;
@@ -296,7 +283,7 @@ TEST_F(ScanDemo, AFixWithoutAPositionIsNoFix)
         ASSERT_EQ(RunCli("--demo --gps sim:'" + (dir / "track.trk").string() +
                          "' --clock '2009-03-01 14:05:09' scan --ticks 2"),
                   0);
-        const std::string lines = ReadFile(dir / "stdout.txt");
+        const std::string lines = ReadBytes(dir / "stdout.txt");
         EXPECT_NE(lines.find(c.told), std::string::npos) << lines;
         EXPECT_EQ(lines.find("GPS fix 0.000000"), std::string::npos) << lines;
     }
@@ -316,9 +303,9 @@ TEST_F(ScanDemo, BadGpsdAddressesExitWithOneAndABracketedIpv6OneScans)
 {
     for (const char* gps : {"gpsd:", "gpsd:h:0", "gpsd:h:99999", "gpsd:h:abc", "'gpsd:[::1'", "'gpsd:[zz]'"}) {
         EXPECT_EQ(RunCli(std::string("--demo --gps ") + gps + " scan --ticks 1"), 1) << gps;
-        EXPECT_NE(ReadFile(dir / "stderr.txt").find("--gps"), std::string::npos) << gps;
+        EXPECT_NE(ReadBytes(dir / "stderr.txt").find("--gps"), std::string::npos) << gps;
     }
-    EXPECT_EQ(RunCli("--demo --gps 'gpsd:[::1]:1' scan --ticks 1"), 0) << ReadFile(dir / "stderr.txt");
+    EXPECT_EQ(RunCli("--demo --gps 'gpsd:[::1]:1' scan --ticks 1"), 0) << ReadBytes(dir / "stderr.txt");
 }
 
 // A backend file that cannot be played stops the program before it scans, whichever backend reads it.
@@ -336,9 +323,9 @@ TEST_F(ScanDemo, BadBackendFilesExitWithTwoNamingTheLine)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RunCli(c.options + " scan --ticks 1"), 2) << c.options;
-        std::string stderrText = ReadFile(dir / "stderr.txt");
+        std::string stderrText = ReadBytes(dir / "stderr.txt");
         EXPECT_NE(stderrText.find(c.message), std::string::npos) << stderrText;
-        EXPECT_EQ(ReadFile(dir / "stdout.txt"), "") << "nothing was scanned";
+        EXPECT_EQ(ReadBytes(dir / "stdout.txt"), "") << "nothing was scanned";
     }
 }
 

@@ -67,8 +67,8 @@ protected:
     GCC_12_FALSE_POSITIVES_END
     ListGeometry MeasureList()
     {
-        EXPECT_EQ(Run("wait 3000\nwindows " + Path("measure.jsonl") + "\n"), 0) << ReadFile(dir / "stderr.txt");
-        return GeometryOf(Find(Windows("measure.jsonl"), "id", "1018"));
+        EXPECT_EQ(Run("wait 3000\nwindows " + Path("measure.jsonl") + "\n"), 0) << ReadBytes(dir / "stderr.txt");
+        return GeometryOf(Find(Windows("measure.jsonl"), "id", IDC_NETWORK_LIST));
     }
 
     static int CountPixels(const CSurface& shot, int left, int top, int right, int bottom, uint32_t rgb)
@@ -95,20 +95,20 @@ TEST_F(ScannerPage, ListsTheNetworksWithTheirCountsAndTheColumnWidthsOfTheFontSi
         SCOPED_TRACE(c.fontSize);
         Settings(std::string("\"FontSize\"=dword:") + c.fontSize + "\n");
         ASSERT_EQ(Run("wait 3000\nwindows " + Path("run.jsonl") + "\nscreenshot " + Path("run.png") + "\n"), 0)
-            << ReadFile(dir / "stderr.txt");
+            << ReadBytes(dir / "stderr.txt");
         const std::vector<DumpedWindow> windows = Windows("run.jsonl");
-        const DumpedWindow list = Find(windows, "id", "1018");
+        const DumpedWindow list = Find(windows, "id", IDC_NETWORK_LIST);
         EXPECT_EQ(list["rows"], "4");
         EXPECT_EQ(list["visible"], "true");
         EXPECT_EQ(list["columns"], c.columns);
-        EXPECT_EQ(Find(windows, "id", "1019")["text"], "\"3/4 active\"");
-        EXPECT_EQ(Find(windows, "id", "1021")["text"], "\"GPS Sat.: 6/9 (Fix)\"");
-        EXPECT_EQ(Find(windows, "id", "1025")["visible"], "false");
+        EXPECT_EQ(Find(windows, "id", IDC_ACTIVE_LABEL)["text"], "\"3/4 active\"");
+        EXPECT_EQ(Find(windows, "id", IDC_GPS_LABEL)["text"], "\"GPS Sat.: 6/9 (Fix)\"");
+        EXPECT_EQ(Find(windows, "id", IDC_HISTORY_GRAPH)["visible"], "false");
     }
     // Only the open network at -48 dBm has a name of pure green: the peer at -60 dBm is paler.
     CSurface shot;
     ASSERT_TRUE(CPngCodec::ReadFile(Path("run.png"), &shot));
-    const ListGeometry g = GeometryOf(Find(Windows("run.jsonl"), "id", "1018"));
+    const ListGeometry g = GeometryOf(Find(Windows("run.jsonl"), "id", IDC_NETWORK_LIST));
     const int rowsTop = g.top + g.header;
     EXPECT_GT(CountPixels(shot, g.left, rowsTop, g.right, rowsTop + 4 * g.row, 0x00FF00), 0);
     EXPECT_GT(CountPixels(shot, g.left, rowsTop, g.right, rowsTop + 4 * g.row, 0x3CFF3C), 0);
@@ -117,10 +117,10 @@ TEST_F(ScannerPage, ListsTheNetworksWithTheirCountsAndTheColumnWidthsOfTheFontSi
 TEST_F(ScannerPage, HideFiltersLeaveOutPeersAndSecuredNetworks)
 {
     Settings("\"HidePeer\"=dword:00000001\n\"HideWEP\"=dword:00000001\n");
-    ASSERT_EQ(Run("wait 3000\nwindows " + Path("run.jsonl") + "\n"), 0) << ReadFile(dir / "stderr.txt");
+    ASSERT_EQ(Run("wait 3000\nwindows " + Path("run.jsonl") + "\n"), 0) << ReadBytes(dir / "stderr.txt");
     const std::vector<DumpedWindow> windows = Windows("run.jsonl");
-    EXPECT_EQ(Find(windows, "id", "1018")["rows"], "2");
-    EXPECT_EQ(Find(windows, "id", "1019")["text"], "\"1/2 active\"");
+    EXPECT_EQ(Find(windows, "id", IDC_NETWORK_LIST)["rows"], "2");
+    EXPECT_EQ(Find(windows, "id", IDC_ACTIVE_LABEL)["text"], "\"1/2 active\"");
 }
 
 TEST_F(ScannerPage, AMenuOfTwoItemsLeadsToTheLargeViewAndTheGraphAndATapBackToTheList)
@@ -138,7 +138,7 @@ TEST_F(ScannerPage, AMenuOfTwoItemsLeadsToTheLargeViewAndTheGraphAndATapBackToTh
                   "\nscreenshot " + Path("history.png") + "\n" + "tap " + pageMiddle + "\nwindows " +
                   Path("left-history.jsonl") + "\n"),
               0)
-        << ReadFile(dir / "stderr.txt");
+        << ReadBytes(dir / "stderr.txt");
 
     for (const DumpedWindow& w : Windows("empty-space.jsonl"))
         EXPECT_TRUE(w["items"].empty()) << "a tap on empty list space shows no menu: " << w.line;
@@ -163,10 +163,10 @@ TEST_F(ScannerPage, AMenuOfTwoItemsLeadsToTheLargeViewAndTheGraphAndATapBackToTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dump);
         const std::vector<DumpedWindow> windows = Windows(c.dump);
-        EXPECT_EQ(Find(windows, "id", "1018")["visible"], c.list);
-        EXPECT_EQ(Find(windows, "id", "1025")["visible"], c.graph);
-        EXPECT_EQ(Find(windows, "id", "1018")["rows"], c.rows);
-        EXPECT_EQ(Find(windows, "id", "1019")["visible"], "true") << "the labels stay in every view";
+        EXPECT_EQ(Find(windows, "id", IDC_NETWORK_LIST)["visible"], c.list);
+        EXPECT_EQ(Find(windows, "id", IDC_HISTORY_GRAPH)["visible"], c.graph);
+        EXPECT_EQ(Find(windows, "id", IDC_NETWORK_LIST)["rows"], c.rows);
+        EXPECT_EQ(Find(windows, "id", IDC_ACTIVE_LABEL)["visible"], "true") << "the labels stay in every view";
     }
 
     // The large view: "48" in black digits 100 pixels high; the graph: green and yellow bars.
@@ -209,9 +209,9 @@ TEST_F(ScannerPage, AFaintNetworkReadsAndALegacyNameKeepsEveryByteInTheListAndTh
         std::filesystem::remove(dir / "autosave-onexit.qdl");
         ASSERT_EQ(Run("wait 3000\nwindows " + Path("run.jsonl") + "\nscreenshot " + Path("run.png") + "\n", c.options),
                   0)
-            << ReadFile(dir / "stderr.txt");
+            << ReadBytes(dir / "stderr.txt");
         const std::vector<DumpedWindow> windows = Windows("run.jsonl");
-        const std::string cells = Find(windows, "id", "1018")["cells"];
+        const std::string cells = Find(windows, "id", IDC_NETWORK_LIST)["cells"];
         EXPECT_NE(cells.find("[\"Caf\u00e9 Corvin\",\"95\""), std::string::npos) << cells;
         EXPECT_NE(cells.find("[\"" + c.chinese + "\",\"60\""), std::string::npos) << cells;
 
@@ -227,7 +227,7 @@ TEST_F(ScannerPage, AFaintNetworkReadsAndALegacyNameKeepsEveryByteInTheListAndTh
         // The name of the open network at -95 dBm is drawn in the palest green, which still reads.
         CSurface shot;
         ASSERT_TRUE(CPngCodec::ReadFile(Path("run.png"), &shot));
-        const ListGeometry g = GeometryOf(Find(windows, "id", "1018"));
+        const ListGeometry g = GeometryOf(Find(windows, "id", IDC_NETWORK_LIST));
         const int rowsTop = g.top + g.header;
         EXPECT_GT(CountPixels(shot, g.left, rowsTop, g.left + 60, rowsTop + 2 * g.row, 0xB4FFB4), 3);
     }
@@ -249,14 +249,14 @@ TEST_F(ScannerPage, ThousandsInRangeAreEveryOneARowAndAnEmptyListLeavesThemAllGr
     }
     Write("scenario.scn", crowd);
     ASSERT_EQ(Run("wait 3000\nwindows " + Path("crowd.jsonl") + "\nwait 6000\nwindows " + Path("gone.jsonl") + "\n"), 0)
-        << ReadFile(dir / "stderr.txt");
+        << ReadBytes(dir / "stderr.txt");
     const struct {
         const char* dump;
         const char* active;
     } cases[] = {{"crowd.jsonl", "\"2000/2000 active\""}, {"gone.jsonl", "\"0/2000 active\""}};
     for (const auto& c : cases) {
         const std::vector<DumpedWindow> windows = Windows(c.dump);
-        EXPECT_EQ(Find(windows, "id", "1018")["rows"], "2000") << c.dump;
-        EXPECT_EQ(Find(windows, "id", "1019")["text"], c.active) << c.dump;
+        EXPECT_EQ(Find(windows, "id", IDC_NETWORK_LIST)["rows"], "2000") << c.dump;
+        EXPECT_EQ(Find(windows, "id", IDC_ACTIVE_LABEL)["text"], c.active) << c.dump;
     }
 }

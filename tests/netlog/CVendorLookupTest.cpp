@@ -1,5 +1,6 @@
 #include "netlog/CVendorLookup.h"
 
+#include "tests/CTestFolder.h"
 #include "tests/RequiredTools.h"
 
 #include <gtest/gtest.h>
@@ -15,22 +16,13 @@ constexpr const char* kHeader = "Registry,Assignment,Organization Name,Organizat
 
 class CVendorLookupTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir =
-            std::filesystem::temp_directory_path() / ("quendal-vendor-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
     void Write(const std::string& name, const std::string& text)
     {
         std::ofstream(m_dir / name, std::ios::binary) << text;
     }
 
-    std::filesystem::path m_dir;
+    CTestFolder m_folder{"vendor"};
+    const std::filesystem::path& m_dir = m_folder.Path();
 };
 
 std::string VendorOf(CVendorLookup& lookup, std::initializer_list<uint8_t> bytes)

@@ -15,6 +15,8 @@
 #include "platform/sys/Sound.h"
 #include "res/sound/SoundResources.h"
 #include "settings/CAppSettings.h"
+#include "tests/CTestFolder.h"
+#include "tests/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -134,19 +136,6 @@ inline void InsertHostileNames(CNetworkLog* log)
     EXPECT_TRUE(log->InsertRecord(Record(id, 0x0011223344ff, u"nowhere", 0, -60, 0.0, 0.0)));
 }
 
-inline std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 class NetworkLogFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -161,11 +150,6 @@ protected:
         theGps.previous = GPS_POSITION();
         SetGpsBackendFactory([this] { return std::make_unique<SteeredGps>(&m_fix); });
         theGps.Bind();
-        m_dir =
-            std::filesystem::temp_directory_path() / ("quendal-netlog-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
     }
 
     void TearDown() override
@@ -175,7 +159,6 @@ protected:
         SetSoundOutput(nullptr);
         SetPlatformClock(nullptr);
         SetDataDirOverride("");
-        std::filesystem::remove_all(m_dir);
     }
 
     void SetFix(double latitude, double longitude, float hdop)
@@ -208,5 +191,6 @@ protected:
     CRecordingSound m_sound;
     GpsReport m_fix;
     CNetworkLog m_log;
-    std::filesystem::path m_dir;
+    CTestFolder m_folder{"netlog"};
+    const std::filesystem::path& m_dir = m_folder.Path();
 };

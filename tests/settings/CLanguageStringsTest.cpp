@@ -2,6 +2,7 @@
 
 #include "platform/sys/Resources.h"
 #include "res/strings/CStringTable.h"
+#include "res/strings/StringSlots.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@ namespace {
 constexpr int kEnglish = 0;
 constexpr int kRussian = 5;
 constexpr int kSpanish = 13;
-constexpr int kFirstOwnlessSlot = 45; // slots from here on are English in every language
 
 int IdOf(int language, int slot)
 {
@@ -27,7 +27,7 @@ CLanguageStrings Loaded(int language)
 TEST(CLanguageStringsTest, TextsAreEmptyUntilLoaded)
 {
     CLanguageStrings strings;
-    EXPECT_EQ(strings.GetText(0), u"");
+    EXPECT_EQ(strings.GetText(SLOT_SCANNER), u"");
     EXPECT_EQ(strings.GetText(1000), u"");
 }
 
@@ -35,7 +35,7 @@ TEST(CLanguageStringsTest, SampleTextsOfEveryLanguage)
 {
     struct Sample {
         const char* language;
-        const char16_t* texts[5]; // slots 0, 2, 3, 4 and 42
+        const char16_t* texts[5]; // Scanner, Exit, Suspend, Resume and History
     };
     const Sample samples[] = {
         {"English", {u"Scanner", u"Exit", u"Suspend", u"Resume", u"History"}},
@@ -53,7 +53,7 @@ TEST(CLanguageStringsTest, SampleTextsOfEveryLanguage)
         {"Swedish", {u"Skanner", u"Sluta", u"Stopp", u"Starta om", u"Graf:Hist"}},
         {"Spanish", {u"Scanner", u"Salir", u"Suspender", u"Reanudar", u"Historia"}},
     };
-    const int slots[5] = {0, 2, 3, 4, 42};
+    const int slots[5] = {SLOT_SCANNER, SLOT_EXIT, SLOT_SUSPEND, SLOT_RESUME, SLOT_HISTORY};
     for (int language = 0; language < CLanguageStrings::kLanguageCount; ++language) {
         CLanguageStrings strings = Loaded(language);
         for (int i = 0; i < 5; ++i)
@@ -65,70 +65,71 @@ TEST(CLanguageStringsTest, SampleTextsOfEveryLanguage)
 // English is every language's fallback, so each of its texts is checked as the user is to read it.
 TEST(CLanguageStringsTest, EnglishTextsOfEverySlot)
 {
-    const char16_t* const english[CLanguageStrings::kLoadedSlots] = {
-        u"Scanner",
-        u"Options",
-        u"Exit",
-        u"Suspend",
-        u"Resume",
-        u"Show peers",
-        u"Hide peers",
-        u"Show secure",
-        u"Hide secure",
-        u"Open Net. sound on",
-        u"Open Net. sound off",
-        u"Use adapter",
-        u"List font size",
-        u"Scan speed",
-        u"Slowest",
-        u"Slow",
-        u"Normal",
-        u"Fast",
-        u"Fastest",
-        u"active",
-        u"Tap an AP",
-        u"Tap to restore",
-        u"Maximize",
-        u"Name",
-        u"Sig",
-        u"Ch",
-        u"Type",
-        u"Sec",
-        u"MAC",
-        u"Best sig",
-        u"Worst sig",
-        u"First seen",
-        u"Last seen",
-        u"Peer",
-        u"AP",
-        u"WEP",
-        u"Open",
-        u"Shared",
-        u"Auto",
-        u"WPA",
-        u"WPAPSK",
-        u"WPANone",
-        u"History",
-        u"Connect",
-        u"Disconnect",
-        u"GPS on",
-        u"GPS off",
-        u"GPS Sat.",
-        u"Best GPS Lat.",
-        u"Best GPS Lon.",
-        u"Logs",
+    const std::pair<int, const char16_t*> english[] = {
+        {SLOT_SCANNER, u"Scanner"},
+        {SLOT_OPTIONS, u"Options"},
+        {SLOT_EXIT, u"Exit"},
+        {SLOT_SUSPEND, u"Suspend"},
+        {SLOT_RESUME, u"Resume"},
+        {SLOT_SHOW_PEERS, u"Show peers"},
+        {SLOT_HIDE_PEERS, u"Hide peers"},
+        {SLOT_SHOW_SECURE, u"Show secure"},
+        {SLOT_HIDE_SECURE, u"Hide secure"},
+        {SLOT_SOUND_ON, u"Open Net. sound on"},
+        {SLOT_SOUND_OFF, u"Open Net. sound off"},
+        {SLOT_USE_ADAPTER, u"Use adapter"},
+        {SLOT_LIST_FONT_SIZE, u"List font size"},
+        {SLOT_SCAN_SPEED, u"Scan speed"},
+        {SLOT_SLOWEST, u"Slowest"},
+        {SLOT_SLOW, u"Slow"},
+        {SLOT_NORMAL, u"Normal"},
+        {SLOT_FAST, u"Fast"},
+        {SLOT_FASTEST, u"Fastest"},
+        {SLOT_ACTIVE, u"active"},
+        {SLOT_TAP_AN_AP, u"Tap an AP"},
+        {SLOT_TAP_TO_RESTORE, u"Tap to restore"},
+        {SLOT_MAXIMIZE, u"Maximize"},
+        {SLOT_COLUMN_NAME, u"Name"},
+        {SLOT_COLUMN_SIGNAL, u"Sig"},
+        {SLOT_COLUMN_CHANNEL, u"Ch"},
+        {SLOT_COLUMN_TYPE, u"Type"},
+        {SLOT_COLUMN_SECURITY, u"Sec"},
+        {SLOT_COLUMN_MAC, u"MAC"},
+        {SLOT_COLUMN_BEST_SIGNAL, u"Best sig"},
+        {SLOT_COLUMN_WORST_SIGNAL, u"Worst sig"},
+        {SLOT_COLUMN_FIRST_SEEN, u"First seen"},
+        {SLOT_COLUMN_LAST_SEEN, u"Last seen"},
+        {SLOT_PEER, u"Peer"},
+        {SLOT_ACCESS_POINT, u"AP"},
+        {SLOT_WEP, u"WEP"},
+        {SLOT_OPEN, u"Open"},
+        {SLOT_SHARED, u"Shared"},
+        {SLOT_AUTO, u"Auto"},
+        {SLOT_WPA, u"WPA"},
+        {SLOT_WPA_PSK, u"WPAPSK"},
+        {SLOT_WPA_NONE, u"WPANone"},
+        {SLOT_HISTORY, u"History"},
+        {SLOT_CONNECT, u"Connect"},
+        {SLOT_DISCONNECT, u"Disconnect"},
+        {SLOT_GPS_ON, u"GPS on"},
+        {SLOT_GPS_OFF, u"GPS off"},
+        {SLOT_GPS_SATELLITES, u"GPS Sat."},
+        {SLOT_COLUMN_BEST_LATITUDE, u"Best GPS Lat."},
+        {SLOT_COLUMN_BEST_LONGITUDE, u"Best GPS Lon."},
+        {SLOT_LOGS, u"Logs"},
     };
+    static_assert(std::size(english) == CLanguageStrings::kLoadedSlots);
     CLanguageStrings strings = Loaded(kEnglish);
-    for (int slot = 0; slot < CLanguageStrings::kLoadedSlots; ++slot)
-        EXPECT_EQ(strings.GetText(slot), english[slot]) << "slot " << slot;
+    for (auto [slot, text] : english)
+        EXPECT_EQ(strings.GetText(slot), text) << "slot " << slot;
 }
 
 TEST(CLanguageStringsTest, RussianFallsBackToEnglishForTheGpsTextsAndLogs)
 {
     CLanguageStrings strings = Loaded(kRussian);
-    EXPECT_EQ(strings.GetText(3), u"Остановить");
-    EXPECT_EQ(strings.GetText(47), u"GPS Sat.");
-    EXPECT_EQ(strings.GetText(50), u"Logs");
+    EXPECT_EQ(strings.GetText(SLOT_SUSPEND), u"Остановить");
+    EXPECT_EQ(strings.GetText(SLOT_GPS_SATELLITES), u"GPS Sat.");
+    EXPECT_EQ(strings.GetText(SLOT_LOGS), u"Logs");
 }
 
 TEST(CLanguageStringsTest, SlotsOutsideTheTableReadNotFound)
@@ -150,7 +151,7 @@ TEST(CLanguageStringsTest, EveryLanguageFillsEverySlotFromItsOwnBlock)
         CLanguageStrings strings = Loaded(language);
         for (int slot = 0; slot < CLanguageStrings::kLoadedSlots; ++slot) {
             const WString& text = strings.GetText(slot);
-            bool own = language == kEnglish || slot < kFirstOwnlessSlot;
+            bool own = language == kEnglish || slot < SLOT_GPS_ON;
             EXPECT_EQ(FindResourceBytes(ResourceType::StringTable, IdOf(language, slot)).empty(), !own)
                 << "language " << language << " slot " << slot;
             if (!own) {
@@ -163,8 +164,7 @@ TEST(CLanguageStringsTest, EveryLanguageFillsEverySlotFromItsOwnBlock)
                 EXPECT_GE(unit, 0x20) << "language " << language << " slot " << slot;
         }
         // Every language words the Logs page's messages itself.
-        for (int slot = CLanguageStrings::kFirstMessageSlot;
-             slot < CLanguageStrings::kFirstMessageSlot + CLanguageStrings::kMessageSlots; ++slot) {
+        for (int slot = SLOT_EMPTY_LOG; slot <= SLOT_TRUNCATED; ++slot) {
             EXPECT_FALSE(FindResourceBytes(ResourceType::StringTable, IdOf(language, slot)).empty())
                 << "language " << language << " message " << slot;
             if (language != kEnglish) {
@@ -181,11 +181,11 @@ TEST(CLanguageStringsTest, EveryLanguageFillsEverySlotFromItsOwnBlock)
 TEST(CLanguageStringsTest, SpanishUsesItsOwnIdsThenEnglish)
 {
     CLanguageStrings strings = Loaded(kSpanish);
-    EXPECT_EQ(strings.GetText(0), u"Scanner");
-    EXPECT_EQ(strings.GetText(1), u"Opciones");
-    EXPECT_EQ(strings.GetText(44), u"Desconectar");
-    EXPECT_EQ(strings.GetText(45), u"GPS on");
-    EXPECT_EQ(strings.GetText(50), u"Logs");
+    EXPECT_EQ(strings.GetText(SLOT_SCANNER), u"Scanner");
+    EXPECT_EQ(strings.GetText(SLOT_OPTIONS), u"Opciones");
+    EXPECT_EQ(strings.GetText(SLOT_DISCONNECT), u"Desconectar");
+    EXPECT_EQ(strings.GetText(SLOT_GPS_ON), u"GPS on");
+    EXPECT_EQ(strings.GetText(SLOT_LOGS), u"Logs");
 }
 
 // Replaces string resources for one test and puts the built-in ones back afterwards.
@@ -210,12 +210,12 @@ protected:
 
 TEST_F(CLanguageStringsOverrideTest, MissingTextFallsBackToEnglishThenNotFound)
 {
-    Remove(IdOf(kRussian, 3));
-    Remove(IdOf(kEnglish, 47));
+    Remove(IdOf(kRussian, SLOT_SUSPEND));
+    Remove(IdOf(kEnglish, SLOT_GPS_SATELLITES));
     CLanguageStrings strings = Loaded(kRussian);
-    EXPECT_EQ(strings.GetText(3), u"Suspend");
-    EXPECT_EQ(strings.GetText(47), u"<Not found>");
-    EXPECT_EQ(strings.GetText(4), u"Продожить");
+    EXPECT_EQ(strings.GetText(SLOT_SUSPEND), u"Suspend");
+    EXPECT_EQ(strings.GetText(SLOT_GPS_SATELLITES), u"<Not found>");
+    EXPECT_EQ(strings.GetText(SLOT_RESUME), u"Продожить");
 }
 
 TEST(CLanguageStringsTest, StoredLanguageOutsideTheTableLoadsEnglish)
@@ -226,7 +226,7 @@ TEST(CLanguageStringsTest, StoredLanguageOutsideTheTableLoadsEnglish)
         EXPECT_EQ(CLanguageStrings::LanguageForSetting(stored), language) << stored;
 
     for (int outside : {14, -1, INT32_MAX})
-        EXPECT_EQ(Loaded(outside).GetText(3), u"Suspend") << outside;
+        EXPECT_EQ(Loaded(outside).GetText(SLOT_SUSPEND), u"Suspend") << outside;
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "platform/framework/MessageMapEntries.h"
 #include "platform/sys/CodePage.h"
 #include "platform/win/controls/CommDlg.h"
+#include "res/dialogs/ControlIds.h"
 #include "res/dialogs/DialogResources.h"
+#include "res/strings/StringSlots.h"
 #include "settings/CLanguageStrings.h"
 #include "ui/pages/CPageHost.h"
 
@@ -16,16 +18,7 @@
 namespace {
 const CRuntimeClass kFileDlgClass("CFileDlg", CColoredDlg::ThisClass());
 
-constexpr int kClearButton = 1026;
-constexpr int kLoadButton = 1028;
-constexpr int kMergeButton = 1029;
-constexpr int kSaveExportButton = 1030;
-constexpr int kFullName = 1027;
-constexpr int kShiftIdentical = 1031;
-constexpr int kExportOpen = 1032;
-constexpr int kExportWep = 1033;
-constexpr int kExportWpa = 1034;
-constexpr int kExportBoxes[] = {kFullName, kShiftIdentical, kExportOpen, kExportWep, kExportWpa};
+constexpr int kExportBoxes[] = {IDC_FULL_NAME, IDC_SHIFT_IDENTICAL, IDC_EXPORT_OPEN, IDC_EXPORT_WEP, IDC_EXPORT_WPA};
 
 // Pairs of a label and its pattern, ended by an empty label; the 1-based index of a pair is the file
 // type that the save passes on to the log.
@@ -41,35 +34,22 @@ constexpr WCHAR kSaveFilter[] = u"Quendal Log (*.qdl)\0*.qdl\0"
                                 u"TomTom 6 (*.ov2)\0*.ov2\0";
 constexpr DWORD kMaxPath = 260;
 
-// The messages of a save or a read that failed, in the active language.
-constexpr int kSlotEmptyLog = 101;
-constexpr int kSlotUnknownType = 102;
-constexpr int kSlotNoWritePermission = 103;
-constexpr int kSlotDiskFull = 104;
-constexpr int kSlotNoFolder = 105;
-constexpr int kSlotCannotWrite = 106;
-constexpr int kSlotNoFile = 107;
-constexpr int kSlotNoReadPermission = 108;
-constexpr int kSlotNotLog = 109;
-constexpr int kSlotCannotRead = 110;
-constexpr int kSlotTruncated = 111;
-
 int WriteFailureSlot(int systemError)
 {
     switch (systemError) {
     case EACCES:
     case EPERM:
     case EROFS:
-        return kSlotNoWritePermission;
+        return SLOT_NO_WRITE_PERMISSION;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return kSlotDiskFull;
+        return SLOT_DISK_FULL;
     case ENOENT:
     case ENOTDIR:
-        return kSlotNoFolder;
+        return SLOT_NO_FOLDER;
     default:
-        return kSlotCannotWrite;
+        return SLOT_CANNOT_WRITE;
     }
 }
 
@@ -78,21 +58,21 @@ int ReadFailureSlot(const LogReadReport& report)
     switch (report.status) {
     case LogReadStatus::NotLogPath:
     case LogReadStatus::NotLog:
-        return kSlotNotLog;
+        return SLOT_NOT_LOG;
     case LogReadStatus::Truncated:
-        return kSlotTruncated;
+        return SLOT_TRUNCATED;
     default:
         break;
     }
     switch (report.systemError) {
     case ENOENT:
     case ENOTDIR:
-        return kSlotNoFile;
+        return SLOT_NO_FILE;
     case EACCES:
     case EPERM:
-        return kSlotNoReadPermission;
+        return SLOT_NO_READ_PERMISSION;
     default:
-        return kSlotCannotRead;
+        return SLOT_CANNOT_READ;
     }
 }
 
@@ -101,7 +81,7 @@ int ReadFailureSlot(const LogReadReport& report)
 void TellFailure(WStringView path, int slot, const std::string& systemReason = {})
 {
     WString text = WString(path) + u"\n" + theStrings.GetText(slot);
-    if ((slot == kSlotCannotWrite || slot == kSlotCannotRead) && !systemReason.empty())
+    if ((slot == SLOT_CANNOT_WRITE || slot == SLOT_CANNOT_READ) && !systemReason.empty())
         text += u" (" + Utf8ToWide(systemReason) + u")";
     AfxMessageBox(text, MB_ICONWARNING | MB_OK);
 }
@@ -156,10 +136,10 @@ const CMessageMap* CFileDlg::GetMessageMap() const
 {
     static const CMessageMap map(CColoredDlg::GetMessageMap(),
                                  {
-                                     msg::Command(kClearButton, &CFileDlg::OnClear),
-                                     msg::Command(kLoadButton, &CFileDlg::OnLoad),
-                                     msg::Command(kMergeButton, &CFileDlg::OnMerge),
-                                     msg::Command(kSaveExportButton, &CFileDlg::OnSaveExport),
+                                     msg::Command(IDC_CLEAR, &CFileDlg::OnClear),
+                                     msg::Command(IDC_LOAD, &CFileDlg::OnLoad),
+                                     msg::Command(IDC_MERGE, &CFileDlg::OnMerge),
+                                     msg::Command(IDC_SAVE_EXPORT, &CFileDlg::OnSaveExport),
                                  });
     return &map;
 }
@@ -197,7 +177,7 @@ void CFileDlg::OnMerge()
     if (report.kind == MergeInputKind::Log)
         TellReadResult(path, report.log);
     else if (std::string reason; CMergeInput::Refused(report, &reason))
-        TellFailure(path, report.kind == MergeInputKind::Unknown ? kSlotNotLog : kSlotCannotRead);
+        TellFailure(path, report.kind == MergeInputKind::Unknown ? SLOT_NOT_LOG : SLOT_CANNOT_READ);
 }
 
 void CFileDlg::OnSaveExport()
@@ -207,16 +187,17 @@ void CFileDlg::OnSaveExport()
     if (!AskForFile(true, kSaveFilter, &path, &type))
         return;
     if (!SaveDialogFormat(path, type)) {
-        TellFailure(path, kSlotUnknownType);
+        TellFailure(path, SLOT_UNKNOWN_TYPE);
         return;
     }
     if (theNetworkLog.RecordCount() == 0) {
-        TellFailure(path, kSlotEmptyLog);
+        TellFailure(path, SLOT_EMPTY_LOG);
         return;
     }
     WriteFailure failure;
-    if (!theNetworkLog.SaveOrExport(path, type, IsTicked(kFullName), IsTicked(kShiftIdentical), IsTicked(kExportOpen),
-                                    IsTicked(kExportWep), IsTicked(kExportWpa), &failure))
+    if (!theNetworkLog.SaveOrExport(path, type, IsTicked(IDC_FULL_NAME), IsTicked(IDC_SHIFT_IDENTICAL),
+                                    IsTicked(IDC_EXPORT_OPEN), IsTicked(IDC_EXPORT_WEP), IsTicked(IDC_EXPORT_WPA),
+                                    &failure))
         TellFailure(path, WriteFailureSlot(failure.error), failure.reason);
 }
 

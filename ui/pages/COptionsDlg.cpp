@@ -8,7 +8,9 @@
 #include "platform/sys/CodePage.h"
 #include "platform/sys/DocumentationFolder.h"
 #include "res/bitmaps/BitmapResources.h"
+#include "res/dialogs/ControlIds.h"
 #include "res/dialogs/DialogResources.h"
+#include "res/strings/StringSlots.h"
 #include "settings/CAppSettings.h"
 #include "settings/CLanguageStrings.h"
 #include "ui/controls/ControlColors.h"
@@ -18,25 +20,6 @@
 
 namespace {
 const CRuntimeClass kOptionsDlgClass("COptionsDlg", CColoredDlg::ThisClass());
-
-constexpr int kAboutButton = 1000;
-constexpr int kAdapterCombo = 1004;
-constexpr int kSpeedSlider = 1010;
-constexpr int kFontSlider = 1011;
-constexpr int kHidePeers = 1013;
-constexpr int kHideSecured = 1014;
-constexpr int kSoundOff = 1015;
-constexpr int kGpsOff = 1016;
-constexpr int kSpeedText = 1017;
-constexpr int kAdapterLabel = 1021;
-constexpr int kSpeedLabel = 1022;
-constexpr int kFontLabel = 1023;
-
-constexpr int kSlotUseAdapter = 11;
-constexpr int kSlotListFontSize = 12;
-constexpr int kSlotScanSpeed = 13;
-// The speed words run from slot 18 "Fastest" (step 1) down to slot 14 "Slowest" (step 5).
-constexpr int kSlotFastest = 18;
 
 constexpr UINT kSlowestStep = 5;
 constexpr UINT kFastestStep = 1;
@@ -62,9 +45,10 @@ bool IsSpeedStep(UINT step)
     return step >= kFastestStep && step <= kSlowestStep;
 }
 
+// The speed words run from SLOT_FASTEST (step 1) down to SLOT_SLOWEST (step 5).
 const WString& SpeedWord(UINT step)
 {
-    return theStrings.GetText(kSlotFastest + static_cast<int>(kFastestStep) - static_cast<int>(step));
+    return theStrings.GetText(SLOT_FASTEST + static_cast<int>(kFastestStep) - static_cast<int>(step));
 }
 
 WString Label(int slot)
@@ -89,44 +73,45 @@ const CRuntimeClass* COptionsDlg::ThisClass()
 
 const CMessageMap* COptionsDlg::GetMessageMap() const
 {
-    static const CMessageMap map(CColoredDlg::GetMessageMap(),
-                                 {
-                                     msg::HScroll(&COptionsDlg::OnHScroll),
-                                     msg::Command(kHidePeers, &COptionsDlg::OnHidePeers),
-                                     msg::Command(kHideSecured, &COptionsDlg::OnHideSecured),
-                                     msg::Command(kSoundOff, &COptionsDlg::OnSoundOff),
-                                     msg::Command(kGpsOff, &COptionsDlg::OnGpsOff),
-                                     msg::Command(kAboutButton, &COptionsDlg::OnAbout),
-                                     msg::Paint(&COptionsDlg::OnPaint),
-                                     msg::CommandCode(kAdapterCombo, CBN_SELCHANGE, &COptionsDlg::OnAdapterSelChange),
-                                 });
+    static const CMessageMap map(
+        CColoredDlg::GetMessageMap(),
+        {
+            msg::HScroll(&COptionsDlg::OnHScroll),
+            msg::Command(IDC_HIDE_PEERS, &COptionsDlg::OnHidePeers),
+            msg::Command(IDC_HIDE_SECURED, &COptionsDlg::OnHideSecured),
+            msg::Command(IDC_SOUND_OFF, &COptionsDlg::OnSoundOff),
+            msg::Command(IDC_GPS_OFF, &COptionsDlg::OnGpsOff),
+            msg::Command(IDC_ABOUT, &COptionsDlg::OnAbout),
+            msg::Paint(&COptionsDlg::OnPaint),
+            msg::CommandCode(IDC_ADAPTER_COMBO, CBN_SELCHANGE, &COptionsDlg::OnAdapterSelChange),
+        });
     return &map;
 }
 
 void COptionsDlg::DoDataExchange(CDataExchange* dx)
 {
     CColoredDlg::DoDataExchange(dx);
-    DDX_Control(dx, kAdapterCombo, m_adapterCombo);
-    DDX_Control(dx, kSpeedSlider, m_speedSlider);
-    DDX_Control(dx, kHidePeers, m_hidePeers);
-    DDX_Control(dx, kHideSecured, m_hideSecured);
-    DDX_Control(dx, kSoundOff, m_soundOff);
-    DDX_Control(dx, kGpsOff, m_gpsOff);
-    DDX_Text(dx, kSpeedText, m_speedText);
-    DDX_Control(dx, kFontSlider, m_fontSlider);
-    DDX_Control(dx, kAboutButton, m_aboutButton);
-    DDX_Text(dx, kAdapterLabel, m_adapterLabel);
-    DDX_Text(dx, kSpeedLabel, m_speedLabel);
-    DDX_Text(dx, kFontLabel, m_fontLabel);
+    DDX_Control(dx, IDC_ADAPTER_COMBO, m_adapterCombo);
+    DDX_Control(dx, IDC_SPEED_SLIDER, m_speedSlider);
+    DDX_Control(dx, IDC_HIDE_PEERS, m_hidePeers);
+    DDX_Control(dx, IDC_HIDE_SECURED, m_hideSecured);
+    DDX_Control(dx, IDC_SOUND_OFF, m_soundOff);
+    DDX_Control(dx, IDC_GPS_OFF, m_gpsOff);
+    DDX_Text(dx, IDC_SPEED_TEXT, m_speedText);
+    DDX_Control(dx, IDC_FONT_SLIDER, m_fontSlider);
+    DDX_Control(dx, IDC_ABOUT, m_aboutButton);
+    DDX_Text(dx, IDC_ADAPTER_LABEL, m_adapterLabel);
+    DDX_Text(dx, IDC_SPEED_LABEL, m_speedLabel);
+    DDX_Text(dx, IDC_FONT_LABEL, m_fontLabel);
 }
 
 BOOL COptionsDlg::OnInitDialog()
 {
     CColoredDlg::OnInitDialog();
     m_checkFont.CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, u"Tahoma");
-    m_adapterLabel = Label(kSlotUseAdapter);
-    m_speedLabel = Label(kSlotScanSpeed);
-    m_fontLabel = Label(kSlotListFontSize);
+    m_adapterLabel = Label(SLOT_USE_ADAPTER);
+    m_speedLabel = Label(SLOT_SCAN_SPEED);
+    m_fontLabel = Label(SLOT_LIST_FONT_SIZE);
     SetUpAdapterCombo();
 
     // Out-of-range values show as a default position; the stored value stays until the slider moves.
@@ -140,10 +125,10 @@ BOOL COptionsDlg::OnInitDialog()
         size = kShownFontOutOfRange;
     SetUpSlider(m_fontSlider, kSmallestFont, kLargestFont, false, size);
 
-    SetUpSwitch(m_hidePeers, 5, 6, IDB_PEERS_SHOWN, IDB_PEERS_HIDDEN, HidePeer);
-    SetUpSwitch(m_hideSecured, 7, 8, IDB_SECURE_SHOWN, IDB_SECURE_HIDDEN, HideWEP);
-    SetUpSwitch(m_soundOff, 9, 10, IDB_SOUND_ON, IDB_SOUND_OFF, SoundOff);
-    SetUpSwitch(m_gpsOff, 45, 46, IDB_GPS_ON, IDB_GPS_OFF, GpsOff);
+    SetUpSwitch(m_hidePeers, SLOT_SHOW_PEERS, SLOT_HIDE_PEERS, IDB_PEERS_SHOWN, IDB_PEERS_HIDDEN, HidePeer);
+    SetUpSwitch(m_hideSecured, SLOT_SHOW_SECURE, SLOT_HIDE_SECURE, IDB_SECURE_SHOWN, IDB_SECURE_HIDDEN, HideWEP);
+    SetUpSwitch(m_soundOff, SLOT_SOUND_ON, SLOT_SOUND_OFF, IDB_SOUND_ON, IDB_SOUND_OFF, SoundOff);
+    SetUpSwitch(m_gpsOff, SLOT_GPS_ON, SLOT_GPS_OFF, IDB_GPS_ON, IDB_GPS_OFF, GpsOff);
     theGps.Bind();
     SetUpAboutButton();
     UpdateData(FALSE);
@@ -274,7 +259,7 @@ void COptionsDlg::OnAbout()
 void COptionsDlg::OnAdapterSelChange()
 {
     if (CWnd* parent = GetParent())
-        parent->SendMessage(WM_COMMAND, MAKEWPARAM(kAdapterCombo, CBN_SELCHANGE),
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ADAPTER_COMBO, CBN_SELCHANGE),
                             reinterpret_cast<LPARAM>(m_adapterCombo.m_hWnd));
 }
 

@@ -7,7 +7,9 @@
 #include "platform/framework/CMenu.h"
 #include "platform/framework/MessageMapEntries.h"
 #include "platform/sys/OleDate.h"
+#include "res/dialogs/ControlIds.h"
 #include "res/dialogs/DialogResources.h"
+#include "res/strings/StringSlots.h"
 #include "settings/CAppSettings.h"
 #include "settings/CLanguageStrings.h"
 #include "ui/controls/ControlColors.h"
@@ -21,26 +23,8 @@
 namespace {
 const CRuntimeClass kScannerDlgClass("CScannerDlg", CColoredDlg::ThisClass());
 
-constexpr int IDC_NETWORK_LIST = 1018;
-constexpr int IDC_ACTIVE_LABEL = 1019;
-constexpr int IDC_GPS_LABEL = 1021;
-constexpr int IDC_HISTORY_GRAPH = 1025;
-constexpr int IDC_MAIN_TABS = 1009;
-constexpr UINT ID_NETWORK_MAXIMIZE = 32771;
-constexpr UINT ID_NETWORK_HISTORY = 32772;
-
 constexpr int kColumnCount = 12;
 constexpr int kSignalColumn = 1;
-
-// Text slots of the page.
-constexpr int kSlotActive = 19;
-constexpr int kSlotMaximize = 22;
-constexpr int kSlotHistory = 42;
-constexpr int kSlotPeer = 33;
-constexpr int kSlotAccessPoint = 34;
-constexpr int kSlotOpen = 36;
-constexpr int kSlotGpsOff = 46;
-constexpr int kSlotGpsSatellites = 47;
 
 struct ColumnSpec {
     int headerSlot;
@@ -48,8 +32,10 @@ struct ColumnSpec {
     int widthPerTenth; // the width is font size x 0.1 x this (not used by the signal column)
 };
 constexpr ColumnSpec kColumns[kColumnCount] = {
-    {23, 50, 50}, {24, 35, 0},  {25, 30, 30},   {26, 40, 40},   {27, 30, 35}, {28, 80, 90},
-    {29, 40, 40}, {30, 40, 40}, {31, 100, 100}, {32, 100, 100}, {48, 80, 80}, {49, 80, 80},
+    {SLOT_COLUMN_NAME, 50, 50},        {SLOT_COLUMN_SIGNAL, 35, 0},         {SLOT_COLUMN_CHANNEL, 30, 30},
+    {SLOT_COLUMN_TYPE, 40, 40},        {SLOT_COLUMN_SECURITY, 30, 35},      {SLOT_COLUMN_MAC, 80, 90},
+    {SLOT_COLUMN_BEST_SIGNAL, 40, 40}, {SLOT_COLUMN_WORST_SIGNAL, 40, 40},  {SLOT_COLUMN_FIRST_SEEN, 100, 100},
+    {SLOT_COLUMN_LAST_SEEN, 100, 100}, {SLOT_COLUMN_BEST_LATITUDE, 80, 80}, {SLOT_COLUMN_BEST_LONGITUDE, 80, 80},
 };
 
 // Widths in double precision, truncated, as the list was always laid out: the signal column is 54 at
@@ -83,9 +69,9 @@ WString TypeText(uint32_t infrastructureMode)
 {
     switch (infrastructureMode) {
     case 0:
-        return theStrings.GetText(kSlotPeer);
+        return theStrings.GetText(SLOT_PEER);
     case 1:
-        return theStrings.GetText(kSlotAccessPoint);
+        return theStrings.GetText(SLOT_ACCESS_POINT);
     default:
         return u"?";
     }
@@ -95,7 +81,7 @@ WString SecurityText(uint32_t security)
 {
     switch (security) {
     case 0:
-        return theStrings.GetText(kSlotOpen);
+        return theStrings.GetText(SLOT_OPEN);
     case 3:
         return u"WPA";
     case 6:
@@ -230,14 +216,14 @@ void CScannerDlg::Refresh()
     int activeCount = 0;
     theNetworkLog.RebuildDisplayOrder(&rowCount, &activeCount);
     m_list.SetItemCount(rowCount);
-    m_activeText = Ascii("%d/%d ", activeCount, rowCount) + theStrings.GetText(kSlotActive);
+    m_activeText = Ascii("%d/%d ", activeCount, rowCount) + theStrings.GetText(SLOT_ACTIVE);
     if (Setting(GpsOff) != 0) {
-        m_gpsText = theStrings.GetText(kSlotGpsOff);
+        m_gpsText = theStrings.GetText(SLOT_GPS_OFF);
     } else {
         const GPS_POSITION& gps = theGps.current;
         const char* format = gps.FixQuality != 0 ? ": %u/%u (Fix)" : ": %u/%u";
-        m_gpsText = theStrings.GetText(kSlotGpsSatellites) + Ascii(format, static_cast<unsigned>(gps.dwSatelliteCount),
-                                                                   static_cast<unsigned>(gps.dwSatellitesInView));
+        m_gpsText = theStrings.GetText(SLOT_GPS_SATELLITES) + Ascii(format, static_cast<unsigned>(gps.dwSatelliteCount),
+                                                                    static_cast<unsigned>(gps.dwSatellitesInView));
     }
     UpdateData(FALSE);
     if (m_mode != ModeList)
@@ -273,8 +259,8 @@ void CScannerDlg::ShowNetworkMenu(int row, POINT inList)
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup)
         return;
-    popup->ModifyMenu(0, MF_BYPOSITION | MF_STRING, ID_NETWORK_MAXIMIZE, theStrings.GetText(kSlotMaximize).c_str());
-    popup->ModifyMenu(1, MF_BYPOSITION | MF_STRING, ID_NETWORK_HISTORY, theStrings.GetText(kSlotHistory).c_str());
+    popup->ModifyMenu(0, MF_BYPOSITION | MF_STRING, ID_NETWORK_MAXIMIZE, theStrings.GetText(SLOT_MAXIMIZE).c_str());
+    popup->ModifyMenu(1, MF_BYPOSITION | MF_STRING, ID_NETWORK_HISTORY, theStrings.GetText(SLOT_HISTORY).c_str());
 
     CNetworkRecord record;
     if (theNetworkLog.GetRow(row, &record))

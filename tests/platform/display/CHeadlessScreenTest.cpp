@@ -201,8 +201,8 @@ TEST_F(CHeadlessScreenTest, WritesTheSoundsPlayedAndTheWindowTreeWhereTheScriptS
     ASSERT_TRUE(screen.NextEvent(60000, &event));
     SetSoundOutput(nullptr);
     DestroyWindow(window);
-    EXPECT_EQ(ReadFile(PathOf("sounds.txt")), "1000 157\n1002 158\n");
-    EXPECT_NE(ReadFile(PathOf("windows.jsonl")).find("\"text\":\"shown\""), std::string::npos);
+    EXPECT_EQ(ReadBytes(PathOf("sounds.txt")), "1000 157\n1002 158\n");
+    EXPECT_NE(ReadBytes(PathOf("windows.jsonl")).find("\"text\":\"shown\""), std::string::npos);
     EXPECT_TRUE(screen.WriteFailures().empty());
 }
 

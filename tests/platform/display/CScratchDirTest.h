@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/FileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,12 +27,6 @@ protected:
         std::string path = PathOf(name);
         std::ofstream(path, std::ios::binary) << text;
         return path;
-    }
-
-    static std::string ReadFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     std::filesystem::path m_dir;

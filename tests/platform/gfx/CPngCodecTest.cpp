@@ -1,4 +1,5 @@
 #include "platform/gfx/CPngCodec.h"
+#include "tests/CTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ CSurface Gradient(int width, int height)
 
 TEST(CPngCodecTest, SurfacesRoundTripThroughAFile)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "quendal-png-test";
-    std::filesystem::create_directories(dir);
+    const CTestFolder folder("png");
+    const std::filesystem::path& dir = folder.Path();
     const std::string path = (dir / "shot.png").string();
     const CSurface original = Gradient(24, 32);
     ASSERT_TRUE(CPngCodec::WriteFile(original, path));
@@ -31,7 +32,6 @@ TEST(CPngCodecTest, SurfacesRoundTripThroughAFile)
             ASSERT_EQ(read.GetPixel(x, y), original.GetPixel(x, y));
     EXPECT_FALSE(CPngCodec::WriteFile(original, (dir / "missing" / "shot.png").string()));
     EXPECT_FALSE(CPngCodec::WriteFile(CSurface(), path));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(CPngCodecTest, DamagedBytesAreRefusedAndLeaveTheSurface)

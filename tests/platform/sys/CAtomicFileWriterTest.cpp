@@ -1,4 +1,6 @@
 #include "platform/sys/CAtomicFileWriter.h"
+#include "tests/CTestFolder.h"
+#include "tests/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +12,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 size_t FilesIn(const std::filesystem::path& dir)
 {
@@ -33,16 +27,12 @@ class CAtomicFileWriterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("quendal-atomic-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         target = (dir / "log.qdl").string();
         std::ofstream(target) << "previous";
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::filesystem::path dir;
+    CTestFolder m_folder{"atomic"};
+    const std::filesystem::path& dir = m_folder.Path();
     std::string target;
 };
 
@@ -51,9 +41,9 @@ TEST_F(CAtomicFileWriterTest, CommitReplacesTheTargetWholly)
     CAtomicFileWriter writer(target);
     ASSERT_TRUE(writer.IsOpen());
     writer.Stream() << std::string(3 << 20, 'x');
-    EXPECT_EQ(ReadFile(target), "previous") << "nothing reaches the target before Commit";
+    EXPECT_EQ(ReadBytes(target), "previous") << "nothing reaches the target before Commit";
     ASSERT_TRUE(writer.Commit());
-    EXPECT_EQ(ReadFile(target).size(), 3u << 20);
+    EXPECT_EQ(ReadBytes(target).size(), 3u << 20);
     EXPECT_EQ(FilesIn(dir), 1u);
 }
 
@@ -63,7 +53,7 @@ TEST_F(CAtomicFileWriterTest, AWriterAbandonedMidwayLeavesTheTargetAndNoTemporar
         CAtomicFileWriter writer(target);
         writer.Stream() << "half";
     }
-    EXPECT_EQ(ReadFile(target), "previous");
+    EXPECT_EQ(ReadBytes(target), "previous");
     EXPECT_EQ(FilesIn(dir), 1u);
 }
 
@@ -74,7 +64,7 @@ TEST_F(CAtomicFileWriterTest, AFailedStreamIsNotCommitted)
     writer.Stream().setstate(std::ios::failbit);
     EXPECT_FALSE(writer.Commit());
     EXPECT_NE(writer.Error(), 0);
-    EXPECT_EQ(ReadFile(target), "previous");
+    EXPECT_EQ(ReadBytes(target), "previous");
     EXPECT_EQ(FilesIn(dir), 1u);
 }
 
@@ -117,18 +107,18 @@ TEST_F(CAtomicFileWriterTest, ASymbolicLinkIsWrittenThroughToTheFileItNames)
     ASSERT_TRUE(CAtomicFileWriter::WriteFile((dir / "absolute.qdl").string(), "through two links"));
     EXPECT_TRUE(fs::is_symlink(dir / "absolute.qdl"));
     EXPECT_TRUE(fs::is_symlink(dir / "relative.qdl"));
-    EXPECT_EQ(ReadFile(dir / "real" / "log.qdl"), "through two links");
+    EXPECT_EQ(ReadBytes(dir / "real" / "log.qdl"), "through two links");
 
     ASSERT_TRUE(CAtomicFileWriter::WriteFile((dir / "dangling.qdl").string(), "created"));
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.qdl"));
-    EXPECT_EQ(ReadFile(dir / "real" / "missing.qdl"), "created");
+    EXPECT_EQ(ReadBytes(dir / "real" / "missing.qdl"), "created");
 }
 
 TEST_F(CAtomicFileWriterTest, ANameAtTheLengthLimitCanBeSaved)
 {
     const std::string longest = (dir / std::string(255, 'n')).string();
     ASSERT_TRUE(CAtomicFileWriter::WriteFile(longest, "fits"));
-    EXPECT_EQ(ReadFile(longest), "fits");
+    EXPECT_EQ(ReadBytes(longest), "fits");
     EXPECT_EQ(FilesIn(dir), 2u);
 }
 

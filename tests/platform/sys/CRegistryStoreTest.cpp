@@ -1,4 +1,6 @@
 #include "platform/sys/CRegistryStore.h"
+#include "tests/CTestFolder.h"
+#include "tests/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,28 +28,12 @@ CRegistryStore::Value Sz(std::u16string_view text)
     return v;
 }
 
-std::string ReadFile(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class CRegistryStoreFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("quendal-reg-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        path = (dir / "registry.reg").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { path = (dir / "registry.reg").string(); }
 
-    std::filesystem::path dir;
+    CTestFolder m_folder{"reg"};
+    const std::filesystem::path& dir = m_folder.Path();
     std::string path;
 };
 
@@ -152,10 +138,10 @@ TEST_F(CRegistryStoreFile, AnUnreadableFileIsKeptAsideNotDestroyed)
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(path), std::string::npos);
     EXPECT_NE(said.find("line 1"), std::string::npos);
-    EXPECT_EQ(ReadFile(path), garbage) << "opening never rewrites the file";
+    EXPECT_EQ(ReadBytes(path), garbage) << "opening never rewrites the file";
     store.Set(u"Software\\Quendal", u"FontSize", Dword(14));
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(ReadFile(path + ".bad"), garbage);
+    EXPECT_EQ(ReadBytes(path + ".bad"), garbage);
     CRegistryStore again;
     ASSERT_TRUE(again.Open(path));
     EXPECT_EQ(*again.Query(u"Software\\Quendal", u"FontSize"), Dword(14));
@@ -184,11 +170,11 @@ TEST_F(CRegistryStoreFile, EveryUnreadableFileIsKeptUnderAFreeNumberedName)
     std::ofstream(path) << "fourth damage\n";
     CRegistryStore store;
     ASSERT_TRUE(OpenUnreadableAndSave(path, &store, &said)) << said;
-    EXPECT_EQ(ReadFile(path + ".bad"), "first damage\n");
-    EXPECT_EQ(ReadFile(path + ".bad.1"), "second damage\n");
-    EXPECT_EQ(ReadFile(path + ".bad.2"), "third damage\n");
+    EXPECT_EQ(ReadBytes(path + ".bad"), "first damage\n");
+    EXPECT_EQ(ReadBytes(path + ".bad.1"), "second damage\n");
+    EXPECT_EQ(ReadBytes(path + ".bad.2"), "third damage\n");
     EXPECT_TRUE(std::filesystem::is_directory(path + ".bad.3"));
-    EXPECT_EQ(ReadFile(path + ".bad.4"), "fourth damage\n");
+    EXPECT_EQ(ReadBytes(path + ".bad.4"), "fourth damage\n");
 }
 
 TEST_F(CRegistryStoreFile, WhenTheUnreadableFileCannotBeMovedNothingIsWritten)
@@ -201,13 +187,13 @@ TEST_F(CRegistryStoreFile, WhenTheUnreadableFileCannotBeMovedNothingIsWritten)
     CRegistryStore store;
     std::string said;
     EXPECT_FALSE(OpenUnreadableAndSave(path, &store, &said));
-    EXPECT_EQ(ReadFile(path), garbage);
+    EXPECT_EQ(ReadBytes(path), garbage);
     EXPECT_NE(said.find("settings not saved"), std::string::npos) << said;
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said once";
-    EXPECT_EQ(ReadFile(path), garbage);
+    EXPECT_EQ(ReadBytes(path), garbage);
 }
 
 TEST_F(CRegistryStoreFile, OnlyTheFileThatFailedToParseIsMovedAside)
@@ -223,7 +209,7 @@ TEST_F(CRegistryStoreFile, OnlyTheFileThatFailedToParseIsMovedAside)
     ASSERT_TRUE(OpenUnreadableAndSave(path, &first, &said));
     second.Set(u"Software\\Quendal", u"Language", Dword(3));
     ASSERT_TRUE(second.Save());
-    EXPECT_EQ(ReadFile(path + ".bad"), "damaged\n");
+    EXPECT_EQ(ReadBytes(path + ".bad"), "damaged\n");
     EXPECT_FALSE(std::filesystem::exists(path + ".bad.1")) << "the first instance's good file stayed";
 }
 

@@ -1,4 +1,5 @@
 #include "platform/sys/DocumentationFolder.h"
+#include "tests/CTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ namespace fs = std::filesystem;
 // program under whatever prefix the package chose, in the source tree for a program of a build tree.
 TEST(DocumentationFolder, IsFoundBesideTheProgramThenInTheSourceTree)
 {
-    const fs::path root = fs::temp_directory_path() / ("quendal-docs-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const CTestFolder folder("docs");
+    const fs::path& root = folder.Path();
     fs::create_directories(root / "usr" / "bin");
     fs::create_directories(root / "usr" / "share" / "doc" / "quendal");
     fs::create_directories(root / "build" / "app");
@@ -37,5 +38,4 @@ TEST(DocumentationFolder, IsFoundBesideTheProgramThenInTheSourceTree)
                   c.expected)
             << c.what;
     EXPECT_EQ(DocumentationFolder(), QUENDAL_SOURCE_DIR "/docs") << "the tests run from the build tree";
-    fs::remove_all(root);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/base/WString.h"
 #include "platform/sys/CodePage.h"
+#include "tests/CTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ namespace {
 
 TEST(ProgramPath, TheProgramFileLivesInTheDataFolderWhichIsCreated)
 {
-    auto dir = std::filesystem::temp_directory_path() / "quendal-data-dir-test" / "nested";
-    std::filesystem::remove_all(dir.parent_path());
+    const CTestFolder folder("data-dir");
+    const std::filesystem::path dir = folder.Path() / "nested";
     SetDataDirOverride(dir.string() + "/");
     EXPECT_EQ(DataDirectory(), dir.string());
     EXPECT_TRUE(std::filesystem::is_directory(dir));
@@ -27,7 +28,6 @@ TEST(ProgramPath, TheProgramFileLivesInTheDataFolderWhichIsCreated)
     EXPECT_EQ(GetModuleFileNameW(nullptr, tiny, 4), 4u) << "a cut path reports the whole capacity";
     EXPECT_EQ(tiny[3], 0) << "and is still terminated";
     SetDataDirOverride("");
-    std::filesystem::remove_all(dir.parent_path());
 }
 
 // Run from the build tree a program keeps its files beside itself; installed anywhere else it always

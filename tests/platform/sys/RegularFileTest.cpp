@@ -1,4 +1,5 @@
 #include "platform/sys/RegularFile.h"
+#include "tests/CTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,8 @@ namespace fs = std::filesystem;
 
 TEST(RegularFile, ReadsOnlyRegularFilesUpToTheirLimit)
 {
-    const fs::path dir = fs::temp_directory_path() / ("quendal-regular-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const CTestFolder folder("regular");
+    const fs::path& dir = folder.Path();
     std::ofstream(dir / "limit") << "12345";
     std::ofstream(dir / "over") << "123456";
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
@@ -37,7 +37,6 @@ TEST(RegularFile, ReadsOnlyRegularFilesUpToTheirLimit)
         EXPECT_EQ(bytes, status == FileReadStatus::Read ? "12345" : "") << c.path;
         EXPECT_NE(FileReadProblem(status, 5, errno).find(c.problem), std::string::npos) << c.path;
     }
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Painting.h"
 #include "platform/win/Window.h"
+#include "res/dialogs/ControlIds.h"
 #include "res/dialogs/DialogResources.h"
 
 #include <gtest/gtest.h>
@@ -111,11 +112,20 @@ TEST_F(DialogTest, TheFourTemplatesPlaceTheirControlsInPixels)
         RECT pixels; // in the dialog's client pixels
     };
     const Case cases[] = {
-        {102, 0, {0, 0, 243, 254}},        {102, 1009, {5, 6, 238, 189}},     {102, 1000, {6, 212, 81, 233}},
-        {102, 1006, {164, 212, 238, 233}}, {148, 0, {0, 0, 218, 164}},        {148, 1018, {5, 5, 208, 119}},
-        {148, 1025, {8, 15, 209, 108}},    {148, 1021, {107, 119, 218, 131}}, {149, 0, {0, 0, 239, 210}},
-        {149, 1004, {87, 11, 192, 56}},    {149, 1016, {5, 120, 109, 135}},   {149, 1000, {177, 119, 204, 140}},
-        {150, 1035, {89, 5, 230, 136}},    {150, 1031, {95, 45, 226, 62}},
+        {IDD_MAIN, 0, {0, 0, 243, 254}},
+        {IDD_MAIN, IDC_MAIN_TABS, {5, 6, 238, 189}},
+        {IDD_MAIN, IDC_EXIT, {6, 212, 81, 233}},
+        {IDD_MAIN, IDC_SUSPEND, {164, 212, 238, 233}},
+        {IDD_SCANNER, 0, {0, 0, 218, 164}},
+        {IDD_SCANNER, IDC_NETWORK_LIST, {5, 5, 208, 119}},
+        {IDD_SCANNER, IDC_HISTORY_GRAPH, {8, 15, 209, 108}},
+        {IDD_SCANNER, IDC_GPS_LABEL, {107, 119, 218, 131}},
+        {IDD_OPTIONS, 0, {0, 0, 239, 210}},
+        {IDD_OPTIONS, IDC_ADAPTER_COMBO, {87, 11, 192, 56}},
+        {IDD_OPTIONS, IDC_GPS_OFF, {5, 120, 109, 135}},
+        {IDD_OPTIONS, IDC_ABOUT, {177, 119, 204, 140}},
+        {IDD_LOGS, IDC_EXPORT_OPTIONS, {89, 5, 230, 136}},
+        {IDD_LOGS, IDC_SHIFT_IDENTICAL, {95, 45, 226, 62}},
     };
     for (const Case& c : cases) {
         HWND dialog = Page(c.dialog);
@@ -135,25 +145,25 @@ TEST_F(DialogTest, TheFourTemplatesPlaceTheirControlsInPixels)
 
 TEST_F(DialogTest, TemplateTextsAndStylesReachTheControls)
 {
-    HWND options = Page(149);
+    HWND options = Page(IDD_OPTIONS);
     ASSERT_TRUE(options);
-    EXPECT_EQ(GetWindowTextString(GetDlgItem(options, 1022)), u"Scan speed:");
-    LONG_PTR check = GetWindowLongPtrW(GetDlgItem(options, 1013), GWL_STYLE);
+    EXPECT_EQ(GetWindowTextString(GetDlgItem(options, IDC_SPEED_LABEL)), u"Scan speed:");
+    LONG_PTR check = GetWindowLongPtrW(GetDlgItem(options, IDC_HIDE_PEERS), GWL_STYLE);
     EXPECT_EQ(check & BS_TYPEMASK, static_cast<LONG_PTR>(BS_AUTOCHECKBOX));
     EXPECT_TRUE(check & BS_BITMAP);
     EXPECT_TRUE(check & WS_CHILD);
-    LONG_PTR combo = GetWindowLongPtrW(GetDlgItem(options, 1004), GWL_STYLE);
+    LONG_PTR combo = GetWindowLongPtrW(GetDlgItem(options, IDC_ADAPTER_COMBO), GWL_STYLE);
     EXPECT_TRUE((combo & CBS_SORT) && (combo & WS_VSCROLL));
     WCHAR cls[32];
-    GetClassNameW(GetDlgItem(options, 1010), cls, 32);
+    GetClassNameW(GetDlgItem(options, IDC_SPEED_SLIDER), cls, 32);
     EXPECT_EQ(WString(cls), u"CustomSliderClass");
-    HWND logs = Page(150);
-    EXPECT_EQ(GetWindowTextString(GetDlgItem(logs, 1031)), u"Shift identical positions");
+    HWND logs = Page(IDD_LOGS);
+    EXPECT_EQ(GetWindowTextString(GetDlgItem(logs, IDC_SHIFT_IDENTICAL)), u"Shift identical positions");
 }
 
 TEST_F(DialogTest, ControlsGetTheDialogFontBeforeTheDialogIsInitialised)
 {
-    HWND dialog = Page(150, RecordingDialog);
+    HWND dialog = Page(IDD_LOGS, RecordingDialog);
     ASSERT_TRUE(dialog);
     size_t fonts = 0;
     for (const auto& [hwnd, message] : g_log)
@@ -209,7 +219,7 @@ TEST_F(DialogTest, ADialogWithAnUnknownControlClassIsNotMadeAndLeavesNothingBehi
 
 TEST_F(DialogTest, AModalDialogDisablesItsOwnerAndKeepsTheOwnersTimersRunning)
 {
-    HWND owner = Page(150, RecordingDialog);
+    HWND owner = Page(IDD_LOGS, RecordingDialog);
     SetTimer(owner, 291, 500, nullptr);
     CDialogTemplate modal;
     std::string error;
@@ -250,7 +260,7 @@ TEST_F(DialogTest, CloseEndsADialogWithCancel)
 
 TEST_F(DialogTest, TheBackgroundIsErasedWithTheBrushTheDialogAnswersForItsColour)
 {
-    HWND dialog = Page(150, RecordingDialog);
+    HWND dialog = Page(IDD_LOGS, RecordingDialog);
     ShowWindow(dialog, SW_SHOW);
     UpdateWindow(dialog);
     PresentScreen();

@@ -1,6 +1,7 @@
 #include "platform/wlan/CScenarioParser.h"
 
 #include "platform/wlan/NdisLayout.h"
+#include "tests/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -110,8 +111,7 @@ TEST(CScenarioParser, UnreadableFileIsNamed)
 
 TEST(CScenarioParser, DocumentedExampleIsValid)
 {
-    std::ifstream page("docs/scenario-file.md");
-    std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    const std::string text = ReadBytes("docs/scenario-file.md");
     size_t start = text.find("```\n");
     size_t end = text.find("```", start + 4);
     ASSERT_NE(std::string::npos, end);

@@ -2,6 +2,7 @@
 // quendal-cli run as a user runs it, on captures and scenarios written into a folder of the test's own:
 // its settings and autosaves stay there, and a scan's log is read back through `dump`.
 
+#include "tests/CTestFolder.h"
 #include "tests/netlog/ExternalTool.h"
 
 #include <gtest/gtest.h>
@@ -32,17 +33,6 @@ class CCaptureCliTest : public ::testing::Test {
 protected:
     // A logged network's 15 dump fields by BSSID.
     using Logged = std::map<std::string, std::vector<std::string>>;
-
-    void SetUp() override
-    {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-'); // a parameterised test's name
-        m_dir =
-            std::filesystem::temp_directory_path() / ("quendal-cli-capture-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
 
@@ -83,5 +73,6 @@ protected:
 
     Logged ScanAndDump(const std::string& capture, int seconds) { return ScanWlanAndDump("pcap:" + capture, seconds); }
 
-    std::filesystem::path m_dir;
+    CTestFolder m_folder{"cli-capture"};
+    const std::filesystem::path& m_dir = m_folder.Path();
 };

@@ -4,6 +4,8 @@
 
 #include "netlog/CNetworkLog.h"
 #include "platform/sys/CFileLock.h"
+#include "tests/CTestFolder.h"
+#include "tests/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -32,25 +34,8 @@ struct CliCall {
     rlim_t fileSizeLimit = RLIM_INFINITY;
 };
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class CliFileSafetyTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("quendal-cli-files-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
 
     // A log of count networks, as the program saves them.
@@ -93,7 +78,7 @@ protected:
         }
         int status = 0;
         ::waitpid(child, &status, 0);
-        return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadAll(err)};
+        return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadBytes(err)};
     }
 
     std::vector<std::string> Leftovers() const
@@ -105,7 +90,8 @@ protected:
         return names;
     }
 
-    fs::path m_dir;
+    CTestFolder m_folder{"cli-files"};
+    const std::filesystem::path& m_dir = m_folder.Path();
 };
 
 TEST_F(CliFileSafetyTest, ASaveBeyondTheFileSizeLimitFailsAsASave)
@@ -273,7 +259,7 @@ TEST_F(CliFileSafetyTest, ASettingsFileWrittenInPlaceOfADamagedOneKeepsItsMode)
                        "scan", "--ticks", "1"}});
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(fs::exists(registry + ".bad"));
-    EXPECT_NE(ReadAll(registry).find("Software\\Quendal"), std::string::npos);
+    EXPECT_NE(ReadBytes(registry).find("Software\\Quendal"), std::string::npos);
     EXPECT_EQ(fs::status(registry).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 

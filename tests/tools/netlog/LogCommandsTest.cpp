@@ -5,6 +5,8 @@
 #include "netlog/LogFileFormat.h"
 #include "netlog/TextFormat.h"
 #include "platform/sys/CodePage.h"
+#include "tests/CTestFolder.h"
+#include "tests/FileBytes.h"
 #include "tests/RequiredTools.h"
 #include "tests/netlog/ExternalTool.h"
 
@@ -50,16 +52,6 @@ CNetworkRecord Network(int32_t id, BYTE last, std::u16string_view ssid, uint32_t
 
 class LogCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir =
-            std::filesystem::temp_directory_path() / ("quendal-cli-netlog-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
     std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
 
     // Writes a log of the given records, in the order given, as the program would save them.
@@ -95,18 +87,11 @@ protected:
         const std::string command = environment + std::string(QUENDAL_BINARY_DIR) + "/tools/quendal-cli " + arguments +
                                     " >'" + out + "' 2>'" + err + "'";
         int status = std::system(command.c_str());
-        return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
+        return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
     }
 
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    std::filesystem::path m_dir;
+    CTestFolder m_folder{"cli-netlog"};
+    const std::filesystem::path& m_dir = m_folder.Path();
 };
 
 TEST_F(LogCommandsTest, InfoTellsCompleteFromDamagedFiles)
@@ -157,11 +142,11 @@ TEST_F(LogCommandsTest, ExportTakesTheTypeFromTheFinalExtensionOnly)
           Case{"Y.Kml", "--format kml", "<?xml"}, Case{"G.CSV", "--format garmin", "19.500000, 47.250000, \"Home\""}}) {
         CliRun run = Cli("export '" + log + "' '" + PathOf(c.output) + "' " + c.options);
         ASSERT_EQ(run.status, 0) << c.output << "\n" << run.err;
-        EXPECT_EQ(Read(PathOf(c.output)).substr(0, c.start.size()), c.start) << c.output;
+        EXPECT_EQ(ReadBytes(PathOf(c.output)).substr(0, c.start.size()), c.start) << c.output;
     }
     const std::string upper = WriteLog("B.QDL", {Network(0, 1, u"Home", 6, -55)});
     EXPECT_EQ(Cli("export '" + upper + "' '" + PathOf("B.OV2") + "'").status, 0) << "an upper-case log is read too";
-    EXPECT_EQ(Read(PathOf("B.OV2")).substr(0, 1), "\x02");
+    EXPECT_EQ(ReadBytes(PathOf("B.OV2")).substr(0, 1), "\x02");
     for (const char* refused : {"z.kml.csv", "trip.qdl.d/drive"})
         EXPECT_EQ(Cli("export '" + log + "' '" + PathOf(refused) + "'").status, 1) << refused;
     EXPECT_EQ(Cli("export '" + log + "' '" + PathOf("w.kml") + "' --format kismet").status, 1);
@@ -282,7 +267,8 @@ TEST_F(LogCommandsTest, TheGeoPackageStoresVendorsAsTheOtherExportsShowThem)
     ASSERT_EQ(Cli("export '" + log + "' '" + PathOf("n.gpx") + "'", environment).status, 0);
 
     const std::string cleaned = "Bad\xef\xbf\xbd\xef\xbf\xbdName";
-    EXPECT_NE(Read(PathOf("n.gpx")).find(", " + cleaned + "</desc>"), std::string::npos) << Read(PathOf("n.gpx"));
+    EXPECT_NE(ReadBytes(PathOf("n.gpx")).find(", " + cleaned + "</desc>"), std::string::npos)
+        << ReadBytes(PathOf("n.gpx"));
     int status = 0;
     const std::string rows = RunTool("sqlite3 '" + PathOf("n.gpkg") +
                                          "' \"SELECT ssid, typeof(vendor), hex(vendor) FROM networks ORDER BY ssid;\"",
@@ -305,12 +291,12 @@ TEST_F(LogCommandsTest, ExportWritesWhatTheLogsPageWouldWrite)
     loaded.LoadFile(Utf8ToWide(log));
     std::ostringstream expected;
     CMapExport::WriteKml(loaded, expected, Utf8ToWide(kml), ExportOptions{false, false, true, false, true});
-    EXPECT_EQ(Read(kml), expected.str());
+    EXPECT_EQ(ReadBytes(kml), expected.str());
 
     ASSERT_EQ(Cli("export '" + log + "' '" + PathOf("k.csv") + "' --type 5").status, 0);
-    EXPECT_EQ(Read(PathOf("k.csv")).substr(0, 8), "Network;");
+    EXPECT_EQ(ReadBytes(PathOf("k.csv")).substr(0, 8), "Network;");
     ASSERT_EQ(Cli("export '" + log + "' '" + PathOf("copy.qdl") + "'").status, 0);
-    EXPECT_EQ(Read(PathOf("copy.qdl")).size(), 9u + 3 * 135);
+    EXPECT_EQ(ReadBytes(PathOf("copy.qdl")).size(), 9u + 3 * 135);
 }
 
 TEST_F(LogCommandsTest, MergeCombinesLogsByMacAddress)
@@ -342,7 +328,7 @@ TEST_F(LogCommandsTest, TruncatedInputIsMergedAsFarAsItGoesWithAWarning)
     CliRun run = Cli("merge '" + PathOf("out.qdl") + "' '" + log + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.err.find("warning"), std::string::npos) << run.err;
-    EXPECT_EQ(Read(PathOf("out.qdl")).size(), 9u + 135);
+    EXPECT_EQ(ReadBytes(PathOf("out.qdl")).size(), 9u + 135);
 }
 
 // The records of a log file by MAC address.
@@ -451,7 +437,7 @@ TEST_F(LogCommandsTest, OurOwnWigleExportMergesBackToTheSameRecords)
 TEST_F(LogCommandsTest, AFileOfNoKnownKindIsRefusedAndTheLogLeftAsItWas)
 {
     const std::string log = WriteLog("a.qdl", {Network(0, 1, u"Home", 6, -55)});
-    const std::string before = Read(log);
+    const std::string before = ReadBytes(log);
     const struct {
         std::string content;
         std::string message;
@@ -465,7 +451,7 @@ TEST_F(LogCommandsTest, AFileOfNoKnownKindIsRefusedAndTheLogLeftAsItWas)
         CliRun run = Cli("merge '" + log + "' '" + log + "' '" + PathOf("other.csv") + "'");
         EXPECT_EQ(run.status, 2) << c.content;
         EXPECT_NE(run.err.find(PathOf("other.csv") + c.message), std::string::npos) << run.err;
-        EXPECT_EQ(Read(log), before);
+        EXPECT_EQ(ReadBytes(log), before);
     }
 }
 

@@ -2,6 +2,8 @@
 // (wigle_server.py) with a certificate of a test CA that openssl makes here.
 
 #include "netlog/CNetworkLog.h"
+#include "tests/CTestFolder.h"
+#include "tests/FileBytes.h"
 #include "tests/netlog/ExternalTool.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +27,6 @@ struct CliRun {
     std::string out;
     std::string err;
 };
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 size_t Count(const std::string& text, const std::string& what)
 {
@@ -64,11 +58,6 @@ protected:
     void SetUp() override
     {
         REQUIRE_TOOLS("openssl", "python3");
-        m_dir =
-            std::filesystem::temp_directory_path() / ("quendal-cli-upload-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
         MakeCertificates();
     }
 
@@ -78,7 +67,6 @@ protected:
             ::kill(m_serverPid, SIGTERM);
             ::pclose(m_server);
         }
-        std::filesystem::remove_all(m_dir);
     }
 
     std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
@@ -114,7 +102,7 @@ protected:
     }
 
     // The requests the server received, as its log lines.
-    std::string Requests() const { return Read(PathOf("requests.log")); }
+    std::string Requests() const { return ReadBytes(PathOf("requests.log")); }
 
     // quendal-cli on the virtual clock, so that its waits between tries take no time.
     CliRun Cli(const std::string& arguments, const std::string& environment = kAuth)
@@ -124,7 +112,8 @@ protected:
                                     "' --clock '2024-05-10 14:00:00' " + arguments + " >'" + PathOf("out.txt") +
                                     "' 2>'" + PathOf("err.txt") + "'";
         const int status = std::system(command.c_str());
-        CliRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(PathOf("out.txt")), Read(PathOf("err.txt"))};
+        CliRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(PathOf("out.txt")),
+                   ReadBytes(PathOf("err.txt"))};
         EXPECT_EQ(std::string::npos, (run.out + run.err).find("s3cret")) << "the token was printed";
         return run;
     }
@@ -139,7 +128,8 @@ protected:
         return PathOf("drive.qdl");
     }
 
-    std::filesystem::path m_dir;
+    CTestFolder m_folder{"cli-upload"};
+    const std::filesystem::path& m_dir = m_folder.Path();
     FILE* m_server = nullptr;
     int m_serverPid = 0;
 };

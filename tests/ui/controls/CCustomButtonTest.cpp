@@ -5,6 +5,7 @@
 #include "../../platform/gfx/CMemoryCanvas.h"
 
 #include "platform/framework/CFont.h"
+#include "res/dialogs/ControlIds.h"
 
 #include <memory>
 #include <vector>
@@ -168,7 +169,7 @@ TEST_F(CCustomButtonTest, APressedButtonWithAFrameShiftsItsContentOnePixel)
 
 TEST_F(CCustomButtonTest, ACheckBoxTurnsAtPenDownAndTellsTheParentOnlyWhenLiftedOverIt)
 {
-    CCustomButton& box = Attach(u"", BS_AUTOCHECKBOX | BS_LEFT | BS_BITMAP, 90, 16, 1013);
+    CCustomButton& box = Attach(u"", BS_AUTOCHECKBOX | BS_LEFT | BS_BITMAP, 90, 16, IDC_HIDE_PEERS);
     box.SetTexts(u"Show peers", u"Hide peers");
     Pen(ScreenEventType::PenDown, 20, 15);
     Pump();
@@ -184,13 +185,13 @@ TEST_F(CCustomButtonTest, ACheckBoxTurnsAtPenDownAndTellsTheParentOnlyWhenLifted
     EXPECT_EQ(box.GetWindowText(), u"Show peers");
     EXPECT_EQ(box.GetCheck(), 0);
     ASSERT_EQ(m_commands.size(), 1u);
-    EXPECT_EQ(m_commands[0].id, 1013);
+    EXPECT_EQ(m_commands[0].id, IDC_HIDE_PEERS);
     EXPECT_EQ(m_commands[0].code, BN_CLICKED);
 }
 
 TEST_F(CCustomButtonTest, TheSecondTapOfADoubleTapLeavesTheStateAlone)
 {
-    CCustomButton& box = Attach(u"GPS on", BS_AUTOCHECKBOX, 90, 16, 1016);
+    CCustomButton& box = Attach(u"GPS on", BS_AUTOCHECKBOX, 90, 16, IDC_GPS_OFF);
     Tap(20, 15);
     Pen(ScreenEventType::PenDouble, 20, 15);
     Pen(ScreenEventType::PenUp, 20, 15);
@@ -211,7 +212,7 @@ TEST_F(CCustomButtonTest, PushShowsItsDownCaptionWhilePressedAndToggleFlipsAtEac
     EXPECT_EQ(exit.GetWindowText(), u"Exit");
     EXPECT_EQ(exit.GetCheck(), 0);
 
-    CCustomButton& suspend = Attach(u"Suspend", BS_PUSHBUTTON, 60, 22, 1006);
+    CCustomButton& suspend = Attach(u"Suspend", BS_PUSHBUTTON, 60, 22, IDC_SUSPEND);
     suspend.ModifyStyle(0, BS_PUSHLIKE);
     suspend.SetTexts(u"Suspend", u"Resume");
     const char* expected[] = {"Resume", "Suspend", "Resume"};
@@ -228,7 +229,7 @@ TEST_F(CCustomButtonTest, PushShowsItsDownCaptionWhilePressedAndToggleFlipsAtEac
 
 TEST_F(CCustomButtonTest, SetCheckChecksOnlyACheckBoxAndOnlyWithChecked)
 {
-    CCustomButton& box = Attach(u"Show secure", BS_AUTOCHECKBOX, 90, 16, 1014);
+    CCustomButton& box = Attach(u"Show secure", BS_AUTOCHECKBOX, 90, 16, IDC_HIDE_SECURED);
     box.SetTexts(u"Show secure", u"Hide secure");
     box.SetCheck(BST_CHECKED);
     EXPECT_EQ(box.GetCheck(), 1);
@@ -245,7 +246,7 @@ TEST_F(CCustomButtonTest, SetCheckChecksOnlyACheckBoxAndOnlyWithChecked)
 TEST_F(CCustomButtonTest, ACheckBoxShowsTheImageOfItsStateLeftOfTheCaption)
 {
     constexpr COLORREF kBlue = RGB(0, 0, 200);
-    CCustomButton& box = Attach(u"", BS_AUTOCHECKBOX | BS_LEFT | BS_BITMAP, 90, 20, 1015);
+    CCustomButton& box = Attach(u"", BS_AUTOCHECKBOX | BS_LEFT | BS_BITMAP, 90, 20, IDC_SOUND_OFF);
     box.SetTexts(u"Open Net. sound on", u"Open Net. sound off");
     box.SetBitmaps(Solid(16, kRed), Solid(16, kBlue));
     EXPECT_EQ(PixelOf(box, 0, 2), kRed);
@@ -261,7 +262,7 @@ TEST_F(CCustomButtonTest, TextsAndImagesServeBothStatesWhenOnlyUpIsGiven)
     HBITMAP first = Solid(16, kRed);
     HBITMAP second = Solid(16, kRed);
     {
-        CCustomButton& box = Attach(u"", BS_AUTOCHECKBOX | BS_BITMAP, 90, 20, 1015);
+        CCustomButton& box = Attach(u"", BS_AUTOCHECKBOX | BS_BITMAP, 90, 20, IDC_SOUND_OFF);
         box.SetTexts(u"GPS on", u"");
         box.SetBitmaps(first, nullptr);
         box.SetCheck(BST_CHECKED);

@@ -3,6 +3,7 @@
 #include "ControlsFixture.h"
 
 #include "platform/win/controls/CommCtrl.h"
+#include "res/dialogs/ControlIds.h"
 
 #include <memory>
 #include <vector>
@@ -36,7 +37,7 @@ protected:
     CCustomSlider& Make(uint32_t min, uint32_t max, bool inverted, DWORD style = 0, SIZE size = SIZE{80, 30})
     {
         m_slider = std::make_unique<CCustomSlider>(); // registers the window class
-        HWND hwnd = Child(u"CustomSliderClass", u"", style, RECT{20, 40, 20 + size.cx, 40 + size.cy}, 1010);
+        HWND hwnd = Child(u"CustomSliderClass", u"", style, RECT{20, 40, 20 + size.cx, 40 + size.cy}, IDC_SPEED_SLIDER);
         EXPECT_TRUE(m_slider->SubclassWindow(hwnd));
         m_slider->SetRange(min, max);
         m_slider->SetInverted(inverted);

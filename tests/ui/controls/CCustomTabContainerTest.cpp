@@ -1,6 +1,7 @@
 #include "ui/controls/CCustomTabContainer.h"
 
 #include "ControlsFixture.h"
+#include "res/dialogs/ControlIds.h"
 
 #include <memory>
 
@@ -12,7 +13,7 @@ protected:
     {
         ControlsFixture::SetUp();
         m_container = std::make_unique<CCustomTabContainer>();
-        HWND hwnd = Child(u"CCustomTabCtrl", u"", 0, RECT{4, 6, 236, 206}, 1009);
+        HWND hwnd = Child(u"CCustomTabCtrl", u"", 0, RECT{4, 6, 236, 206}, IDC_MAIN_TABS);
         ASSERT_TRUE(m_container->SubclassWindow(hwnd));
         m_container->ModifyStyle(0, WS_VISIBLE | TABS_TOP | TABS_PAGEAREA | TABS_AUTOHIDEBUTTONS, 0);
     }

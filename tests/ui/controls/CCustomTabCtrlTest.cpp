@@ -6,6 +6,7 @@
 
 #include "platform/framework/CFont.h"
 #include "platform/win/controls/CommCtrl.h"
+#include "res/dialogs/ControlIds.h"
 
 #include <memory>
 #include <vector>
@@ -25,7 +26,7 @@ protected:
     // The strip as the main window has it: 240 pixels wide, with a page area below.
     void Make(DWORD style = kMainWindowStyle, RECT at = RECT{0, 0, 240, 200})
     {
-        HWND hwnd = Child(u"CCustomTabCtrl", u"", style, at, 1009);
+        HWND hwnd = Child(u"CCustomTabCtrl", u"", style, at, IDC_MAIN_TABS);
         ASSERT_NE(hwnd, nullptr);
         ASSERT_TRUE(m_tabs->SubclassWindow(hwnd));
     }

@@ -1,12 +1,13 @@
 #include "CPageTestBench.h"
 
+#include "res/dialogs/ControlIds.h"
 #include "ui/pages/CFileDlg.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kExportBoxes[] = {1027, 1031, 1032, 1033, 1034};
+constexpr int kExportBoxes[] = {IDC_FULL_NAME, IDC_SHIFT_IDENTICAL, IDC_EXPORT_OPEN, IDC_EXPORT_WEP, IDC_EXPORT_WPA};
 
 class CFileDlgTest : public CPageTestBench {
 protected:
@@ -68,7 +69,7 @@ TEST_F(CFileDlgTest, EveryExportBoxIsTickedWhenThePageIsMade)
 TEST_F(CFileDlgTest, ClearEmptiesTheLogAtOnceAndSendsTheScannerPageBackToItsList)
 {
     AddNetworks();
-    Click(m_page, 1026);
+    Click(m_page, IDC_CLEAR);
     EXPECT_EQ(theNetworkLog.RecordCount(), 0u);
     EXPECT_EQ(theNetworkLog.NextId(), 0);
     EXPECT_EQ(m_host.returnsToList, 1);
@@ -102,7 +103,7 @@ TEST_F(CFileDlgTest, LoadReplacesTheLogWithTheChosenFile)
         theNetworkLog.Clear();
         ASSERT_TRUE(theNetworkLog.InsertRecord(Record(7, 0x00AABBCCDDEE, u"before", 0, -50, 0, 0)));
         m_host.returnsToList = 0;
-        EXPECT_EQ(RunWithDialog(1028, c.steps), c.told) << c.name;
+        EXPECT_EQ(RunWithDialog(IDC_LOAD, c.steps), c.told) << c.name;
         EXPECT_EQ(theNetworkLog.RecordCount(), c.records) << c.name;
         EXPECT_EQ(m_host.returnsToList, c.returnsToList) << c.name;
     }
@@ -112,12 +113,12 @@ TEST_F(CFileDlgTest, MergeAddsTheFilesNetworksAndLeavesTheScannerPageAsItIs)
 {
     fs::path file = WriteLogFile("more.qdl");
     ASSERT_TRUE(theNetworkLog.InsertRecord(Record(0, 0x00AABBCCDDEE, u"before", 0, -50, 0, 0)));
-    EXPECT_EQ(RunWithDialog(1029, ChooseInDialog(file)), u"");
+    EXPECT_EQ(RunWithDialog(IDC_MERGE, ChooseInDialog(file)), u"");
     EXPECT_EQ(theNetworkLog.RecordCount(), 4u);
     EXPECT_EQ(m_host.returnsToList, 0);
     const WString damaged = Utf8ToWide((m_dir / "damaged.qdl").string());
     WriteBytes(m_dir / "damaged.qdl", "QDL01");
-    EXPECT_EQ(RunWithDialog(1029, ChooseInDialog(m_dir / "damaged.qdl")),
+    EXPECT_EQ(RunWithDialog(IDC_MERGE, ChooseInDialog(m_dir / "damaged.qdl")),
               damaged + u"\nNot read: the file is no Quendal log.");
     EXPECT_EQ(theNetworkLog.RecordCount(), 4u);
 }
@@ -133,9 +134,9 @@ TEST_F(CFileDlgTest, MergeTakesTheCsvFilesOfOtherMappersAndLeavesTheLogAsItWasFo
     fs::path notes = m_dir / "notes.csv";
     WriteBytes(notes, "name,lat,lon\r\n");
     ASSERT_TRUE(theNetworkLog.InsertRecord(Record(0, 0x00AABBCCDDEE, u"before", 0, -50, 0, 0)));
-    RunWithDialog(1029, ChooseInDialog(notes, 2));
+    RunWithDialog(IDC_MERGE, ChooseInDialog(notes, 2));
     EXPECT_EQ(theNetworkLog.RecordCount(), 1u);
-    RunWithDialog(1029, ChooseInDialog(wigle, 2));
+    RunWithDialog(IDC_MERGE, ChooseInDialog(wigle, 2));
     ASSERT_EQ(theNetworkLog.RecordCount(), 2u);
     CNetworkRecord known;
     ASSERT_TRUE(theNetworkLog.GetById(0, &known));
@@ -162,7 +163,12 @@ TEST_F(CFileDlgTest, SaveWritesTheFormatOfTheExtensionAndForCsvOfTheChosenType)
         {"Garmin CSV", "nets.csv", 4, {}, "19."},
         {"a .csv path with a type that is not CSV", "nets.csv", 2, {}, ""},
         {"KML", "map.kml", 2, {}, "<?xml", true},
-        {"KML without any security class", "map.kml", 2, {1032, 1033, 1034}, "<?xml", false},
+        {"KML without any security class",
+         "map.kml",
+         2,
+         {IDC_EXPORT_OPEN, IDC_EXPORT_WEP, IDC_EXPORT_WPA},
+         "<?xml",
+         false},
         {"an extension in capitals", "MAP.KML", 1, {}, "<?xml", true},
         {"an extension the page does not know", "map.txt", 2, {}, ""},
     };
@@ -174,7 +180,7 @@ TEST_F(CFileDlgTest, SaveWritesTheFormatOfTheExtensionAndForCsvOfTheChosenType)
             CheckDlgButton(m_page.m_hWnd, id, BST_CHECKED);
         for (int id : c.cleared)
             CheckDlgButton(m_page.m_hWnd, id, BST_UNCHECKED);
-        const WString told = RunWithDialog(1030, ChooseInDialog(m_dir / c.file, c.type));
+        const WString told = RunWithDialog(IDC_SAVE_EXPORT, ChooseInDialog(m_dir / c.file, c.type));
         std::string bytes = ReadBytes(m_dir / c.file);
         EXPECT_EQ(bytes.substr(0, c.begins.size()), c.begins) << c.name;
         EXPECT_EQ(c.begins.empty(), !fs::exists(m_dir / c.file)) << c.name;
@@ -189,7 +195,7 @@ TEST_F(CFileDlgTest, SaveWritesTheFormatOfTheExtensionAndForCsvOfTheChosenType)
     EXPECT_EQ(theNetworkLog.RecordCount(), 3u);
 
     theNetworkLog.Clear();
-    EXPECT_EQ(RunWithDialog(1030, ChooseInDialog(m_dir / "empty.qdl")),
+    EXPECT_EQ(RunWithDialog(IDC_SAVE_EXPORT, ChooseInDialog(m_dir / "empty.qdl")),
               Utf8ToWide((m_dir / "empty.qdl").string()) + u"\nNot written: the log holds no networks.");
     EXPECT_FALSE(fs::exists(m_dir / "empty.qdl"));
 }

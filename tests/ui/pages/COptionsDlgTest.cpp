@@ -3,6 +3,7 @@
 #include "platform/framework/CWinApp.h"
 #include "platform/win/controls/CMessageBox.h"
 #include "platform/win/controls/Controls.h"
+#include "res/dialogs/ControlIds.h"
 #include "ui/pages/COptionsDlg.h"
 
 #include <memory>
@@ -99,7 +100,7 @@ TEST_F(COptionsDlgTest, OpeningShowsStoredValuesOutsideTheRangesAsDefaultsAndKee
         theSettings.SetInt(FontSize, c.fontSize);
         Open();
         EXPECT_EQ(m_page->m_speedSlider.GetPos(), c.speedShown) << c.name;
-        EXPECT_EQ(Text(1017), c.word) << c.name;
+        EXPECT_EQ(Text(IDC_SPEED_TEXT), c.word) << c.name;
         EXPECT_EQ(m_page->m_fontSlider.GetPos(), c.sizeShown) << c.name;
         EXPECT_EQ(Stored(ScanSpeed), c.scanSpeed) << c.name;
         EXPECT_EQ(Stored(FontSize), c.fontSize) << c.name;
@@ -110,24 +111,24 @@ TEST_F(COptionsDlgTest, OpeningShowsStoredValuesOutsideTheRangesAsDefaultsAndKee
 TEST_F(COptionsDlgTest, TheLabelsSlidersAndAdapterListAreLaidOut)
 {
     Open();
-    EXPECT_EQ(Text(1021), u"Use adapter:");
-    EXPECT_EQ(Text(1022), u"Scan speed:");
-    EXPECT_EQ(Text(1023), u"List font size:");
-    for (int id : {1010, 1011}) {
+    EXPECT_EQ(Text(IDC_ADAPTER_LABEL), u"Use adapter:");
+    EXPECT_EQ(Text(IDC_SPEED_LABEL), u"Scan speed:");
+    EXPECT_EQ(Text(IDC_FONT_LABEL), u"List font size:");
+    for (int id : {IDC_SPEED_SLIDER, IDC_FONT_SLIDER}) {
         RECT rect = ScreenRect(id);
         EXPECT_EQ(rect.Width(), 80) << id;
         EXPECT_EQ(rect.Height(), 30) << id;
     }
     // The template's top-left corners: 57,23 and 57,40 dialog units.
-    EXPECT_EQ(ScreenRect(1010).left, 86);
-    EXPECT_EQ(ScreenRect(1010).top, 35);
-    EXPECT_EQ(ScreenRect(1011).top, 60);
+    EXPECT_EQ(ScreenRect(IDC_SPEED_SLIDER).left, 86);
+    EXPECT_EQ(ScreenRect(IDC_SPEED_SLIDER).top, 35);
+    EXPECT_EQ(ScreenRect(IDC_FONT_SLIDER).top, 60);
 
     // The adapter list's height is six item heights, the field's included, so that its drop-down list
     // shows several adapters and not the single row that the template's height leaves.
     for (const WCHAR* name : {u"wlan0", u"wlan1", u"wlan2", u"wlan3", u"wlan4", u"wlan5", u"wlan6", u"wlan7"})
         m_page->m_adapterCombo.AddString(name);
-    TapControl(1004, 10);
+    TapControl(IDC_ADAPTER_COMBO, 10);
     HWND list = nullptr;
     for (HWND top : CWindowSystem::Instance().Tree().TopLevel())
         if (GetWindowTextString(top).empty() && (GetWindowLongPtrW(top, GWL_STYLE) & LBS_COMBOBOX))
@@ -143,21 +144,21 @@ TEST_F(COptionsDlgTest, TheLabelsSlidersAndAdapterListAreLaidOut)
 TEST_F(COptionsDlgTest, TheSpeedSlidersRightEndIsFastestAndItsLeftEndSlowest)
 {
     Open();
-    TapControl(1010, 75);
+    TapControl(IDC_SPEED_SLIDER, 75);
     EXPECT_EQ(Stored(ScanSpeed), 1);
-    EXPECT_EQ(Text(1017), u"Fastest");
-    TapControl(1010, 5);
+    EXPECT_EQ(Text(IDC_SPEED_TEXT), u"Fastest");
+    TapControl(IDC_SPEED_SLIDER, 5);
     EXPECT_EQ(Stored(ScanSpeed), 5);
-    EXPECT_EQ(Text(1017), u"Slowest");
+    EXPECT_EQ(Text(IDC_SPEED_TEXT), u"Slowest");
 }
 
 TEST_F(COptionsDlgTest, TheFontSliderStoresTheSizeTellsTheScannerPageAndShowsABoldSample)
 {
     Open();
     const RECT sample{175, 67, 200, 92};
-    TapControl(1011, 15);
+    TapControl(IDC_FONT_SLIDER, 15);
     RECT small = InkBounds(m_page->m_hWnd, sample, GetLightCaptionColor());
-    TapControl(1011, 71);
+    TapControl(IDC_FONT_SLIDER, 71);
     RECT large = InkBounds(m_page->m_hWnd, sample, GetLightCaptionColor());
     EXPECT_EQ(Stored(FontSize), 20);
     EXPECT_EQ(m_host.fontSizes, (std::vector<int>{10, 10, 20, 20}));
@@ -178,10 +179,10 @@ TEST_F(COptionsDlgTest, EachSwitchShowsTheStateInForceStoresItInMemoryAndTellsWh
         int returnsToList;
     };
     const Case cases[] = {
-        {1013, HidePeer, u"Show peers", u"Hide peers", IDB_PEERS_SHOWN, IDB_PEERS_HIDDEN, 1},
-        {1014, HideWEP, u"Show secure", u"Hide secure", IDB_SECURE_SHOWN, IDB_SECURE_HIDDEN, 1},
-        {1015, SoundOff, u"Open Net. sound on", u"Open Net. sound off", IDB_SOUND_ON, IDB_SOUND_OFF, 0},
-        {1016, GpsOff, u"GPS on", u"GPS off", IDB_GPS_ON, IDB_GPS_OFF, 0},
+        {IDC_HIDE_PEERS, HidePeer, u"Show peers", u"Hide peers", IDB_PEERS_SHOWN, IDB_PEERS_HIDDEN, 1},
+        {IDC_HIDE_SECURED, HideWEP, u"Show secure", u"Hide secure", IDB_SECURE_SHOWN, IDB_SECURE_HIDDEN, 1},
+        {IDC_SOUND_OFF, SoundOff, u"Open Net. sound on", u"Open Net. sound off", IDB_SOUND_ON, IDB_SOUND_OFF, 0},
+        {IDC_GPS_OFF, GpsOff, u"GPS on", u"GPS off", IDB_GPS_ON, IDB_GPS_OFF, 0},
     };
     theSettings.SetInt(SoundOff, 0);
     Open();
@@ -214,8 +215,8 @@ TEST_F(COptionsDlgTest, ThePageHoldsTheGpsDeviceAndGpsOffClosesItAtOnce)
         theSettings.SetInt(GpsOff, c.gpsOff);
         Open();
         EXPECT_EQ(s_openDevices, c.openAtStart) << c.name;
-        EXPECT_EQ(Text(1016), c.gpsOff ? u"GPS off" : u"GPS on") << c.name;
-        TapControl(1016, 8);
+        EXPECT_EQ(Text(IDC_GPS_OFF), c.gpsOff ? u"GPS off" : u"GPS on") << c.name;
+        TapControl(IDC_GPS_OFF, 8);
         EXPECT_EQ(s_openDevices, 1 - c.openAtStart) << c.name;
         EXPECT_EQ(Stored(GpsOff), 1 - c.gpsOff) << c.name;
         m_page.reset();
@@ -237,23 +238,21 @@ TEST_F(COptionsDlgTest, TheAboutBoxShowsFourLinesUnderTheProgramsName)
             }
         Key(VK_RETURN);
     }});
-    TapControl(1000, 8);
+    TapControl(IDC_ABOUT, 8);
     EXPECT_EQ(caption, u"Quendal");
-    EXPECT_EQ(text, COptionsDlg::AboutText());
-    EXPECT_TRUE(text.starts_with(u"Quendal 1.6.2\nWiFi Mapper by the Quendal developers\n"));
-    EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 4);
-    EXPECT_TRUE(text.ends_with(Utf8ToWide(QUENDAL_SOURCE_DIR "/docs") + u"\nbased on Lurvane 1.5\n"))
-        << "a program of the build tree has its documentation in the source tree";
+    // A program of the build tree has its documentation in the source tree.
+    EXPECT_EQ(text, u"Quendal 1.6.2\nWiFi Mapper by the Quendal developers\n" + Utf8ToWide(QUENDAL_SOURCE_DIR "/docs") +
+                        u"\nbased on Lurvane 1.5\n");
 }
 
 TEST_F(COptionsDlgTest, TheAdapterListsSelectionChangeGoesOnToTheHost)
 {
     Open();
     m_commands.clear();
-    m_page->SendMessage(WM_COMMAND, MAKEWPARAM(1004, CBN_SELCHANGE),
+    m_page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ADAPTER_COMBO, CBN_SELCHANGE),
                         reinterpret_cast<LPARAM>(m_page->m_adapterCombo.m_hWnd));
     ASSERT_EQ(m_commands.size(), 1u);
-    EXPECT_EQ(m_commands[0].id, 1004);
+    EXPECT_EQ(m_commands[0].id, IDC_ADAPTER_COMBO);
     EXPECT_EQ(m_commands[0].code, UINT(CBN_SELCHANGE));
 }
 

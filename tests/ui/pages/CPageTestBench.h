@@ -12,6 +12,7 @@
 #include "res/dialogs/DialogResources.h"
 #include "res/strings/CStringTable.h"
 #include "settings/CLanguageStrings.h"
+#include "tests/CTestFolder.h"
 #include "ui/controls/CColoredDlg.h"
 #include "ui/controls/ControlColors.h"
 #include "ui/pages/CPageHost.h"
@@ -50,11 +51,6 @@ protected:
         SetGpsBackendFactory([] { return std::make_unique<CCountedGps>(); });
         theNetworkLog.Clear();
         ASSERT_TRUE(m_host.Attach(m_parent));
-        m_dir =
-            std::filesystem::temp_directory_path() / ("quendal-pages-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
     }
 
     void TearDown() override
@@ -64,7 +60,6 @@ protected:
         theNetworkLog.Clear();
         SetGpsBackendFactory(nullptr);
         PlatformRegistry() = CRegistryStore();
-        std::filesystem::remove_all(m_dir);
     }
 
     // The page made from its template in the host, coloured and shown as the main window does.
@@ -127,7 +122,8 @@ protected:
 
     static inline int s_openDevices = 0;
     CRecordingHost m_host;
-    std::filesystem::path m_dir;
+    CTestFolder m_folder{"pages"};
+    const std::filesystem::path& m_dir = m_folder.Path();
 
 private:
     class CCountedGps final : public IGpsBackend {

@@ -4,6 +4,7 @@
 #include "tests/platform/gfx/CMemoryCanvas.h"
 
 #include "platform/win/controls/CommCtrl.h"
+#include "res/dialogs/ControlIds.h"
 #include "ui/controls/CBitmapEx.h"
 
 #include <memory>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kListId = 1018;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kLit = RGB(50, 255, 50);
 constexpr COLORREF kSeparator = RGB(150, 150, 150);
@@ -24,7 +24,7 @@ protected:
     {
         CScannerTestBench::SetUp();
         m_list = std::make_unique<CListCtrlEx>();
-        HWND hwnd = Child(WC_LISTVIEWW, u"", LVS_REPORT | LVS_OWNERDATA, RECT{0, 0, 240, 200}, kListId);
+        HWND hwnd = Child(WC_LISTVIEWW, u"", LVS_REPORT | LVS_OWNERDATA, RECT{0, 0, 240, 200}, IDC_NETWORK_LIST);
         ASSERT_TRUE(m_list->SubclassWindow(hwnd));
     }
 
@@ -38,14 +38,14 @@ protected:
     LRESULT Stage(DWORD stage, HDC hdc, RECT rect, int item, int subItem, NMLVCUSTOMDRAW* draw)
     {
         draw->nmcd.hdr.hwndFrom = *m_list;
-        draw->nmcd.hdr.idFrom = kListId;
+        draw->nmcd.hdr.idFrom = IDC_NETWORK_LIST;
         draw->nmcd.hdr.code = NM_CUSTOMDRAW;
         draw->nmcd.dwDrawStage = stage;
         draw->nmcd.hdc = hdc;
         draw->nmcd.rc = rect;
         draw->nmcd.dwItemSpec = static_cast<uintptr_t>(item);
         draw->iSubItem = subItem;
-        return SendMessageW(m_parent, WM_NOTIFY, kListId, reinterpret_cast<LPARAM>(draw));
+        return SendMessageW(m_parent, WM_NOTIFY, IDC_NETWORK_LIST, reinterpret_cast<LPARAM>(draw));
     }
 
     // The item stage of row, then the stage of its cell in the column; the record as the list left it.
@@ -247,9 +247,9 @@ TEST_F(CListCtrlExTest, TheGestureNotificationIsAnsweredAndNotPassedOn)
 {
     NMHDR header;
     header.hwndFrom = *m_list;
-    header.idFrom = kListId;
+    header.idFrom = IDC_NETWORK_LIST;
     header.code = CListCtrlEx::kGestureNotification;
-    EXPECT_EQ(SendMessageW(m_parent, WM_NOTIFY, kListId, reinterpret_cast<LPARAM>(&header)), 1);
+    EXPECT_EQ(SendMessageW(m_parent, WM_NOTIFY, IDC_NETWORK_LIST, reinterpret_cast<LPARAM>(&header)), 1);
     EXPECT_TRUE(m_notifyCodes.empty());
 }
 

@@ -4,6 +4,7 @@
 #include "tests/platform/gfx/CMemoryCanvas.h"
 
 #include "platform/framework/CWinApp.h"
+#include "res/dialogs/ControlIds.h"
 
 #include <algorithm>
 #include <memory>
@@ -31,7 +32,7 @@ protected:
     std::unique_ptr<COScopeCtrl> MakeGraph(RECT at = kGraphRect)
     {
         auto graph = std::make_unique<COScopeCtrl>();
-        EXPECT_TRUE(graph->Create(WS_CHILD | WS_VISIBLE, at, &m_parentWnd, 1025));
+        EXPECT_TRUE(graph->Create(WS_CHILD | WS_VISIBLE, at, &m_parentWnd, IDC_HISTORY_GRAPH));
         graph->SetValueRange(-100.0, 0.0, 1);
         graph->SetUnitsLabel(u"dBm");
         graph->SetBackgroundColor(kBack);
@@ -212,7 +213,7 @@ TEST_F(COScopeCtrlTest, ATapOnTheGraphReachesTheParentAtTheSameScreenPoint)
 TEST_F(COScopeCtrlTest, LayersKeepTheirFirstSizeWhenTheWindowGrows)
 {
     auto graph = std::make_unique<COScopeCtrl>();
-    ASSERT_TRUE(graph->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 80}, &m_parentWnd, 1025));
+    ASSERT_TRUE(graph->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 80}, &m_parentWnd, IDC_HISTORY_GRAPH));
     graph->SetValueRange(-100.0, 0.0, 1);
     graph->MoveWindow(0, 0, 200, 135);
     graph->Rebuild();

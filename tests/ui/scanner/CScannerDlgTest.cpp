@@ -7,6 +7,7 @@
 #include "platform/sys/OleDate.h"
 #include "platform/sys/ProgramPath.h"
 #include "platform/win/Menu.h"
+#include "res/dialogs/ControlIds.h"
 #include "res/dialogs/DialogResources.h"
 #include "res/strings/CStringTable.h"
 #include "settings/CLanguageStrings.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int kTabsWidth = 233;
 
-// The page as the main window holds it: a child of a window whose tab control (1009) gives its width.
+// The page as the main window holds it: a child of a window whose tab control (IDC_MAIN_TABS) gives its width.
 class CScannerDlgTest : public CScannerTestBench {
 protected:
     void SetUp() override
@@ -40,7 +41,7 @@ protected:
         lastAutosaveTick = 0;
         ticksHeld = false;
         theGps.current = GPS_POSITION{};
-        Child(u"STATIC", u"", 0, RECT{3, 6, 3 + kTabsWidth, 200}, 1009);
+        Child(u"STATIC", u"", 0, RECT{3, 6, 3 + kTabsWidth, 200}, IDC_MAIN_TABS);
     }
 
     void TearDown() override
@@ -73,8 +74,8 @@ protected:
         }
         EXPECT_LT(dispatched, 200) << "the page never stops repainting";
     }
-    HWND List() const { return GetDlgItem(*m_page, 1018); }
-    HWND Graph() const { return GetDlgItem(*m_page, 1025); }
+    HWND List() const { return GetDlgItem(*m_page, IDC_NETWORK_LIST); }
+    HWND Graph() const { return GetDlgItem(*m_page, IDC_HISTORY_GRAPH); }
     WString Label(int id) const { return GetWindowTextString(GetDlgItem(*m_page, id)); }
     int ColumnWidth(int column) const
     {
@@ -88,14 +89,14 @@ protected:
         std::vector<WCHAR> buffer(static_cast<size_t>(capacity) + 1, u'#');
         NMLVDISPINFOW info;
         info.hdr.hwndFrom = List();
-        info.hdr.idFrom = 1018;
+        info.hdr.idFrom = IDC_NETWORK_LIST;
         info.hdr.code = LVN_GETDISPINFOW;
         info.item.mask = LVIF_TEXT;
         info.item.iItem = row;
         info.item.iSubItem = column;
         info.item.pszText = buffer.data();
         info.item.cchTextMax = capacity;
-        EXPECT_EQ(SendMessageW(*m_page, WM_NOTIFY, 1018, reinterpret_cast<LPARAM>(&info)), 0);
+        EXPECT_EQ(SendMessageW(*m_page, WM_NOTIFY, IDC_NETWORK_LIST, reinterpret_cast<LPARAM>(&info)), 0);
         EXPECT_EQ(buffer[static_cast<size_t>(capacity)], u'#') << "nothing is written past the buffer";
         return WStrFromBuffer(buffer.data(), static_cast<size_t>(capacity));
     }
@@ -261,17 +262,17 @@ TEST_F(CScannerDlgTest, RefreshCountsTheListedAndTheActiveNetworks)
 {
     OpenPage();
     m_page->Refresh();
-    EXPECT_EQ(Label(1019), u"0/0 active");
+    EXPECT_EQ(Label(IDC_ACTIVE_LABEL), u"0/0 active");
     EXPECT_EQ(ItemCount(), 0);
     for (BYTE i = 0; i < 12; ++i)
         AddNetwork(i, i % 2 ? 6 : 0, -60, i < 3);
     m_page->Refresh();
-    EXPECT_EQ(Label(1019), u"3/12 active");
+    EXPECT_EQ(Label(IDC_ACTIVE_LABEL), u"3/12 active");
     EXPECT_EQ(ItemCount(), 12);
     // The hide filters decide what is listed: the six secured networks go.
     theSettings.SetInt(HideWEP, 1);
     m_page->Refresh();
-    EXPECT_EQ(Label(1019), u"2/6 active");
+    EXPECT_EQ(Label(IDC_ACTIVE_LABEL), u"2/6 active");
     EXPECT_EQ(ItemCount(), 6);
 }
 
@@ -289,7 +290,7 @@ TEST_F(CScannerDlgTest, RefreshShowsTheGpsState)
         theGps.current.dwSatelliteCount = 3;
         theGps.current.dwSatellitesInView = 8;
         m_page->Refresh();
-        EXPECT_EQ(Label(1021), c.expected);
+        EXPECT_EQ(Label(IDC_GPS_LABEL), c.expected);
     }
 }
 
@@ -379,7 +380,8 @@ TEST_F(CScannerDlgTest, ATapOnARowOffersExactlyMaximizeAndHistoryWhileTicksAreHe
     ASSERT_EQ(m_menus.size(), 1u);
     EXPECT_EQ(m_menus[0].at.x, tapped.x) << "the menu opens at the tap";
     EXPECT_EQ(m_menus[0].at.y, tapped.y);
-    const std::vector<std::pair<UINT, WString>> items{{32771, u"Maximize"}, {32772, u"History"}};
+    const std::vector<std::pair<UINT, WString>> items{{ID_NETWORK_MAXIMIZE, u"Maximize"},
+                                                      {ID_NETWORK_HISTORY, u"History"}};
     EXPECT_EQ(m_menus[0].items, items);
     EXPECT_TRUE(m_menus[0].ticksHeldWhileOpen);
     EXPECT_FALSE(ticksHeld);
@@ -397,13 +399,13 @@ TEST_F(CScannerDlgTest, MaximizeShowsTheSignalInLargeDigitsUnderTheName)
     AddNetwork(8, 0, -50, true);
     OpenPage();
     m_page->Refresh();
-    ChooseFromMenu(32771);
+    ChooseFromMenu(ID_NETWORK_MAXIMIZE);
     TapRow(RowOf(shown.id));
     Settle();
     EXPECT_EQ(m_page->GetMode(), CScannerDlg::ModeLarge);
     EXPECT_FALSE(IsWindowVisible(List()));
     EXPECT_FALSE(IsWindowVisible(Graph()));
-    EXPECT_TRUE(IsWindowVisible(GetDlgItem(*m_page, 1019))) << "the labels stay";
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(*m_page, IDC_ACTIVE_LABEL))) << "the labels stay";
     ExpectLargeView(*m_page, u"67", u"R&D");
 
     // Out of range the digits read "--"; once the record is gone the name goes too.
@@ -436,7 +438,7 @@ TEST_F(CScannerDlgTest, HistoryAddsOneSamplePerRefreshAndATapOnTheGraphLeavesIt)
     const CNetworkRecord followed = AddNetwork(7, 6, -40, true);
     OpenPage();
     m_page->Refresh();
-    ChooseFromMenu(32772);
+    ChooseFromMenu(ID_NETWORK_HISTORY);
     TapRow(0);
     Settle();
     EXPECT_EQ(m_page->GetMode(), CScannerDlg::ModeHistory);

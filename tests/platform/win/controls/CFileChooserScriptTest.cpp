@@ -11,6 +11,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/controls/BuiltInControls.h"
 #include "platform/win/controls/CommDlg.h"
+#include "tests/CTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +33,10 @@ protected:
     {
         SetPlatformClock(&m_clock);
         RegisterBuiltInControls();
-        char pattern[] = "/tmp/quendal-script-XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        m_dir = pattern;
         std::ofstream(m_dir / "a.qdl") << "x";
         m_initialDir = Utf8ToWide(m_dir.native());
     }
-    void TearDown() override
-    {
-        SetPlatformClock(nullptr);
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
+    void TearDown() override { SetPlatformClock(nullptr); }
 
     // Runs the save dialog under the script; the end of the script closes the program.
     BOOL SaveWithScript(const std::string& script)
@@ -77,7 +70,8 @@ protected:
     WString InDir(const char* name) const { return Utf8ToWide((m_dir / name).native()); }
 
     CVirtualClock m_clock{SYSTEMTIME{2008, 5, 6, 17, 13, 45, 2, 0}};
-    fs::path m_dir;
+    CTestFolder m_folder{"script"};
+    const std::filesystem::path& m_dir = m_folder.Path();
     WString m_initialDir;
     WCHAR m_file[260] = {};
     OPENFILENAMEW m_request;

@@ -5,6 +5,7 @@
 #include "platform/win/controls/CFileChooser.h"
 #include "platform/win/controls/CommDlg.h"
 #include "platform/win/controls/Controls.h"
+#include "tests/CTestFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,9 +25,6 @@ protected:
     void SetUp() override
     {
         CControlTestBench::SetUp();
-        char pattern[] = "/tmp/quendal-files-XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        m_dir = pattern;
         fs::create_directory(m_dir / "sub");
         for (const char* name : {"a.qdl", "b.kml", ".hidden.qdl", "sub/c.qdl"})
             std::ofstream(m_dir / name) << "x";
@@ -40,8 +38,6 @@ protected:
     void TearDown() override
     {
         CFileChooser::ForgetChosenFolder();
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
         CControlTestBench::TearDown();
     }
 
@@ -105,7 +101,8 @@ protected:
     WString Chosen() const { return WStrFromBuffer(m_file, 260); }
     WString InDir(const char* name) const { return Utf8ToWide((m_dir / name).native()); }
 
-    fs::path m_dir;
+    CTestFolder m_folder{"files"};
+    const std::filesystem::path& m_dir = m_folder.Path();
     WString m_initialDir;
     WCHAR m_file[260] = {};
     OPENFILENAMEW m_request;

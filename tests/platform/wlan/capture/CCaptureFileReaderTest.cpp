@@ -4,6 +4,7 @@
 #include "platform/wlan/capture/CCaptureFileReader.h"
 
 #include "CaptureFixture.h"
+#include "tests/CTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,6 @@ namespace {
 
 class CCaptureFileReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_path =
-            (std::filesystem::temp_directory_path() / ("quendal-reader-" + std::to_string(::getpid()) + "-" +
-                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                .string();
-    }
-    void TearDown() override { std::filesystem::remove(m_path); }
-
     // Opens the bytes as a capture; false with the reason.
     bool Open(const Bytes& bytes, std::string* error)
     {
@@ -36,7 +28,8 @@ protected:
     }
 
     CCaptureFileReader m_reader;
-    std::string m_path;
+    CTestFolder m_folder{"reader"};
+    const std::string m_path = (m_folder.Path() / "capture").string();
 };
 
 void Be16(Bytes* b, uint16_t v)

@@ -5,6 +5,7 @@
 
 #include "CaptureFixture.h"
 #include "platform/sys/Trace.h"
+#include "tests/CTestFolder.h"
 #include "tests/platform/wlan/FakeNl80211.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +40,6 @@ class CMonitorBackendTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_capture = (std::filesystem::temp_directory_path() /
-                     ("quendal-monitor-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pcap"))
-                        .string();
         g_traced.clear();
         SetTraceListener(Collect);
         m_interfaceType = NL80211_IFTYPE_MONITOR;
@@ -73,11 +70,7 @@ protected:
             return m_tunes++ == 0 ? m_firstTuneStatus : m_hopStatus;
         });
     }
-    void TearDown() override
-    {
-        SetTraceListener(nullptr);
-        std::filesystem::remove(m_capture);
-    }
+    void TearDown() override { SetTraceListener(nullptr); }
 
     CMonitorBackend::StandIns StandIns(int linkType = DLT_IEEE802_11_RADIO)
     {
@@ -141,7 +134,8 @@ public:
     int m_hopStatus = 0;
     std::atomic<uint64_t> m_wallUs{kT0};
     std::atomic<uint64_t> m_steadyMs{0};
-    std::string m_capture;
+    CTestFolder m_folder{"monitor"};
+    const std::string m_capture = (m_folder.Path() / "monitor.pcap").string();
 };
 
 Bytes BeaconOf(BYTE last)

@@ -4,6 +4,7 @@
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Trace.h"
+#include "tests/CTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,8 @@ const SYSTEMTIME kStart{2024, 5, 0, 10, 12, 0, 0, 0};
 
 class CPcapBackendTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir =
-            std::filesystem::temp_directory_path() / ("quendal-pcap-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
-        SetPlatformClock(&m_clock);
-    }
-    void TearDown() override
-    {
-        SetPlatformClock(nullptr);
-        std::filesystem::remove_all(m_dir);
-    }
+    void SetUp() override { SetPlatformClock(&m_clock); }
+    void TearDown() override { SetPlatformClock(nullptr); }
 
     std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
 
@@ -57,7 +47,8 @@ protected:
     }
 
     CVirtualClock m_clock{kStart, 4000000000u};
-    std::filesystem::path m_dir;
+    CTestFolder m_folder{"pcap"};
+    const std::filesystem::path& m_dir = m_folder.Path();
     std::string m_path;
 };
 
