@@ -4,6 +4,7 @@
 #include "netlog/CGeoExport.h"
 #include "netlog/CGeoPackageExport.h"
 #include "netlog/CLogFileReader.h"
+#include "netlog/CLogFileWriter.h"
 #include "netlog/CMapExport.h"
 #include "netlog/CWaypointExport.h"
 #include "netlog/CWigleExport.h"
@@ -17,14 +18,11 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/OleDate.h"
-#include "platform/sys/ProgramPath.h"
 #include "platform/sys/Sound.h"
 #include "res/sound/SoundResources.h"
 #include "settings/CAppSettings.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <new>
@@ -32,7 +30,6 @@
 #include <span>
 
 CNetworkLog theNetworkLog QUENDAL_INIT_ORDER(QUENDAL_INIT_NETWORK_LOG);
-uint32_t lastAutosaveTick = 0;
 
 namespace {
 
@@ -118,20 +115,6 @@ double Interpolate(double before, double after, uint32_t weight, uint32_t total)
     return (1.0 - w) * before + w * after;
 }
 
-// The autosave folder: the program file's path up to its last separator, or the root when it has none.
-// A path cut to fit the buffer would name another folder, so it gives no folder at all.
-bool AutosaveFolder(WString* folder)
-{
-    WCHAR path[4096];
-    DWORD length = GetModuleFileNameW(nullptr, path, std::size(path));
-    if (length == 0 || length >= std::size(path))
-        return false;
-    WStringView text(path, length);
-    size_t cut = text.rfind(u'/');
-    *folder = cut == WStringView::npos ? WString() : WString(text.substr(0, cut));
-    return true;
-}
-
 // Writes one file through a temporary file that replaces the target only when complete.
 // About the size of one exported network, to size the write buffer of an export: a small log, an
 // autosave of a few dozen networks, gets a buffer of a few kilobytes instead of a megabyte.
@@ -149,22 +132,6 @@ bool WriteWhole(const std::string& target, size_t expectedBytes, const std::func
     if (failure)
         *failure = WriteFailure{file.Error(), file.Problem()};
     return false;
-}
-
-// A failed autosave is the one loss the user would not notice otherwise: it gets one line on stderr. An
-// empty log has nothing to save, and writes no file.
-bool Autosave(const CNetworkLog& log, WStringView fileName)
-{
-    if (log.RecordCount() == 0)
-        return false;
-    WString folder;
-    WriteFailure failure{0, "the program's folder cannot be found"};
-    const bool saved = AutosaveFolder(&folder) &&
-                       log.SaveOrExport(folder + u"/" + WString(fileName), 1, true, false, true, true, true, &failure);
-    if (!saved)
-        std::fprintf(stderr, "%s: the autosave %s cannot be written: %s\n", program_invocation_short_name,
-                     WideToFileName(folder + u"/" + WString(fileName)).c_str(), failure.reason.c_str());
-    return saved;
 }
 
 } // namespace
@@ -571,28 +538,7 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
 
 void CNetworkLog::WriteLogFile(std::ostream& out) const
 {
-    // The count is the number of records that follow; it equals m_nextId in every log built by merges,
-    // and stays truthful after a file with gaps in its ids was loaded.
-    uint8_t header[LogFile::kHeaderSize];
-    LogFile::EncodeHeader(static_cast<int32_t>(m_records.size()), header);
-    out.write(reinterpret_cast<const char*>(header), sizeof(header));
-
-    constexpr size_t kBlockRecords = 4096;
-    std::vector<uint8_t> block(std::min(kBlockRecords, m_records.size()) * LogFile::kRecordSize);
-    size_t used = 0;
-    auto flush = [&] {
-        if (used == 0)
-            return;
-        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(used));
-        used = 0;
-    };
-    ForEachRecord([&](const CNetworkRecord& r) {
-        LogFile::EncodeRecord(r, block.data() + used);
-        used += LogFile::kRecordSize;
-        if (used == block.size())
-            flush();
-    });
-    flush();
+    CLogFileWriter::Write(*this, out);
 }
 
 LogReadReport CNetworkLog::LoadFile(WStringView path)
@@ -780,23 +726,4 @@ void CNetworkLog::MergeFileRecord(const CNetworkRecord& record, LogReadReport* r
     c.infrastructureMode = record.infrastructureMode;
     c.security = record.security;
     SyncDisplayFlags(slot);
-}
-
-bool CNetworkLog::AutosaveTimed() const
-{
-    return Autosave(*this, u"autosave-timed.qdl");
-}
-
-bool CNetworkLog::AutosaveOnExit() const
-{
-    return Autosave(*this, u"autosave-onexit.qdl");
-}
-
-void CNetworkLog::AutosaveTimedIfDue()
-{
-    // The elapsed time survives the 32-bit wrap of the tick count, where a sum would not.
-    if (GetTickCount() - lastAutosaveTick > 60000) {
-        AutosaveTimed();
-        lastAutosaveTick = GetTickCount();
-    }
 }

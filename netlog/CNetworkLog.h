@@ -1,6 +1,7 @@
 #pragma once
-// The log of every network seen since it was last cleared or loaded, with its merge of each scan, its
-// display order, its file and its exports. One global instance, theNetworkLog.
+// The log of every network seen since it was last cleared or loaded, with its merge of each scan and of
+// files, its display order and its exports; CLogFileWriter writes its file, CAutosave saves it. One
+// global instance, theNetworkLog.
 //
 // Storage: the records live in one array in the order they were added (their slot); the indexes hold
 // slots. The id index is 17 chains, bucket (unsigned id >> 4) % 17, a new record at the head of its
@@ -72,16 +73,8 @@ public:
     // stronger. recordsRead counts them, recordsAdded the new ones.
     LogReadReport MergeRecords(std::span<const CNetworkRecord> records);
 
-    // The native log file's bytes, for SaveOrExport and for tests.
+    // The native log file's bytes (CLogFileWriter), for SaveOrExport and for tests.
     void WriteLogFile(std::ostream& out) const;
-
-    // The two autosave files in the program file's folder; false when nothing was written.
-    bool AutosaveTimed() const;
-    bool AutosaveOnExit() const;
-
-    // The timed autosave's trigger, run at the end of every periodic refresh of the Scanner page: saves
-    // when more than a minute has passed since the end of the previous timed save.
-    void AutosaveTimedIfDue();
 
     // Adds a record as it stands, under its own id and MAC address; false when either is taken or
     // memory runs out.
@@ -162,7 +155,3 @@ private:
 };
 
 extern CNetworkLog theNetworkLog;
-
-// The tick count at the end of the last timed autosave; 0 at start, so the first refresh after the
-// machine has run for a minute saves at once.
-extern uint32_t lastAutosaveTick;
