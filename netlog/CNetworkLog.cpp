@@ -12,6 +12,7 @@
 #include "netlog/LogFileFormat.h"
 #include "netlog/NumberConversion.h"
 #include "platform/base/AsciiCase.h"
+#include "platform/base/CMutexLock.h"
 #include "platform/base/InitOrder.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/sys/CAtomicFileWriter.h"
@@ -140,7 +141,7 @@ void CNetworkLog::MergeScan(const ScanEntry* entries, int count)
 {
     const bool hidePeer = Setting(HidePeer) != 0;
     const bool soundOff = Setting(SoundOff) != 0;
-    std::lock_guard guard(m_lock);
+    CMutexLock guard(m_lock);
     ClearActiveFlags();
     const int32_t gpsOff = Setting(GpsOff);
     const int32_t scanSpeed = Setting(ScanSpeed);
@@ -183,9 +184,8 @@ void CNetworkLog::InterpolatePositions()
     // A latitude of 0.0 is no fix (the GPS was switched off and on meanwhile): the pending records are
     // then placed at the new fix, never on a line towards (0, 0).
     const bool fromFix = before.dblLatitude != 0.0;
-    auto place = [&](double from, double to, uint32_t age) {
-        return fromFix ? Interpolate(from, to, age, m_positionAge) : to;
-    };
+    const uint32_t total = m_positionAge;
+    auto place = [&](double from, double to, uint32_t age) { return fromFix ? Interpolate(from, to, age, total) : to; };
     for (uint32_t slot : m_pendingPositions) {
         CNetworkRecord& x = m_records[slot];
         if (x.positionAgeAtBest == 0)
@@ -398,7 +398,7 @@ void CNetworkLog::SyncDisplayFlags(uint32_t slot)
 
 bool CNetworkLog::InsertRecord(const CNetworkRecord& record)
 {
-    std::lock_guard guard(m_lock);
+    CMutexLock guard(m_lock);
     return InsertLocked(record);
 }
 
@@ -422,7 +422,7 @@ void CNetworkLog::RebuildDisplayOrder(int* rowCount, int* activeCount)
 {
     const bool hideSecured = Setting(HideWEP) != 0;
     const bool hidePeer = Setting(HidePeer) != 0;
-    std::lock_guard guard(m_lock);
+    CMutexLock guard(m_lock);
     const uint8_t hidden = (hideSecured ? kSecuredFlag : 0) | (hidePeer ? kNotAccessPoint : 0);
     m_activeRows.clear();
     m_inactiveRows.clear();
@@ -440,7 +440,7 @@ void CNetworkLog::RebuildDisplayOrder(int* rowCount, int* activeCount)
 
 bool CNetworkLog::GetRow(int row, CNetworkRecord* record) const
 {
-    std::lock_guard guard(m_lock);
+    CMutexLock guard(m_lock);
     size_t index = static_cast<unsigned>(row);
     if (index < m_activeRows.size()) {
         *record = m_records[m_activeRows[index]];
@@ -455,7 +455,7 @@ bool CNetworkLog::GetRow(int row, CNetworkRecord* record) const
 
 bool CNetworkLog::GetById(int32_t id, CNetworkRecord* record) const
 {
-    std::lock_guard guard(m_lock);
+    CMutexLock guard(m_lock);
     uint32_t slot = m_byId.Find(id);
     if (slot == CSlotIndex::kNoSlot)
         return false;
@@ -495,7 +495,7 @@ bool CNetworkLog::SaveOrExport(WStringView path, int filterIndex, bool fullName,
 bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOptions& options,
                            WriteFailure* failure) const
 {
-    if (m_records.empty())
+    if (RecordCount() == 0)
         return false;
     std::function<void(std::ostream&)> write;
     size_t bytesPerRecord = kExportedBytesPerRecord;
@@ -533,7 +533,7 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
                                                   failure);
     }
     }
-    return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write, failure);
+    return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + RecordCount() * bytesPerRecord, write, failure);
 }
 
 void CNetworkLog::WriteLogFile(std::ostream& out) const
@@ -555,7 +555,7 @@ LogReadReport CNetworkLog::MergeRecords(std::span<const CNetworkRecord> records)
 {
     LogReadReport report;
     report.status = LogReadStatus::Read;
-    std::lock_guard guard(m_lock);
+    CMutexLock guard(m_lock);
     for (const CNetworkRecord& record : records)
         MergeFileRecord(record, &report);
     report.recordsRead = static_cast<uint32_t>(records.size());
@@ -572,7 +572,7 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
         report.status = LogReadStatus::NotLogPath;
         return report;
     }
-    std::lock_guard guard(m_lock);
+    CMutexLock guard(m_lock);
     CLogFileReader reader;
     report.status = reader.Open(WideToFileName(path));
     report.systemError = reader.OpenError();
@@ -611,7 +611,9 @@ void CNetworkLog::ReadRecords(CLogFileReader* reader, bool merge, LogReadReport*
         else if (MakeRoomFor(bytes.size() / LogFile::kRecordSize))
             LoadBlock(bytes, report);
         else
-            ForEachStored(bytes, [&](const uint8_t* stored) { CountInsert(InsertLocked(FileRecord(stored)), report); });
+            ForEachStored(bytes, [&](const uint8_t* stored) QUENDAL_REQUIRES(m_lock) {
+                CountInsert(InsertLocked(FileRecord(stored)), report);
+            });
     }
 }
 
@@ -625,7 +627,7 @@ void CNetworkLog::LoadBlock(std::span<const uint8_t> bytes, LogReadReport* repor
     std::vector<uint8_t> claimed(count, 0);
     uint32_t slot = static_cast<uint32_t>(m_records.size());
     size_t n = 0;
-    ForEachStored(bytes, [&](const uint8_t* stored) {
+    ForEachStored(bytes, [&](const uint8_t* stored) QUENDAL_REQUIRES(m_lock) {
         if (ClaimRecord(stored, slot)) {
             claimed[n] = 1;
             ++slot;
@@ -674,8 +676,9 @@ void CNetworkLog::MergeBlock(std::span<const uint8_t> bytes, LogReadReport* repo
     const size_t count = bytes.size() / LogFile::kRecordSize;
     std::vector<uint32_t> matched(count);
     size_t n = 0;
-    ForEachStored(bytes,
-                  [&](const uint8_t* stored) { matched[n++] = m_byMac.Find(MacKey(stored + LogFile::kBssidOffset)); });
+    ForEachStored(bytes, [&](const uint8_t* stored) QUENDAL_REQUIRES(m_lock) {
+        matched[n++] = m_byMac.Find(MacKey(stored + LogFile::kBssidOffset));
+    });
     for (size_t i = 0; i < count; ++i) {
         if (i + kFetchAhead < count && matched[i + kFetchAhead] != CSlotIndex::kNoSlot)
             __builtin_prefetch(&m_records[matched[i + kFetchAhead]].bestRssi);
