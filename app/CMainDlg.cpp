@@ -1,6 +1,7 @@
 #include "app/CMainDlg.h"
 
 #include "app/CRunSequence.h"
+#include "netlog/CAutosave.h"
 #include "netlog/CNetworkLog.h"
 #include "platform/framework/CClientDC.h"
 #include "platform/framework/CDataExchange.h"
@@ -38,7 +39,7 @@ CMainDlg::CMainDlg(CWnd* parent) : CColoredDlg(IDD_MAIN, parent)
 
 CMainDlg::~CMainDlg()
 {
-    theNetworkLog.AutosaveOnExit();
+    CAutosave::SaveOnExit(theNetworkLog);
 }
 
 const CMessageMap* CMainDlg::GetMessageMap() const

@@ -4,6 +4,7 @@
 #include "netlog/CGeoExport.h"
 #include "netlog/CGeoPackageExport.h"
 #include "netlog/CLogFileReader.h"
+#include "netlog/CLogFileWriter.h"
 #include "netlog/CMapExport.h"
 #include "netlog/CWaypointExport.h"
 #include "netlog/CWigleExport.h"
@@ -11,20 +12,18 @@
 #include "netlog/LogFileFormat.h"
 #include "netlog/NumberConversion.h"
 #include "platform/base/AsciiCase.h"
+#include "platform/base/CMutexLock.h"
 #include "platform/base/InitOrder.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/OleDate.h"
-#include "platform/sys/ProgramPath.h"
 #include "platform/sys/Sound.h"
 #include "res/sound/SoundResources.h"
 #include "settings/CAppSettings.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <new>
@@ -32,7 +31,6 @@
 #include <span>
 
 CNetworkLog theNetworkLog QUENDAL_INIT_ORDER(QUENDAL_INIT_NETWORK_LOG);
-uint32_t lastAutosaveTick = 0;
 
 namespace {
 
@@ -118,20 +116,6 @@ double Interpolate(double before, double after, uint32_t weight, uint32_t total)
     return (1.0 - w) * before + w * after;
 }
 
-// The autosave folder: the program file's path up to its last separator, or the root when it has none.
-// A path cut to fit the buffer would name another folder, so it gives no folder at all.
-bool AutosaveFolder(WString* folder)
-{
-    WCHAR path[4096];
-    DWORD length = GetModuleFileNameW(nullptr, path, std::size(path));
-    if (length == 0 || length >= std::size(path))
-        return false;
-    WStringView text(path, length);
-    size_t cut = text.rfind(u'/');
-    *folder = cut == WStringView::npos ? WString() : WString(text.substr(0, cut));
-    return true;
-}
-
 // Writes one file through a temporary file that replaces the target only when complete.
 // About the size of one exported network, to size the write buffer of an export: a small log, an
 // autosave of a few dozen networks, gets a buffer of a few kilobytes instead of a megabyte.
@@ -151,29 +135,13 @@ bool WriteWhole(const std::string& target, size_t expectedBytes, const std::func
     return false;
 }
 
-// A failed autosave is the one loss the user would not notice otherwise: it gets one line on stderr. An
-// empty log has nothing to save, and writes no file.
-bool Autosave(const CNetworkLog& log, WStringView fileName)
-{
-    if (log.RecordCount() == 0)
-        return false;
-    WString folder;
-    WriteFailure failure{0, "the program's folder cannot be found"};
-    const bool saved = AutosaveFolder(&folder) &&
-                       log.SaveOrExport(folder + u"/" + WString(fileName), 1, true, false, true, true, true, &failure);
-    if (!saved)
-        std::fprintf(stderr, "%s: the autosave %s cannot be written: %s\n", program_invocation_short_name,
-                     WideToFileName(folder + u"/" + WString(fileName)).c_str(), failure.reason.c_str());
-    return saved;
-}
-
 } // namespace
 
 void CNetworkLog::MergeScan(const ScanEntry* entries, int count)
 {
     const bool hidePeer = Setting(HidePeer) != 0;
     const bool soundOff = Setting(SoundOff) != 0;
-    std::lock_guard guard(m_lock);
+    CMutexLock guard(m_lock);
     ClearActiveFlags();
     const int32_t gpsOff = Setting(GpsOff);
     const int32_t scanSpeed = Setting(ScanSpeed);
@@ -216,9 +184,8 @@ void CNetworkLog::InterpolatePositions()
     // A latitude of 0.0 is no fix (the GPS was switched off and on meanwhile): the pending records are
     // then placed at the new fix, never on a line towards (0, 0).
     const bool fromFix = before.dblLatitude != 0.0;
-    auto place = [&](double from, double to, uint32_t age) {
-        return fromFix ? Interpolate(from, to, age, m_positionAge) : to;
-    };
+    const uint32_t total = m_positionAge;
+    auto place = [&](double from, double to, uint32_t age) { return fromFix ? Interpolate(from, to, age, total) : to; };
     for (uint32_t slot : m_pendingPositions) {
         CNetworkRecord& x = m_records[slot];
         if (x.positionAgeAtBest == 0)
@@ -431,7 +398,7 @@ void CNetworkLog::SyncDisplayFlags(uint32_t slot)
 
 bool CNetworkLog::InsertRecord(const CNetworkRecord& record)
 {
-    std::lock_guard guard(m_lock);
+    CMutexLock guard(m_lock);
     return InsertLocked(record);
 }
 
@@ -455,7 +422,7 @@ void CNetworkLog::RebuildDisplayOrder(int* rowCount, int* activeCount)
 {
     const bool hideSecured = Setting(HideWEP) != 0;
     const bool hidePeer = Setting(HidePeer) != 0;
-    std::lock_guard guard(m_lock);
+    CMutexLock guard(m_lock);
     const uint8_t hidden = (hideSecured ? kSecuredFlag : 0) | (hidePeer ? kNotAccessPoint : 0);
     m_activeRows.clear();
     m_inactiveRows.clear();
@@ -473,7 +440,7 @@ void CNetworkLog::RebuildDisplayOrder(int* rowCount, int* activeCount)
 
 bool CNetworkLog::GetRow(int row, CNetworkRecord* record) const
 {
-    std::lock_guard guard(m_lock);
+    CMutexLock guard(m_lock);
     size_t index = static_cast<unsigned>(row);
     if (index < m_activeRows.size()) {
         *record = m_records[m_activeRows[index]];
@@ -488,7 +455,7 @@ bool CNetworkLog::GetRow(int row, CNetworkRecord* record) const
 
 bool CNetworkLog::GetById(int32_t id, CNetworkRecord* record) const
 {
-    std::lock_guard guard(m_lock);
+    CMutexLock guard(m_lock);
     uint32_t slot = m_byId.Find(id);
     if (slot == CSlotIndex::kNoSlot)
         return false;
@@ -528,7 +495,7 @@ bool CNetworkLog::SaveOrExport(WStringView path, int filterIndex, bool fullName,
 bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOptions& options,
                            WriteFailure* failure) const
 {
-    if (m_records.empty())
+    if (RecordCount() == 0)
         return false;
     std::function<void(std::ostream&)> write;
     size_t bytesPerRecord = kExportedBytesPerRecord;
@@ -566,33 +533,12 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
                                                   failure);
     }
     }
-    return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + m_records.size() * bytesPerRecord, write, failure);
+    return WriteWhole(WideToFileName(path), LogFile::kHeaderSize + RecordCount() * bytesPerRecord, write, failure);
 }
 
 void CNetworkLog::WriteLogFile(std::ostream& out) const
 {
-    // The count is the number of records that follow; it equals m_nextId in every log built by merges,
-    // and stays truthful after a file with gaps in its ids was loaded.
-    uint8_t header[LogFile::kHeaderSize];
-    LogFile::EncodeHeader(static_cast<int32_t>(m_records.size()), header);
-    out.write(reinterpret_cast<const char*>(header), sizeof(header));
-
-    constexpr size_t kBlockRecords = 4096;
-    std::vector<uint8_t> block(std::min(kBlockRecords, m_records.size()) * LogFile::kRecordSize);
-    size_t used = 0;
-    auto flush = [&] {
-        if (used == 0)
-            return;
-        out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(used));
-        used = 0;
-    };
-    ForEachRecord([&](const CNetworkRecord& r) {
-        LogFile::EncodeRecord(r, block.data() + used);
-        used += LogFile::kRecordSize;
-        if (used == block.size())
-            flush();
-    });
-    flush();
+    CLogFileWriter::Write(*this, out);
 }
 
 LogReadReport CNetworkLog::LoadFile(WStringView path)
@@ -609,7 +555,7 @@ LogReadReport CNetworkLog::MergeRecords(std::span<const CNetworkRecord> records)
 {
     LogReadReport report;
     report.status = LogReadStatus::Read;
-    std::lock_guard guard(m_lock);
+    CMutexLock guard(m_lock);
     for (const CNetworkRecord& record : records)
         MergeFileRecord(record, &report);
     report.recordsRead = static_cast<uint32_t>(records.size());
@@ -626,7 +572,7 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
         report.status = LogReadStatus::NotLogPath;
         return report;
     }
-    std::lock_guard guard(m_lock);
+    CMutexLock guard(m_lock);
     CLogFileReader reader;
     report.status = reader.Open(WideToFileName(path));
     report.systemError = reader.OpenError();
@@ -665,7 +611,9 @@ void CNetworkLog::ReadRecords(CLogFileReader* reader, bool merge, LogReadReport*
         else if (MakeRoomFor(bytes.size() / LogFile::kRecordSize))
             LoadBlock(bytes, report);
         else
-            ForEachStored(bytes, [&](const uint8_t* stored) { CountInsert(InsertLocked(FileRecord(stored)), report); });
+            ForEachStored(bytes, [&](const uint8_t* stored) QUENDAL_REQUIRES(m_lock) {
+                CountInsert(InsertLocked(FileRecord(stored)), report);
+            });
     }
 }
 
@@ -679,7 +627,7 @@ void CNetworkLog::LoadBlock(std::span<const uint8_t> bytes, LogReadReport* repor
     std::vector<uint8_t> claimed(count, 0);
     uint32_t slot = static_cast<uint32_t>(m_records.size());
     size_t n = 0;
-    ForEachStored(bytes, [&](const uint8_t* stored) {
+    ForEachStored(bytes, [&](const uint8_t* stored) QUENDAL_REQUIRES(m_lock) {
         if (ClaimRecord(stored, slot)) {
             claimed[n] = 1;
             ++slot;
@@ -728,8 +676,9 @@ void CNetworkLog::MergeBlock(std::span<const uint8_t> bytes, LogReadReport* repo
     const size_t count = bytes.size() / LogFile::kRecordSize;
     std::vector<uint32_t> matched(count);
     size_t n = 0;
-    ForEachStored(bytes,
-                  [&](const uint8_t* stored) { matched[n++] = m_byMac.Find(MacKey(stored + LogFile::kBssidOffset)); });
+    ForEachStored(bytes, [&](const uint8_t* stored) QUENDAL_REQUIRES(m_lock) {
+        matched[n++] = m_byMac.Find(MacKey(stored + LogFile::kBssidOffset));
+    });
     for (size_t i = 0; i < count; ++i) {
         if (i + kFetchAhead < count && matched[i + kFetchAhead] != CSlotIndex::kNoSlot)
             __builtin_prefetch(&m_records[matched[i + kFetchAhead]].bestRssi);
@@ -780,23 +729,4 @@ void CNetworkLog::MergeFileRecord(const CNetworkRecord& record, LogReadReport* r
     c.infrastructureMode = record.infrastructureMode;
     c.security = record.security;
     SyncDisplayFlags(slot);
-}
-
-bool CNetworkLog::AutosaveTimed() const
-{
-    return Autosave(*this, u"autosave-timed.qdl");
-}
-
-bool CNetworkLog::AutosaveOnExit() const
-{
-    return Autosave(*this, u"autosave-onexit.qdl");
-}
-
-void CNetworkLog::AutosaveTimedIfDue()
-{
-    // The elapsed time survives the 32-bit wrap of the tick count, where a sum would not.
-    if (GetTickCount() - lastAutosaveTick > 60000) {
-        AutosaveTimed();
-        lastAutosaveTick = GetTickCount();
-    }
 }

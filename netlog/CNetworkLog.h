@@ -1,6 +1,7 @@
 #pragma once
-// The log of every network seen since it was last cleared or loaded, with its merge of each scan, its
-// display order, its file and its exports. One global instance, theNetworkLog.
+// The log of every network seen since it was last cleared or loaded, with its merge of each scan and of
+// files, its display order and its exports; CLogFileWriter writes its file, CAutosave saves it. One
+// global instance, theNetworkLog.
 //
 // Storage: the records live in one array in the order they were added (their slot); the indexes hold
 // slots. The id index is 17 chains, bucket (unsigned id >> 4) % 17, a new record at the head of its
@@ -14,13 +15,14 @@
 #include "netlog/ExportOptions.h"
 #include "netlog/HugePageAllocator.h"
 #include "netlog/LogReadReport.h"
+#include "platform/base/CMutex.h"
+#include "platform/base/ThreadSafety.h"
 #include "platform/base/WString.h"
 #include "platform/sys/CAtomicFileWriter.h"
 #include "wifi/ScanEntry.h"
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 #include <ostream>
 #include <span>
 #include <string>
@@ -38,17 +40,17 @@ public:
 
     // Marks every record inactive, polls the GPS unless it is off, and updates or creates one record
     // per entry; a new open network plays the sound.
-    void MergeScan(const ScanEntry* entries, int count);
+    void MergeScan(const ScanEntry* entries, int count) QUENDAL_EXCLUDES(m_lock);
 
     // The records that pass the hide filters, the active ones first, each group in walk order.
-    void RebuildDisplayOrder(int* rowCount, int* activeCount);
+    void RebuildDisplayOrder(int* rowCount, int* activeCount) QUENDAL_EXCLUDES(m_lock);
 
     // Copies of one record; false (record untouched) when there is none.
-    bool GetRow(int row, CNetworkRecord* record) const;
-    bool GetById(int32_t id, CNetworkRecord* record) const;
+    bool GetRow(int row, CNetworkRecord* record) const QUENDAL_EXCLUDES(m_lock);
+    bool GetById(int32_t id, CNetworkRecord* record) const QUENDAL_EXCLUDES(m_lock);
 
     // Deletes every record; the next new one gets id 0. The GPS weights are kept.
-    void Clear();
+    void Clear() QUENDAL_NO_THREAD_SAFETY_ANALYSIS;
 
     // Writes the log to path as the file type that the file name's final extension and filterIndex choose
     // (1 log, 2 KML, 3 OziExplorer, 4 Garmin CSV, 5 Kismet CSV, 6 OV2): one path, one file. False when
@@ -64,35 +66,27 @@ public:
 
     // Replace (after the caller's Clear) and merge with a log file whose path contains ".qdl" in any
     // case.
-    LogReadReport LoadFile(WStringView path);
-    LogReadReport MergeFile(WStringView path);
+    LogReadReport LoadFile(WStringView path) QUENDAL_EXCLUDES(m_lock);
+    LogReadReport MergeFile(WStringView path) QUENDAL_EXCLUDES(m_lock);
 
     // Merges records that a reader of another mapper's file made, as MergeFile merges a log file's: a new
     // MAC address gets the next free id, a known one takes the record as a whole when its best signal is
     // stronger. recordsRead counts them, recordsAdded the new ones.
-    LogReadReport MergeRecords(std::span<const CNetworkRecord> records);
+    LogReadReport MergeRecords(std::span<const CNetworkRecord> records) QUENDAL_EXCLUDES(m_lock);
 
-    // The native log file's bytes, for SaveOrExport and for tests.
+    // The native log file's bytes (CLogFileWriter), for SaveOrExport and for tests.
     void WriteLogFile(std::ostream& out) const;
-
-    // The two autosave files in the program file's folder; false when nothing was written.
-    bool AutosaveTimed() const;
-    bool AutosaveOnExit() const;
-
-    // The timed autosave's trigger, run at the end of every periodic refresh of the Scanner page: saves
-    // when more than a minute has passed since the end of the previous timed save.
-    void AutosaveTimedIfDue();
 
     // Adds a record as it stands, under its own id and MAC address; false when either is taken or
     // memory runs out.
-    bool InsertRecord(const CNetworkRecord& record);
+    bool InsertRecord(const CNetworkRecord& record) QUENDAL_EXCLUDES(m_lock);
 
-    size_t RecordCount() const { return m_records.size(); }
-    int32_t NextId() const { return m_nextId; }
+    size_t RecordCount() const QUENDAL_NO_THREAD_SAFETY_ANALYSIS { return m_records.size(); }
+    int32_t NextId() const QUENDAL_NO_THREAD_SAFETY_ANALYSIS { return m_nextId; }
 
     // Calls visit(const CNetworkRecord&) for every record in walk order. The lock is not taken: the
     // save and the exports read the records directly on the UI thread.
-    template <typename Visit> void ForEachRecord(Visit&& visit) const
+    template <typename Visit> void ForEachRecord(Visit&& visit) const QUENDAL_NO_THREAD_SAFETY_ANALYSIS
     {
         for (const std::vector<uint32_t>& chain : m_idChains)
             for (auto slot = chain.rbegin(); slot != chain.rend(); ++slot)
@@ -101,68 +95,68 @@ public:
 
     // Calls visit(const CNetworkRecord&) for every record in storage order: the cheapest pass over the
     // log, for work that needs no particular order.
-    template <typename Visit> void ForEachStoredRecord(Visit&& visit) const
+    template <typename Visit> void ForEachStoredRecord(Visit&& visit) const QUENDAL_NO_THREAD_SAFETY_ANALYSIS
     {
         for (const CNetworkRecord& record : m_records)
             visit(record);
     }
 
 private:
-    void ClearActiveFlags();
-    void PollGps(int32_t scanSpeed);
-    void InterpolatePositions();
-    void InterpolateHdop();
-    void MergeEntry(const ScanEntry& entry, bool hidePeer, bool soundOff);
-    void UpdateRecord(uint32_t slot, const ScanEntry& entry);
-    void AddRecord(const ScanEntry& entry, bool hidePeer, bool soundOff);
-    void ApplyPositionRule(uint32_t slot);
-    bool MakeRoomForOne(int32_t id);
-    bool MakeRoomFor(size_t count);
-    bool ReserveId(int32_t id);
-    uint32_t AppendRecord(const CNetworkRecord& record);
-    void StoreRecord(const CNetworkRecord& record);
-    void AppendClaimed(const CNetworkRecord& record);
-    bool RoomForNewId();
-    void RaiseNextId(int32_t id);
-    void SyncDisplayFlags(uint32_t slot);
-    bool InsertLocked(const CNetworkRecord& record);
-    void ReadRecords(CLogFileReader* reader, bool merge, LogReadReport* report);
-    template <typename Visit> void ForEachStored(std::span<const uint8_t> bytes, Visit&& visit) const;
-    void PrefetchIndexes(const uint8_t* stored) const;
-    void LoadBlock(std::span<const uint8_t> bytes, LogReadReport* report);
-    void MergeBlock(std::span<const uint8_t> bytes, LogReadReport* report);
-    bool ClaimRecord(const uint8_t* stored, uint32_t slot);
-    void MergeFileRecord(const CNetworkRecord& record, LogReadReport* report);
-    LogReadReport ReadFile(WStringView path, bool merge);
+    void ClearActiveFlags() QUENDAL_REQUIRES(m_lock);
+    void PollGps(int32_t scanSpeed) QUENDAL_REQUIRES(m_lock);
+    void InterpolatePositions() QUENDAL_REQUIRES(m_lock);
+    void InterpolateHdop() QUENDAL_REQUIRES(m_lock);
+    void MergeEntry(const ScanEntry& entry, bool hidePeer, bool soundOff) QUENDAL_REQUIRES(m_lock);
+    void UpdateRecord(uint32_t slot, const ScanEntry& entry) QUENDAL_REQUIRES(m_lock);
+    void AddRecord(const ScanEntry& entry, bool hidePeer, bool soundOff) QUENDAL_REQUIRES(m_lock);
+    void ApplyPositionRule(uint32_t slot) QUENDAL_REQUIRES(m_lock);
+    bool MakeRoomForOne(int32_t id) QUENDAL_REQUIRES(m_lock);
+    bool MakeRoomFor(size_t count) QUENDAL_REQUIRES(m_lock);
+    bool ReserveId(int32_t id) QUENDAL_REQUIRES(m_lock);
+    uint32_t AppendRecord(const CNetworkRecord& record) QUENDAL_REQUIRES(m_lock);
+    void StoreRecord(const CNetworkRecord& record) QUENDAL_REQUIRES(m_lock);
+    void AppendClaimed(const CNetworkRecord& record) QUENDAL_REQUIRES(m_lock);
+    bool RoomForNewId() QUENDAL_REQUIRES(m_lock);
+    void RaiseNextId(int32_t id) QUENDAL_REQUIRES(m_lock);
+    void SyncDisplayFlags(uint32_t slot) QUENDAL_REQUIRES(m_lock);
+    bool InsertLocked(const CNetworkRecord& record) QUENDAL_REQUIRES(m_lock);
+    void ReadRecords(CLogFileReader* reader, bool merge, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
+    template <typename Visit>
+    void ForEachStored(std::span<const uint8_t> bytes, Visit&& visit) const QUENDAL_REQUIRES(m_lock);
+    void PrefetchIndexes(const uint8_t* stored) const QUENDAL_REQUIRES(m_lock);
+    void LoadBlock(std::span<const uint8_t> bytes, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
+    void MergeBlock(std::span<const uint8_t> bytes, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
+    bool ClaimRecord(const uint8_t* stored, uint32_t slot) QUENDAL_REQUIRES(m_lock);
+    void MergeFileRecord(const CNetworkRecord& record, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
+    LogReadReport ReadFile(WStringView path, bool merge) QUENDAL_EXCLUDES(m_lock);
 
     // Held for the whole of MergeScan, of RebuildDisplayOrder's walk, of GetRow, GetById and InsertRecord,
     // and of a load or a merge of a file; never across a call that could come back into the log. Clear,
     // the save, the exports and the autosaves run without it: everything runs on the UI thread, so
-    // nothing contends with them.
-    mutable std::mutex m_lock;
-    std::vector<CNetworkRecord, HugePageAllocator<CNetworkRecord>> m_records;
+    // nothing contends with them. The annotations say the same, and scripts/check-thread-safety has
+    // clang check them: the members it guards, the helpers that need it held (QUENDAL_REQUIRES), the
+    // calls that take it (QUENDAL_EXCLUDES), and the few that read without it on purpose.
+    mutable CMutex m_lock;
+    std::vector<CNetworkRecord, HugePageAllocator<CNetworkRecord>> m_records QUENDAL_GUARDED_BY(m_lock);
     // Per slot, what the display order needs of a record (DisplayFlag bits), kept in step with its
     // active, security and infrastructureMode fields: the rebuild after every tick then reads one byte
     // per record instead of a record each.
-    std::vector<uint8_t> m_displayFlags;
-    std::array<std::vector<uint32_t>, kIdBuckets> m_idChains; // slots, tail first: the head is the back
-    CIdIndex m_byId;
-    CSlotIndex m_byMac;
+    std::vector<uint8_t> m_displayFlags QUENDAL_GUARDED_BY(m_lock);
+    std::array<std::vector<uint32_t>, kIdBuckets>
+        m_idChains QUENDAL_GUARDED_BY(m_lock); // slots, tail first: the head is the back
+    CIdIndex m_byId QUENDAL_GUARDED_BY(m_lock);
+    CSlotIndex m_byMac QUENDAL_GUARDED_BY(m_lock);
     // The display order is the active rows followed by the inactive ones.
-    std::vector<uint32_t> m_activeRows;
-    std::vector<uint32_t> m_inactiveRows;
+    std::vector<uint32_t> m_activeRows QUENDAL_GUARDED_BY(m_lock);
+    std::vector<uint32_t> m_inactiveRows QUENDAL_GUARDED_BY(m_lock);
     // Slots whose active flag is set, so that the next merge clears them without a pass over the log.
-    std::vector<uint32_t> m_activeSlots;
+    std::vector<uint32_t> m_activeSlots QUENDAL_GUARDED_BY(m_lock);
     // Slots with a pending interpolation; an entry whose weight was reset meanwhile is skipped.
-    std::vector<uint32_t> m_pendingPositions;
-    std::vector<uint32_t> m_pendingHdops;
-    int32_t m_nextId = 0;
-    uint32_t m_positionAge = 0;
-    uint32_t m_hdopAge = 0;
+    std::vector<uint32_t> m_pendingPositions QUENDAL_GUARDED_BY(m_lock);
+    std::vector<uint32_t> m_pendingHdops QUENDAL_GUARDED_BY(m_lock);
+    int32_t m_nextId QUENDAL_GUARDED_BY(m_lock) = 0;
+    uint32_t m_positionAge QUENDAL_GUARDED_BY(m_lock) = 0;
+    uint32_t m_hdopAge QUENDAL_GUARDED_BY(m_lock) = 0;
 };
 
 extern CNetworkLog theNetworkLog;
-
-// The tick count at the end of the last timed autosave; 0 at start, so the first refresh after the
-// machine has run for a minute saves at once.
-extern uint32_t lastAutosaveTick;

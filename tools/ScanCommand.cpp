@@ -8,6 +8,7 @@
 #include "app/CScanCycle.h"
 #include "app/CTimerWindow.h"
 #include "gps/CGpsSource.h"
+#include "netlog/CAutosave.h"
 #include "netlog/CNetworkLog.h"
 #include "platform/base/COptionParser.h"
 #include "platform/sys/Clock.h"
@@ -82,7 +83,7 @@ private:
         int rows = 0;
         int active = 0;
         theNetworkLog.RebuildDisplayOrder(&rows, &active);
-        theNetworkLog.AutosaveTimedIfDue();
+        CAutosave::SaveTimedIfDue(theNetworkLog);
         const size_t total = theNetworkLog.RecordCount();
         std::printf("%s  in range %d / %zu  new %zu  %s\n", TimeOfDay().c_str(), active, total, total - m_lastTotal,
                     GpsState().c_str());
@@ -146,7 +147,7 @@ int RunScan(const std::vector<std::string>& arguments)
     const bool ran = scanner.Run();
 
     const bool settingsSaved = CRunSequence::SaveSettings();
-    theNetworkLog.AutosaveOnExit();
+    CAutosave::SaveOnExit(theNetworkLog);
     theGps.Release();
     if (!ran)
         return CliFail(kExitFile, "the window that carries the timers cannot be made");

@@ -4,6 +4,7 @@
 // The timed autosave is kept from coming due: it runs once a minute, not once a tick.
 
 #include "bench/ScanBenchData.h"
+#include "netlog/CAutosave.h"
 #include "netlog/CNetworkLog.h"
 #include "platform/framework/CWnd.h"
 #include "platform/sys/CVirtualClock.h"

@@ -1,5 +1,6 @@
 #include "AllocationProbe.h"
 #include "NetworkLogFixture.h"
+#include "netlog/CAutosave.h"
 #include "netlog/CLogFileReader.h"
 #include "netlog/LogFileFormat.h"
 #include "platform/base/LittleEndian.h"
@@ -463,8 +464,8 @@ TEST_F(CNetworkLogFileTest, AutosavesGoToTheProgramFilesFolder)
 {
     SetDataDirOverride(m_dir.string());
     FillFixture(&m_log);
-    EXPECT_TRUE(m_log.AutosaveTimed());
-    EXPECT_TRUE(m_log.AutosaveOnExit());
+    EXPECT_TRUE(CAutosave::SaveTimed(m_log));
+    EXPECT_TRUE(CAutosave::SaveOnExit(m_log));
     EXPECT_EQ(ReadBytes(m_dir / "autosave-timed.qdl"), SaveToString(m_log));
     EXPECT_EQ(ReadBytes(m_dir / "autosave-onexit.qdl"), SaveToString(m_log));
 }
@@ -473,7 +474,7 @@ TEST_F(CNetworkLogFileTest, EmptyLogLeavesAnEarlierAutosaveUntouched)
 {
     SetDataDirOverride(m_dir.string());
     WriteBytes(m_dir / "autosave-onexit.qdl", "earlier");
-    EXPECT_FALSE(m_log.AutosaveOnExit());
+    EXPECT_FALSE(CAutosave::SaveOnExit(m_log));
     EXPECT_EQ(ReadBytes(m_dir / "autosave-onexit.qdl"), "earlier");
 }
 
@@ -485,7 +486,7 @@ protected:
     bool TickSaves(CNetworkLog& log)
     {
         std::filesystem::remove(m_dir / "autosave-timed.qdl");
-        log.AutosaveTimedIfDue();
+        CAutosave::SaveTimedIfDue(log);
         return std::filesystem::exists(m_dir / "autosave-timed.qdl");
     }
 };

@@ -1,6 +1,7 @@
 #include "ui/scanner/CScannerDlg.h"
 
 #include "gps/CGpsSource.h"
+#include "netlog/CAutosave.h"
 #include "netlog/CNetworkLog.h"
 #include "platform/framework/CClientDC.h"
 #include "platform/framework/CDataExchange.h"
@@ -228,7 +229,7 @@ void CScannerDlg::Refresh()
     UpdateData(FALSE);
     if (m_mode != ModeList)
         Invalidate(TRUE);
-    theNetworkLog.AutosaveTimedIfDue();
+    CAutosave::SaveTimedIfDue(theNetworkLog);
 }
 
 void CScannerDlg::OnGetDispInfo(NMHDR* header, LRESULT* result)

@@ -4,6 +4,7 @@
 #include "tests/platform/gfx/CMemoryCanvas.h"
 
 #include "gps/CGpsSource.h"
+#include "netlog/CAutosave.h"
 #include "platform/sys/OleDate.h"
 #include "platform/sys/ProgramPath.h"
 #include "platform/win/Menu.h"
