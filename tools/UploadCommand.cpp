@@ -8,7 +8,7 @@
 #include "netlog/TextFormat.h"
 #include "platform/base/COptionParser.h"
 #include "platform/base/HexDigit.h"
-#include "platform/gnss/JsonSyntax.h"
+#include "platform/base/JsonSyntax.h"
 #include "platform/net/CHttpsClient.h"
 #include "platform/net/Gzip.h"
 #include "platform/sys/Clock.h"

@@ -1,6 +1,6 @@
 #include "platform/gnss/GpsdMessage.h"
 
-#include "platform/gnss/JsonSyntax.h"
+#include "platform/base/JsonSyntax.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 // Runs quendal as a user starts it, on the headless screen: a scenario, a track and a script of the
 // test's own in a folder of its own, and the window dumps the script writes read back.
 
-#include "platform/gnss/JsonSyntax.h"
+#include "platform/base/JsonSyntax.h"
 
 #include <gtest/gtest.h>
 

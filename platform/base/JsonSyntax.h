@@ -1,7 +1,8 @@
 #pragma once
-// A strict reader of JSON syntax for the text gpsd sends. It only moves forward, so any text costs no
-// more than its length; it checks a whole document and hands back the members of its outermost object
-// or the elements of its outermost array as they stand in the text, for the caller to read further.
+// A strict reader of JSON syntax, for the text gpsd sends, the upload service's answers and the window
+// dumps. It only moves forward, so any text costs no more than its length; it checks a whole document
+// and hands back the members of its outermost object or the elements of its outermost array as they
+// stand in the text, for the caller to read further.
 
 #include <string_view>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/gnss/JsonSyntax.h"
+#include "platform/base/JsonSyntax.h"
 
 #include <gtest/gtest.h>
 
