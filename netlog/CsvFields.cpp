@@ -1,11 +1,12 @@
 #include "netlog/CsvFields.h"
 
 #include "netlog/CUtcConverter.h"
+#include "platform/base/TextScanner.h"
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/OleDate.h"
 
-#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace CsvFields {
 
@@ -26,8 +27,7 @@ std::string_view Trimmed(std::string_view field)
 std::optional<int64_t> Integer(std::string_view field)
 {
     int64_t value = 0;
-    auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (field.empty() || ec != std::errc() || end != field.data() + field.size())
+    if (!ParseWholeNumber(field, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), &value))
         return std::nullopt;
     return value;
 }
@@ -35,8 +35,7 @@ std::optional<int64_t> Integer(std::string_view field)
 std::optional<double> Decimal(std::string_view field)
 {
     double value = 0.0;
-    auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value, std::chars_format::general);
-    if (field.empty() || ec != std::errc() || end != field.data() + field.size() || !std::isfinite(value))
+    if (!ParseRealNumber(field, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(), &value))
         return std::nullopt;
     return value;
 }

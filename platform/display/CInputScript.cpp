@@ -1,6 +1,7 @@
 #include "platform/display/CInputScript.h"
 
 #include "platform/base/AsciiCase.h"
+#include "platform/base/TextScanner.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/CodePage.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 namespace {
@@ -64,17 +64,10 @@ std::string_view TakeWord(std::string_view* rest)
     return s.substr(0, end);
 }
 
-// A decimal number of digits only, no sign, at most max.
+// A decimal number of at most ten digits, no sign, at most max.
 bool ParseNumber(std::string_view word, uint64_t max, uint64_t* value)
 {
-    if (word.empty() || word.size() > 10)
-        return false;
-    uint64_t v = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || end != word.data() + word.size() || v > max)
-        return false;
-    *value = v;
-    return true;
+    return word.size() <= 10 && ParseWholeNumber<uint64_t>(word, 0, max, value);
 }
 
 // Splits the words of a command's arguments; false when there are not exactly count of them.

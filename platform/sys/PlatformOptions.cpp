@@ -1,6 +1,7 @@
 #include "platform/sys/PlatformOptions.h"
 
 #include "platform/base/COptionParser.h"
+#include "platform/base/TextScanner.h"
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ProgramPath.h"
@@ -8,7 +9,6 @@
 #include "platform/sys/Trace.h"
 
 #include <arpa/inet.h>
-#include <charconv>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -19,9 +19,7 @@ namespace {
 bool IsPort(std::string_view text)
 {
     int port = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-    return !text.empty() && text[0] != '+' && error == std::errc() && end == text.data() + text.size() && port >= 1 &&
-           port <= 65535;
+    return ParseWholeNumber(text, 1, 65535, &port);
 }
 
 bool IsIpv6Literal(std::string_view text)
