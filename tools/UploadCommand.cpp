@@ -9,6 +9,7 @@
 #include "platform/base/COptionParser.h"
 #include "platform/base/HexDigit.h"
 #include "platform/base/JsonSyntax.h"
+#include "platform/base/Utf16.h"
 #include "platform/net/CHttpsClient.h"
 #include "platform/net/Gzip.h"
 #include "platform/sys/Clock.h"
@@ -109,7 +110,7 @@ std::optional<std::string> JsonString(std::string_view value)
             char32_t unit = 0;
             for (int k = 1; k <= 4; ++k)
                 unit = unit * 16 + static_cast<char32_t>(std::max(0, HexDigit(value[i + k])));
-            AppendUtf8(text, unit >= 0xD800 && unit <= 0xDFFF ? char32_t(0xFFFD) : unit);
+            AppendUtf8(text, IsSurrogate(unit) ? kReplacementCharacter : unit);
             i += 4;
         } else {
             const std::string_view plain = "\"\\/bfnrt";

@@ -2,6 +2,8 @@
 
 #include "platform/sys/CodePage.h"
 
+#include "platform/base/Utf16.h"
+
 #include <cstdio>
 
 namespace {
@@ -25,8 +27,8 @@ std::string QuoteForMessage(std::string_view text)
     std::string out = "'";
     size_t i = 0;
     for (size_t shown = 0; i < wide.size() && shown < kMaxQuotedChars; ++shown) {
-        char16_t c = wide[i];
-        size_t units = c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() ? 2 : 1;
+        const char16_t c = wide[i];
+        const size_t units = StartsSurrogatePair(wide, i) ? 2 : 1;
         char escape[8];
         if (IsEscapedByte(c) || IsControl(c)) {
             std::snprintf(escape, sizeof escape, c >= 0x80 && c <= 0x9F ? "\\u%04X" : "\\x%02X",
