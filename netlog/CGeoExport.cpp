@@ -3,6 +3,7 @@
 #include "netlog/CExportRules.h"
 #include "netlog/CUtcConverter.h"
 #include "netlog/TextFormat.h"
+#include "platform/base/Utf8.h"
 #include "platform/sys/CodePage.h"
 #include "wifi/WifiChannel.h"
 

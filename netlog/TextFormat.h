@@ -24,8 +24,5 @@ void AppendHexByte(std::string& out, uint8_t byte);
 // The six bytes as "%02x" each, separator between them: "00-11-22-33-44-55".
 void AppendMac(std::string& out, const uint8_t* mac, char separator);
 
-// A character as UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
-
 // UTF-16 text as UTF-8, a lone surrogate as U+FFFD.
 std::string Utf8Text(std::u16string_view text);

@@ -10,6 +10,7 @@
 #include "platform/base/HexDigit.h"
 #include "platform/base/JsonSyntax.h"
 #include "platform/base/Utf16.h"
+#include "platform/base/Utf8.h"
 #include "platform/net/CHttpsClient.h"
 #include "platform/net/Gzip.h"
 #include "platform/sys/Clock.h"

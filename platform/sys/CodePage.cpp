@@ -1,6 +1,7 @@
 #include "platform/sys/CodePage.h"
 
 #include "platform/base/Utf16.h"
+#include "platform/base/Utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -105,25 +106,6 @@ char To1252(char16_t c)
         if (k1252High[k] == c)
             return static_cast<char>(0x80 + k);
     return '?';
-}
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 // The lone surrogate that stands for a byte of a file name that is not UTF-8.
