@@ -4,16 +4,11 @@
 #include "netlog/CUtcConverter.h"
 #include "netlog/TextFormat.h"
 #include "platform/base/Utf8.h"
+#include "platform/base/XmlChar.h"
 #include "platform/sys/CodePage.h"
 #include "wifi/WifiChannel.h"
 
 namespace {
-
-bool IsXmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
 
 std::string MacText(const CNetworkRecord& r)
 {
