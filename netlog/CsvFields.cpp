@@ -16,14 +16,6 @@ std::string_view WithoutByteOrderMark(std::string_view text)
     return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
 }
 
-std::string_view Trimmed(std::string_view field)
-{
-    const size_t first = field.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return field.substr(first, field.find_last_not_of(" \t") - first + 1);
-}
-
 std::optional<int64_t> Integer(std::string_view field)
 {
     int64_t value = 0;

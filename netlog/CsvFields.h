@@ -14,9 +14,6 @@ constexpr int64_t kMaxRssi = 255;
 
 std::string_view WithoutByteOrderMark(std::string_view text);
 
-// The field without the blanks around it.
-std::string_view Trimmed(std::string_view field);
-
 // A decimal integer, an optional minus sign first.
 std::optional<int64_t> Integer(std::string_view field);
 

@@ -34,36 +34,6 @@ constexpr std::array kKeyNames{
     KeyName{"Down", VK_DOWN},      KeyName{"Insert", VK_INSERT}, KeyName{"Delete", VK_DELETE},
 };
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimLeft(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    return s;
-}
-
-std::string_view TrimRight(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-// The next blank-separated word of rest, removed from it.
-std::string_view TakeWord(std::string_view* rest)
-{
-    std::string_view s = TrimLeft(*rest);
-    size_t end = 0;
-    while (end < s.size() && !IsBlank(s[end]))
-        ++end;
-    *rest = s.substr(end);
-    return s.substr(0, end);
-}
-
 // A decimal number of at most ten digits, no sign, at most max.
 bool ParseNumber(std::string_view word, uint64_t max, uint64_t* value)
 {
@@ -212,7 +182,7 @@ private:
 
     bool ParseScreenshot(std::string_view rest)
     {
-        std::string_view path = TrimRight(TrimLeft(rest));
+        std::string_view path = Trim(rest);
         constexpr std::string_view kExtension = ".png";
         if (path.size() <= kExtension.size() ||
             !EqualsIgnoringCase(path.substr(path.size() - kExtension.size()), kExtension))
@@ -224,7 +194,7 @@ private:
 
     bool ParseReport(ScriptStep::Kind kind, std::string_view command, std::string_view rest)
     {
-        std::string_view path = TrimRight(TrimLeft(rest));
+        std::string_view path = Trim(rest);
         if (path.empty())
             return Fail(std::string(command) + " takes the name of the file to write");
         m_step->kind = kind;

@@ -13,23 +13,8 @@ namespace {
 constexpr std::string_view kHeader = "quendal-track";
 constexpr DWORD kMaxSatellites = 255;
 constexpr double kMaxHdop = 99.99;
-
-std::vector<std::string_view> SplitWords(std::string_view line)
-{
-    std::vector<std::string_view> words;
-    size_t pos = 0;
-    while (pos < line.size()) {
-        size_t start = line.find_first_not_of(" \t\r", pos);
-        if (start == std::string_view::npos)
-            break;
-        size_t end = line.find_first_of(" \t\r", start);
-        if (end == std::string_view::npos)
-            end = line.size();
-        words.push_back(line.substr(start, end - start));
-        pos = end;
-    }
-    return words;
-}
+// A carriage return anywhere on a line separates words, so files written with "\r\n" read the same.
+constexpr std::string_view kTrackBlanks = " \t\r";
 
 bool ReadTime(std::string_view word, uint32_t* value)
 {
@@ -113,7 +98,7 @@ bool CGpsTrack::Parse(std::string_view text, std::string* error)
         pos = end + 1;
         ++lineNumber;
         line = line.substr(0, line.find('#'));
-        std::vector<std::string_view> words = SplitWords(line);
+        std::vector<std::string_view> words = SplitWords(line, kTrackBlanks);
         if (words.empty())
             continue;
         std::string message;

@@ -4,6 +4,7 @@
 #include "platform/base/Gcc12FalsePositives.h"
 #include "platform/base/HexDigit.h"
 #include "platform/base/LittleEndian.h"
+#include "platform/base/TextScanner.h"
 #include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/CodePage.h"
 
@@ -178,13 +179,10 @@ std::string FormatData(const CRegistryStore::Value& value)
     return out;
 }
 
-std::string_view Trim(std::string_view s)
+// A value may be followed by the carriage return of a "\r\n" line.
+std::string_view TrimValue(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
+    return TrimRight(TrimLeft(s), " \t\r");
 }
 
 } // namespace
@@ -354,7 +352,7 @@ bool CRegistryStore::Parse(std::string_view text, std::string* error)
         ++lineNo;
         for (;;) {
             size_t end = text.find('\n', pos);
-            std::string_view part = Trim(text.substr(pos, end == std::string_view::npos ? text.npos : end - pos));
+            std::string_view part = TrimValue(text.substr(pos, end == std::string_view::npos ? text.npos : end - pos));
             pos = end == std::string_view::npos ? text.size() : end + 1;
             if (part.ends_with("\\") && !part.starts_with("[") && pos < text.size()) {
                 line += part.substr(0, part.size() - 1);
@@ -393,7 +391,7 @@ bool CRegistryStore::Parse(std::string_view text, std::string* error)
         if (p >= l.size() || l[p] != '=')
             return fail("a value name must be followed by =");
         Value value;
-        if (!ParseValueData(Trim(l.substr(p + 1)), &value))
+        if (!ParseValueData(TrimValue(l.substr(p + 1)), &value))
             return fail("the value's data cannot be read");
         current->Put(Utf8ToWide(name), std::move(value));
     }

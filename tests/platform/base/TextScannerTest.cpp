@@ -6,8 +6,65 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
+
+struct WordsCase {
+    const char* name;
+    std::string_view line;
+    std::string_view blanks;
+    std::vector<std::string_view> words;
+};
+
+TEST(TextScanner, SplitsWordsAtTheBlanksOfTheFormat)
+{
+    const WordsCase cases[] = {
+        {"empty", "", kBlanks, {}},
+        {"blanks only", " \t ", kBlanks, {}},
+        {"one word", "wait", kBlanks, {"wait"}},
+        {"runs of blanks", "\t tap  10\t20 ", kBlanks, {"tap", "10", "20"}},
+        {"carriage return is a letter by default", "a\rb c\r", kBlanks, {"a\rb", "c\r"}},
+        {"carriage return as a blank", "a\rb c\r", " \t\r", {"a", "b", "c"}},
+        {"NUL is a letter", std::string_view("a\0b c", 5), kBlanks, {std::string_view("a\0b", 3), "c"}},
+    };
+    for (const WordsCase& c : cases) {
+        EXPECT_EQ(SplitWords(c.line, c.blanks), c.words) << c.name;
+        std::string_view rest = c.line;
+        for (std::string_view word : c.words)
+            EXPECT_EQ(TakeWord(&rest, c.blanks), word) << c.name;
+        EXPECT_EQ(TakeWord(&rest, c.blanks), "") << c.name;
+        EXPECT_EQ(rest, "") << c.name << ": what is left after the last word is blanks, taken with it";
+    }
+}
+
+TEST(TextScanner, TakeWordLeavesTheTextAfterTheWord)
+{
+    std::string_view rest = "  type  hello world ";
+    EXPECT_EQ(TakeWord(&rest), "type");
+    EXPECT_EQ(rest, "  hello world ");
+    EXPECT_EQ(TrimLeft(rest), "hello world ");
+    EXPECT_EQ(Trim(rest), "hello world");
+}
+
+struct TrimCase {
+    std::string_view text;
+    std::string_view left;
+    std::string_view right;
+};
+
+TEST(TextScanner, TrimsEitherSide)
+{
+    const TrimCase cases[] = {
+        {"", "", ""}, {" \t", "", ""}, {" a b\t", "a b\t", " a b"}, {"a", "a", "a"}, {"\ra\r", "\ra\r", "\ra\r"},
+    };
+    for (const TrimCase& c : cases) {
+        EXPECT_EQ(TrimLeft(c.text), c.left) << '"' << c.text << '"';
+        EXPECT_EQ(TrimRight(c.text), c.right) << '"' << c.text << '"';
+        EXPECT_EQ(Trim(c.text), TrimRight(c.left)) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(TrimRight("value \r", " \t\r"), "value");
+}
 
 struct WholeCase {
     std::string_view text;
