@@ -1,6 +1,7 @@
 #include "platform/display/CInputScript.h"
 
 #include "platform/base/AsciiCase.h"
+#include "platform/base/ScreenSize.h"
 #include "platform/base/TextScanner.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/sys/CAtomicFileWriter.h"
@@ -14,10 +15,6 @@
 #include <cstring>
 
 namespace {
-
-// The same bounds as the --screen option.
-constexpr int kMinScreenSide = 64;
-constexpr int kMaxScreenSide = 4096;
 
 struct KeyName {
     std::string_view name;
@@ -167,15 +164,10 @@ private:
         std::string_view word;
         if (!TakeWords(rest, 1, &word))
             return Fail("screen takes one size, WIDTHxHEIGHT");
-        size_t x = word.find('x');
-        uint64_t w = 0, h = 0;
-        if (x == std::string_view::npos || !ParseNumber(word.substr(0, x), kMaxScreenSide, &w) ||
-            !ParseNumber(word.substr(x + 1), kMaxScreenSide, &h) || w < kMinScreenSide || h < kMinScreenSide)
+        if (!ParseScreenSize(word, &m_step->x, &m_step->y))
             return Fail("screen takes WIDTHxHEIGHT with sides from " + std::to_string(kMinScreenSide) + " to " +
                         std::to_string(kMaxScreenSide) + ", not " + QuoteForMessage(word));
         m_step->kind = ScriptStep::Kind::Screen;
-        m_step->x = static_cast<int>(w);
-        m_step->y = static_cast<int>(h);
         *m_screen = SIZE{m_step->x, m_step->y};
         return true;
     }
