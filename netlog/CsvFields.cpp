@@ -16,6 +16,17 @@ std::string_view WithoutByteOrderMark(std::string_view text)
     return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
 }
 
+std::string QuotedField(std::string_view text)
+{
+    std::string field = "\"";
+    for (char c : text) {
+        if (c == '"')
+            field += '"';
+        field += c;
+    }
+    return field + "\"";
+}
+
 std::optional<int64_t> Integer(std::string_view field)
 {
     int64_t value = 0;
