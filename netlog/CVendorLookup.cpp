@@ -1,6 +1,5 @@
 #include "netlog/CVendorLookup.h"
 
-#include "platform/base/HexDigit.h"
 #include "platform/base/TextScanner.h"
 #include "platform/sys/RegularFile.h"
 
@@ -240,14 +239,9 @@ void CVendorLookup::LoadRegistry(Registry* registry, std::vector<std::string>* p
 // the organisation and its address.
 bool CVendorLookup::AddRow(Registry* registry, const std::vector<std::string>& fields)
 {
-    if (fields.size() != 4 || fields[1].size() != registry->bits / 4)
-        return false;
     uint64_t prefix = 0;
-    for (char digit : fields[1]) {
-        if (HexDigit(digit) < 0)
-            return false;
-        prefix = prefix << 4 | static_cast<uint64_t>(HexDigit(digit));
-    }
+    if (fields.size() != 4 || fields[1].size() != registry->bits / 4 || !ParseHexNumber(fields[1], &prefix))
+        return false;
     const std::string_view name = Trim(fields[2]);
     registry->prefixes.push_back(
         Prefix{prefix, static_cast<uint32_t>(m_names.size()), static_cast<uint32_t>(name.size())});

@@ -15,11 +15,10 @@ constexpr bool ParseMacText(std::string_view text, std::array<BYTE, 6>* mac)
         return false;
     std::array<BYTE, 6> bytes{};
     for (size_t i = 0; i < 6; ++i) {
-        const int hi = HexDigit(text[i * 3]);
-        const int lo = HexDigit(text[i * 3 + 1]);
-        if (hi < 0 || lo < 0 || (i < 5 && text[i * 3 + 2] != ':'))
+        const int byte = HexByte(text[i * 3], text[i * 3 + 1]);
+        if (byte < 0 || (i < 5 && text[i * 3 + 2] != ':'))
             return false;
-        bytes[i] = static_cast<BYTE>(hi * 16 + lo);
+        bytes[i] = static_cast<BYTE>(byte);
     }
     *mac = bytes;
     return true;

@@ -64,6 +64,18 @@ template <std::integral T> bool ParseWholeNumber(std::string_view text, T min, T
     return true;
 }
 
+// Hexadecimal digits only, either case, that fill text and fit T: "00A0c6" but not "0x1f", "+1" or "".
+template <std::unsigned_integral T> bool ParseHexNumber(std::string_view text, T* value)
+{
+    T parsed{};
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, parsed, 16);
+    if (error != std::errc() || stop != end)
+        return false;
+    *value = parsed;
+    return true;
+}
+
 // A finite decimal number ("12", "-0.5", "1e3") that fills text and lies in [min, max]; "inf", "nan"
 // and numbers beyond a double's range are refused.
 inline bool ParseRealNumber(std::string_view text, double min, double max, double* value)

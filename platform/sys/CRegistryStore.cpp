@@ -68,10 +68,10 @@ bool ParseHexBytes(std::string_view text, std::vector<BYTE>* out)
             ++pos;
         if (pos + 2 > text.size())
             return false;
-        int hi = HexDigit(text[pos]), lo = HexDigit(text[pos + 1]);
-        if (hi < 0 || lo < 0)
+        const int byte = HexByte(text[pos], text[pos + 1]);
+        if (byte < 0)
             return false;
-        out->push_back(static_cast<BYTE>(hi * 16 + lo));
+        out->push_back(static_cast<BYTE>(byte));
         pos += 2;
         while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
             ++pos;
@@ -104,12 +104,8 @@ bool ParseValueData(std::string_view text, CRegistryStore::Value* value)
         if (digits.size() != 8)
             return false;
         DWORD v = 0;
-        for (char c : digits) {
-            int d = HexDigit(c);
-            if (d < 0)
-                return false;
-            v = v * 16 + static_cast<DWORD>(d);
-        }
+        if (!ParseHexNumber(digits, &v))
+            return false;
         value->type = REG_DWORD;
         value->data.clear();
         AppendLE<uint32_t>(&value->data, v);
@@ -124,12 +120,8 @@ bool ParseValueData(std::string_view text, CRegistryStore::Value* value)
         if (close == std::string_view::npos || close == 4 || close > 12)
             return false;
         DWORD type = 0;
-        for (char c : text.substr(4, close - 4)) {
-            int d = HexDigit(c);
-            if (d < 0)
-                return false;
-            type = type * 16 + static_cast<DWORD>(d);
-        }
+        if (!ParseHexNumber(text.substr(4, close - 4), &type))
+            return false;
         value->type = type;
         return ParseHexBytes(text.substr(close + 2), &value->data);
     }

@@ -91,11 +91,10 @@ bool ParseHex(std::string_view text, std::vector<BYTE>* bytes)
     if (text.size() % 2 != 0)
         return false;
     for (size_t i = 0; i < text.size(); i += 2) {
-        int hi = HexDigit(text[i]);
-        int lo = HexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0)
+        const int byte = HexByte(text[i], text[i + 1]);
+        if (byte < 0)
             return false;
-        bytes->push_back(static_cast<BYTE>(hi * 16 + lo));
+        bytes->push_back(static_cast<BYTE>(byte));
     }
     return true;
 }
@@ -120,11 +119,10 @@ bool ParseQuoted(std::string_view text, std::string* bytes)
         }
         if (c != 'x' || i + 2 >= text.size())
             return false;
-        int hi = HexDigit(text[i + 1]);
-        int lo = HexDigit(text[i + 2]);
-        if (hi < 0 || lo < 0)
+        const int byte = HexByte(text[i + 1], text[i + 2]);
+        if (byte < 0)
             return false;
-        *bytes += static_cast<char>(hi * 16 + lo);
+        *bytes += static_cast<char>(byte);
         i += 2;
     }
     return true;

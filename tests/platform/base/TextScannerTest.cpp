@@ -112,6 +112,32 @@ TEST(TextScanner, UnsignedNumbersRefuseASign)
     EXPECT_FALSE(ParseWholeNumber<uint32_t>("-1", 0, UINT32_MAX, &value));
 }
 
+struct HexCase {
+    std::string_view text;
+    std::optional<uint32_t> expected;
+};
+
+TEST(TextScanner, HexNumbersAreDigitsOnlyAndFitTheirType)
+{
+    const HexCase cases[] = {
+        {"0", 0u},
+        {"00A0c6", 0xA0C6u},
+        {"FFFFFFFF", 0xFFFFFFFFu},
+        {"100000000", {}},
+        {"", {}},
+        {"0x1f", {}},
+        {"+1", {}},
+        {"-1", {}},
+        {"1g", {}},
+        {" 1", {}},
+    };
+    for (const HexCase& c : cases) {
+        uint32_t value = 42;
+        EXPECT_EQ(ParseHexNumber(c.text, &value), c.expected.has_value()) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.expected.value_or(42)) << '"' << c.text << '"';
+    }
+}
+
 struct RealCase {
     std::string_view text;
     std::optional<double> expected;
