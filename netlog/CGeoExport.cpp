@@ -3,9 +3,9 @@
 #include "netlog/CExportRules.h"
 #include "netlog/CUtcConverter.h"
 #include "netlog/TextFormat.h"
+#include "platform/base/CharacterClass.h"
 #include "platform/base/JsonString.h"
 #include "platform/base/Utf8.h"
-#include "platform/base/XmlChar.h"
 #include "platform/sys/CodePage.h"
 #include "wifi/WifiChannel.h"
 

@@ -1,15 +1,11 @@
 #include "tools/CliText.h"
 
+#include "platform/base/CharacterClass.h"
 #include "platform/sys/CodePage.h"
 
 #include <cstdio>
 
 namespace {
-
-bool IsControlCharacter(WCHAR c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
 
 void AppendEscape(std::string& out, WCHAR c)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/sys/CodePage.h"
 
+#include "platform/base/CharacterClass.h"
 #include "platform/base/Utf16.h"
 
 #include <cstdio>
@@ -11,11 +12,6 @@ namespace {
 bool IsEscapedByte(char16_t c)
 {
     return c >= 0xDC80 && c <= 0xDCFF;
-}
-
-bool IsControl(char16_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 } // namespace
@@ -30,7 +26,7 @@ std::string QuoteForMessage(std::string_view text)
         const char16_t c = wide[i];
         const size_t units = StartsSurrogatePair(wide, i) ? 2 : 1;
         char escape[8];
-        if (IsEscapedByte(c) || IsControl(c)) {
+        if (IsEscapedByte(c) || IsControlCharacter(c)) {
             std::snprintf(escape, sizeof escape, c >= 0x80 && c <= 0x9F ? "\\u%04X" : "\\x%02X",
                           IsEscapedByte(c) ? c - 0xDC00 : c);
             out += escape;

@@ -1,5 +1,6 @@
 #include "platform/win/controls/CListViewControl.h"
 
+#include "platform/base/CharacterClass.h"
 #include "platform/base/JsonString.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/win/MessageLoop.h"
@@ -21,11 +22,6 @@ constexpr UINT kRepeatPeriodMs = 80;
 // What Left and Right scroll by, and the width a column gets from LVSCW_AUTOSIZE beyond its title.
 constexpr LONG kKeyScrollPixels = 20;
 constexpr LONG kAutoSizeMargin = 12;
-
-bool IsControlCharacter(WCHAR c)
-{
-    return c < 0x20 || (c >= 0x7F && c < 0xA0);
-}
 
 UINT AlignmentOf(int format)
 {
