@@ -1,8 +1,9 @@
 #pragma once
 // The pieces every reader of the program's text formats takes apart a line with (the scenario, the GPS
-// track, the input script, the CSV logs, the registry file, the command line): blanks trimmed, words
-// split at blanks, and numbers that must fill their word and stay within bounds. Outside input comes through here, so
-// nothing is read past the text given and a refused word leaves the value untouched.
+// track, the input script, the CSV logs, the registry file, gpsd's messages, the command line): blanks
+// trimmed, words split at blanks, and numbers that must fill their word and stay within bounds. Outside
+// input comes through here, so nothing is read past the text given and a refused word leaves the value
+// untouched.
 
 #include <algorithm>
 #include <charconv>
