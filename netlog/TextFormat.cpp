@@ -43,18 +43,6 @@ void AppendHexByte(std::string& out, uint8_t byte)
     out += kHexDigits[byte & 0xF];
 }
 
-void AppendMac(std::string& out, const uint8_t* mac, char separator)
-{
-    char text[17];
-    for (int i = 0; i < 6; ++i) {
-        text[3 * i] = kHexDigits[mac[i] >> 4];
-        text[3 * i + 1] = kHexDigits[mac[i] & 0xF];
-        if (i < 5)
-            text[3 * i + 2] = separator;
-    }
-    out.append(text, sizeof(text));
-}
-
 std::string Utf8Text(std::u16string_view text)
 {
     std::string out;
