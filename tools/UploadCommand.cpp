@@ -129,10 +129,7 @@ std::optional<std::string_view> Member(std::string_view object, std::string_view
     std::vector<JsonMember> members;
     if (!ReadJsonObject(object, &members))
         return std::nullopt;
-    for (const JsonMember& member : members)
-        if (member.key == key)
-            return member.value;
-    return std::nullopt;
+    return FirstJsonMember(members, key);
 }
 
 // A server's words, made safe to print: control characters (which could drive the terminal) become

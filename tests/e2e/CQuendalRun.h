@@ -31,10 +31,7 @@ struct DumpedWindow {
 
     std::string operator[](std::string_view key) const
     {
-        for (const JsonMember& m : members)
-            if (m.key == key)
-                return std::string(m.value);
-        return {};
+        return std::string(FirstJsonMember(members, key).value_or(""));
     }
 };
 

@@ -82,4 +82,15 @@ TEST(JsonSyntax, HandsBackTheOutermostMembersAndElementsAsWritten)
     EXPECT_FALSE(ReadJsonArray(R"({"a":1})", &elements)) << "an array is asked for";
 }
 
+TEST(JsonSyntax, FirstJsonMemberFindsTheFirstOfAKeyAsWritten)
+{
+    std::vector<JsonMember> members;
+    ASSERT_TRUE(ReadJsonObject(R"({"a":1,"b":"x","a":2,"c\"k":3})", &members));
+    EXPECT_EQ(FirstJsonMember(members, "a"), "1");
+    EXPECT_EQ(FirstJsonMember(members, "b"), "\"x\"") << "a value comes as written, quotes included";
+    EXPECT_EQ(FirstJsonMember(members, "c\\\"k"), "3") << "a key is matched with its escapes as written";
+    EXPECT_EQ(FirstJsonMember(members, "d"), std::nullopt);
+    EXPECT_EQ(FirstJsonMember({}, "a"), std::nullopt);
+}
+
 } // namespace
