@@ -3,6 +3,7 @@
 #include "netlog/CCsvReader.h"
 #include "netlog/CsvFields.h"
 #include "platform/base/MacText.h"
+#include "platform/base/TextScanner.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Trace.h"
 
@@ -48,7 +49,7 @@ bool ReadRow(std::string_view line, CsvSighting* first, double* lastSeen, const 
         *reason = "the row is cut short";
         return false;
     }
-    auto field = [&](Column column) { return CsvFields::Trimmed(f[column]); };
+    auto field = [&](Column column) { return Trim(f[column]); };
     std::optional<int64_t> channel = CsvFields::Integer(field(kChannel));
     std::optional<int64_t> power = CsvFields::Integer(field(kPower));
     if (!ParseMacText(field(kBssid), &first->bssid))

@@ -2,6 +2,7 @@
 
 #include "netlog/CPositionCounter.h"
 #include "netlog/TextFormat.h"
+#include "platform/base/Utf16.h"
 
 #include <cmath>
 #include <optional>
@@ -15,16 +16,6 @@ bool HasPosition(const CNetworkRecord& record)
 {
     return record.latitude != 0.0 && record.longitude != 0.0 && std::fabs(record.latitude) <= 90.0 &&
            std::fabs(record.longitude) <= 180.0;
-}
-
-bool IsHighSurrogate(WCHAR unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(WCHAR unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
 } // namespace
@@ -56,8 +47,7 @@ WString CExportRules::ExportName(const CNetworkRecord& record, const ExportOptio
     WString name = Ssid(record);
     if (options.fullName || name.size() <= 1)
         return name;
-    bool pair = name.size() >= 2 && IsHighSurrogate(name[0]) && IsLowSurrogate(name[1]);
-    return name.substr(0, pair ? 2 : 1);
+    return name.substr(0, StartsSurrogatePair(name, 0) ? 2 : 1);
 }
 
 ExportOptions CExportRules::Unshifted(ExportOptions options)

@@ -3,16 +3,13 @@
 #include "netlog/CExportRules.h"
 #include "netlog/CUtcConverter.h"
 #include "netlog/TextFormat.h"
+#include "platform/base/CharacterClass.h"
+#include "platform/base/JsonString.h"
+#include "platform/base/Utf8.h"
 #include "platform/sys/CodePage.h"
 #include "wifi/WifiChannel.h"
 
 namespace {
-
-bool IsXmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
 
 std::string MacText(const CNetworkRecord& r)
 {
@@ -81,7 +78,7 @@ void AppendGeoJsonFeature(std::string& text, const CNetworkRecord& r, CVendorLoo
     text += ',';
     AppendFixed6(text, r.latitude);
     text += "]},\"properties\":{\"ssid\":";
-    text += CGeoExport::JsonString(CExportRules::Ssid(r));
+    text += JsonQuoted(CExportRules::Ssid(r));
     text += ",\"mac\":\"" + MacText(r) + "\",\"channel\":";
     AppendDecimal(text, channel.number);
     text += ",\"frequency\":";
@@ -96,7 +93,7 @@ void AppendGeoJsonFeature(std::string& text, const CNetworkRecord& r, CVendorLoo
     AppendJsonTime(text, "firstSeen", r.firstSeen, utc);
     AppendJsonTime(text, "lastSeen", r.lastSeen, utc);
     text += ",\"vendor\":";
-    text += CGeoExport::JsonString(Utf8ToWide(vendors.Vendor(r.bssid)));
+    text += JsonQuoted(Utf8ToWide(vendors.Vendor(r.bssid)));
     text += "}}";
 }
 
@@ -123,29 +120,10 @@ std::string CGeoExport::XmlText(std::u16string_view text)
             out += "&apos;";
             break;
         default:
-            AppendUtf8(out, IsXmlChar(c) ? c : 0xFFFD);
+            AppendUtf8(out, IsXmlChar(c) ? c : kReplacementCharacter);
         }
     });
     return out;
-}
-
-std::string CGeoExport::JsonString(std::u16string_view text)
-{
-    std::string out = "\"";
-    ForEachCharacter(text, [&](char32_t c) {
-        if (c == U'"' || c == U'\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x2028 || c == 0x2029) {
-            // Control characters, and the two line separators that JavaScript does not allow in a string.
-            out += "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4)
-                out += "0123456789abcdef"[c >> shift & 0xF];
-        } else {
-            AppendUtf8(out, c);
-        }
-    });
-    return out + "\"";
 }
 
 void CGeoExport::WriteGpx(const CNetworkLog& log, std::ostream& out, const ExportOptions& options,

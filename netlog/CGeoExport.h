@@ -19,8 +19,4 @@ public:
     // Text as XML character data or an attribute value: the five markup characters as entities, and
     // every character XML 1.0 does not allow as U+FFFD.
     static std::string XmlText(std::u16string_view text);
-
-    // Text as a JSON string, quotes included: quote, backslash and control characters escaped, a lone
-    // surrogate as U+FFFD.
-    static std::string JsonString(std::u16string_view text);
 };

@@ -4,6 +4,7 @@
 #include "netlog/NumberConversion.h"
 #include "netlog/TextFormat.h"
 #include "platform/base/LittleEndian.h"
+#include "platform/base/Utf16.h"
 #include "platform/sys/CodePage.h"
 
 #include <algorithm>
@@ -100,13 +101,13 @@ std::string CMapExport::KmlText(WStringView text)
     clean.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         WCHAR unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (StartsSurrogatePair(text, i)) {
             clean.push_back(unit);
             clean.push_back(text[++i]);
             continue;
         }
         bool markup = unit == u'&' || unit == u'"' || unit == u'<' || unit == u'>';
-        bool loneSurrogate = unit >= 0xD800 && unit <= 0xDFFF;
+        bool loneSurrogate = IsSurrogate(unit);
         clean.push_back(markup || loneSurrogate || !IsXmlChar(unit) ? u'-' : unit);
     }
     return WideToUtf8(clean);

@@ -1,5 +1,7 @@
 #include "netlog/CNetworkSightings.h"
 
+#include "platform/base/Utf16.h"
+
 #include <algorithm>
 
 namespace {
@@ -17,7 +19,7 @@ void StoreName(WStringView name, CNetworkRecord* record)
 {
     std::fill(std::begin(record->ssid), std::end(record->ssid), 0);
     size_t length = std::min(name.size(), RECORD_SSID_UNITS - 1);
-    if (length < name.size() && length > 0 && name[length - 1] >= 0xD800 && name[length - 1] <= 0xDBFF)
+    if (length < name.size() && length > 0 && IsHighSurrogate(name[length - 1]))
         --length;
     std::copy_n(name.begin(), length, record->ssid);
 }

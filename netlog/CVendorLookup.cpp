@@ -1,6 +1,6 @@
 #include "netlog/CVendorLookup.h"
 
-#include "platform/base/HexDigit.h"
+#include "platform/base/TextScanner.h"
 #include "platform/sys/RegularFile.h"
 
 #include <algorithm>
@@ -28,14 +28,6 @@ uint64_t MacValue(const uint8_t* mac)
     for (int i = 0; i < 6; ++i)
         value = value << 8 | mac[i];
     return value;
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    const size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos)
-        return {};
-    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
 }
 
 // A registry row has four fields; a fifth is kept only to mark a row with too many. No field of a
@@ -247,15 +239,10 @@ void CVendorLookup::LoadRegistry(Registry* registry, std::vector<std::string>* p
 // the organisation and its address.
 bool CVendorLookup::AddRow(Registry* registry, const std::vector<std::string>& fields)
 {
-    if (fields.size() != 4 || fields[1].size() != registry->bits / 4)
-        return false;
     uint64_t prefix = 0;
-    for (char digit : fields[1]) {
-        if (HexDigit(digit) < 0)
-            return false;
-        prefix = prefix << 4 | static_cast<uint64_t>(HexDigit(digit));
-    }
-    const std::string_view name = Trimmed(fields[2]);
+    if (fields.size() != 4 || fields[1].size() != registry->bits / 4 || !ParseHexNumber(fields[1], &prefix))
+        return false;
+    const std::string_view name = Trim(fields[2]);
     registry->prefixes.push_back(
         Prefix{prefix, static_cast<uint32_t>(m_names.size()), static_cast<uint32_t>(name.size())});
     m_names += name;

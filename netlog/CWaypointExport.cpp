@@ -1,6 +1,7 @@
 #include "netlog/CWaypointExport.h"
 
 #include "netlog/CExportRules.h"
+#include "netlog/CsvFields.h"
 #include "netlog/TextFormat.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/OleDate.h"
@@ -44,14 +45,7 @@ std::string ReplaceSeparators(std::string text, std::string_view separators, cha
 // A name inside double quotation marks: quotes are doubled, line breaks become "-".
 std::string QuotedCsvField(const std::string& text)
 {
-    std::string field = "\"";
-    for (char c : text) {
-        if (c == '"')
-            field += "\"\"";
-        else
-            field += IsLineBreak(c) ? '-' : c;
-    }
-    return field + "\"";
+    return CsvFields::QuotedField(ReplaceSeparators(text, "", '-'));
 }
 
 const char* OziSecurity(uint32_t security)

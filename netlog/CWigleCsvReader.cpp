@@ -3,6 +3,7 @@
 #include "netlog/CCsvReader.h"
 #include "netlog/CsvFields.h"
 #include "platform/base/MacText.h"
+#include "platform/base/TextScanner.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Trace.h"
 
@@ -50,7 +51,7 @@ std::optional<ColumnIndex> FindColumns(const std::vector<std::string>& header, s
     index.fill(kAbsent);
     for (size_t i = 0; i < header.size(); ++i)
         for (size_t c = 0; c < kColumns; ++c)
-            if (index[c] == kAbsent && CsvFields::Trimmed(header[i]) == kColumnNames[c])
+            if (index[c] == kAbsent && Trim(header[i]) == kColumnNames[c])
                 index[c] = i;
     for (size_t c = 0; c < kColumns; ++c) {
         if (index[c] == kAbsent && !IsOptional(c)) {
@@ -73,7 +74,7 @@ bool HasRequiredFields(const std::vector<std::string>& row, const ColumnIndex& i
 std::string_view Field(const std::vector<std::string>& row, const ColumnIndex& index, Column column)
 {
     const size_t at = index[column];
-    return at < row.size() ? CsvFields::Trimmed(row[at]) : std::string_view();
+    return at < row.size() ? Trim(row[at]) : std::string_view();
 }
 
 // The row as a sighting; the reason otherwise, naming the column but none of the row's bytes, which are

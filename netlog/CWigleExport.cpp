@@ -2,6 +2,7 @@
 
 #include "netlog/CExportRules.h"
 #include "netlog/CUtcConverter.h"
+#include "netlog/CsvFields.h"
 #include "netlog/TextFormat.h"
 #include "wifi/WifiChannel.h"
 
@@ -87,13 +88,7 @@ std::string CWigleExport::CsvField(std::string_view text)
 {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos)
         return std::string(text);
-    std::string field = "\"";
-    for (char c : text) {
-        if (c == '"')
-            field += '"';
-        field += c;
-    }
-    return field + "\"";
+    return CsvFields::QuotedField(text);
 }
 
 void CWigleExport::WriteWigleCsv(const CNetworkLog& log, std::ostream& out, const ExportOptions& options)

@@ -1,11 +1,12 @@
 #include "netlog/CsvFields.h"
 
 #include "netlog/CUtcConverter.h"
+#include "platform/base/TextScanner.h"
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/OleDate.h"
 
-#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace CsvFields {
 
@@ -15,19 +16,21 @@ std::string_view WithoutByteOrderMark(std::string_view text)
     return text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
 }
 
-std::string_view Trimmed(std::string_view field)
+std::string QuotedField(std::string_view text)
 {
-    const size_t first = field.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return field.substr(first, field.find_last_not_of(" \t") - first + 1);
+    std::string field = "\"";
+    for (char c : text) {
+        if (c == '"')
+            field += '"';
+        field += c;
+    }
+    return field + "\"";
 }
 
 std::optional<int64_t> Integer(std::string_view field)
 {
     int64_t value = 0;
-    auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (field.empty() || ec != std::errc() || end != field.data() + field.size())
+    if (!ParseWholeNumber(field, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), &value))
         return std::nullopt;
     return value;
 }
@@ -35,8 +38,7 @@ std::optional<int64_t> Integer(std::string_view field)
 std::optional<double> Decimal(std::string_view field)
 {
     double value = 0.0;
-    auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value, std::chars_format::general);
-    if (field.empty() || ec != std::errc() || end != field.data() + field.size() || !std::isfinite(value))
+    if (!ParseRealNumber(field, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(), &value))
         return std::nullopt;
     return value;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The field readers that the CSV files of other mappers (WiGLE, airodump-ng) share. Each takes the whole
-// field and fails on anything else, so a damaged row is refused instead of half read.
+// field and fails on anything else, so a damaged row is refused instead of half read. And the one quoting
+// of a field that the CSV exports write.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace CsvFields {
@@ -14,8 +16,9 @@ constexpr int64_t kMaxRssi = 255;
 
 std::string_view WithoutByteOrderMark(std::string_view text);
 
-// The field without the blanks around it.
-std::string_view Trimmed(std::string_view field);
+// text between double quotes with each quote inside doubled: one field to any CSV reader, whatever
+// commas, quotes or line breaks it holds.
+std::string QuotedField(std::string_view text);
 
 // A decimal integer, an optional minus sign first.
 std::optional<int64_t> Integer(std::string_view field);

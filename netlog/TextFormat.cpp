@@ -1,5 +1,7 @@
 #include "netlog/TextFormat.h"
 
+#include "platform/base/Utf8.h"
+
 #include <charconv>
 
 namespace {
@@ -39,37 +41,6 @@ void AppendHexByte(std::string& out, uint8_t byte)
 {
     out += kHexDigits[byte >> 4];
     out += kHexDigits[byte & 0xF];
-}
-
-void AppendMac(std::string& out, const uint8_t* mac, char separator)
-{
-    char text[17];
-    for (int i = 0; i < 6; ++i) {
-        text[3 * i] = kHexDigits[mac[i] >> 4];
-        text[3 * i + 1] = kHexDigits[mac[i] & 0xF];
-        if (i < 5)
-            text[3 * i + 2] = separator;
-    }
-    out.append(text, sizeof(text));
-}
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 std::string Utf8Text(std::u16string_view text)

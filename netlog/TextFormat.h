@@ -1,7 +1,10 @@
 #pragma once
-// Number, MAC address and date texts for the exports, appended straight to a string without printf. Each
-// gives the very bytes of the printf form named beside it, in the C locale (a point before the decimals),
-// whatever the value's size.
+// Number and date texts for the exports, appended straight to a string without printf, and the MAC
+// address and UTF-16 helpers of platform/base they write with. Each gives the very bytes of the printf
+// form named beside it, in the C locale (a point before the decimals), whatever the value's size.
+
+#include "platform/base/MacText.h"
+#include "platform/base/Utf16.h"
 
 #include <cstdint>
 #include <string>
@@ -19,27 +22,5 @@ void AppendPadded(std::string& out, uint32_t value, int width);
 // "%02x".
 void AppendHexByte(std::string& out, uint8_t byte);
 
-// The six bytes as "%02x" each, separator between them: "00-11-22-33-44-55".
-void AppendMac(std::string& out, const uint8_t* mac, char separator);
-
-// A character as UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
-
 // UTF-16 text as UTF-8, a lone surrogate as U+FFFD.
 std::string Utf8Text(std::u16string_view text);
-
-// Calls visit(char32_t) for each character of UTF-16 text; a surrogate without its partner, which names
-// no character, comes as U+FFFD.
-template <typename Visit> void ForEachCharacter(std::u16string_view text, Visit&& visit)
-{
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            visit(0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
-            ++i;
-        } else {
-            visit(unit >= 0xD800 && unit <= 0xDFFF ? char32_t(0xFFFD) : char32_t(unit));
-        }
-    }
-}

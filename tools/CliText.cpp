@@ -1,15 +1,12 @@
 #include "tools/CliText.h"
 
+#include "platform/base/CharacterClass.h"
+#include "platform/base/MacText.h"
 #include "platform/sys/CodePage.h"
 
 #include <cstdio>
 
 namespace {
-
-bool IsControlCharacter(WCHAR c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
 
 void AppendEscape(std::string& out, WCHAR c)
 {
@@ -51,7 +48,7 @@ std::string EscapeNameForCli(WStringView ssid)
 
 std::string FormatBssid(const BYTE* mac)
 {
-    char text[18];
-    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+    std::string text;
+    AppendMac(text, mac, ':');
     return text;
 }

@@ -8,7 +8,9 @@
 #include "netlog/TextFormat.h"
 #include "platform/base/COptionParser.h"
 #include "platform/base/HexDigit.h"
-#include "platform/gnss/JsonSyntax.h"
+#include "platform/base/JsonSyntax.h"
+#include "platform/base/Utf16.h"
+#include "platform/base/Utf8.h"
 #include "platform/net/CHttpsClient.h"
 #include "platform/net/Gzip.h"
 #include "platform/sys/Clock.h"
@@ -109,7 +111,7 @@ std::optional<std::string> JsonString(std::string_view value)
             char32_t unit = 0;
             for (int k = 1; k <= 4; ++k)
                 unit = unit * 16 + static_cast<char32_t>(std::max(0, HexDigit(value[i + k])));
-            AppendUtf8(text, unit >= 0xD800 && unit <= 0xDFFF ? char32_t(0xFFFD) : unit);
+            AppendUtf8(text, IsSurrogate(unit) ? kReplacementCharacter : unit);
             i += 4;
         } else {
             const std::string_view plain = "\"\\/bfnrt";
@@ -127,10 +129,7 @@ std::optional<std::string_view> Member(std::string_view object, std::string_view
     std::vector<JsonMember> members;
     if (!ReadJsonObject(object, &members))
         return std::nullopt;
-    for (const JsonMember& member : members)
-        if (member.key == key)
-            return member.value;
-    return std::nullopt;
+    return FirstJsonMember(members, key);
 }
 
 // A server's words, made safe to print: control characters (which could drive the terminal) become

@@ -4,7 +4,8 @@
 // them; whatever is left is handed on in order, so that each reader sees only what is not yet taken and
 // a misspelt option is reported by whoever reads last instead of being ignored.
 
-#include <charconv>
+#include "platform/base/TextScanner.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,8 +62,7 @@ public:
         if (!text)
             return std::nullopt;
         long long value = 0;
-        auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-        if (ec != std::errc() || end != text->data() + text->size() || value < min || value > max) {
+        if (!ParseWholeNumber(*text, min, max, &value)) {
             Fail("option " + std::string(name) + " takes a whole number from " + std::to_string(min) + " to " +
                  std::to_string(max) + ", not '" + *text + "'");
             return std::nullopt;

@@ -11,3 +11,11 @@ constexpr int HexDigit(char c)
         return c - 'A' + 10;
     return -1;
 }
+
+// The byte that two hexadecimal digits write, "3F" or "3f"; -1 when either is no digit.
+constexpr int HexByte(char high, char low)
+{
+    const int hi = HexDigit(high);
+    const int lo = HexDigit(low);
+    return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
+}

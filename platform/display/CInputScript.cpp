@@ -1,6 +1,8 @@
 #include "platform/display/CInputScript.h"
 
 #include "platform/base/AsciiCase.h"
+#include "platform/base/ScreenSize.h"
+#include "platform/base/TextScanner.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/CodePage.h"
@@ -10,14 +12,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 
 namespace {
-
-// The same bounds as the --screen option.
-constexpr int kMinScreenSide = 64;
-constexpr int kMaxScreenSide = 4096;
 
 struct KeyName {
     std::string_view name;
@@ -34,47 +31,10 @@ constexpr std::array kKeyNames{
     KeyName{"Down", VK_DOWN},      KeyName{"Insert", VK_INSERT}, KeyName{"Delete", VK_DELETE},
 };
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimLeft(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    return s;
-}
-
-std::string_view TrimRight(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-// The next blank-separated word of rest, removed from it.
-std::string_view TakeWord(std::string_view* rest)
-{
-    std::string_view s = TrimLeft(*rest);
-    size_t end = 0;
-    while (end < s.size() && !IsBlank(s[end]))
-        ++end;
-    *rest = s.substr(end);
-    return s.substr(0, end);
-}
-
-// A decimal number of digits only, no sign, at most max.
+// A decimal number of at most ten digits, no sign, at most max.
 bool ParseNumber(std::string_view word, uint64_t max, uint64_t* value)
 {
-    if (word.empty() || word.size() > 10)
-        return false;
-    uint64_t v = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || end != word.data() + word.size() || v > max)
-        return false;
-    *value = v;
-    return true;
+    return word.size() <= 10 && ParseWholeNumber<uint64_t>(word, 0, max, value);
 }
 
 // Splits the words of a command's arguments; false when there are not exactly count of them.
@@ -204,22 +164,17 @@ private:
         std::string_view word;
         if (!TakeWords(rest, 1, &word))
             return Fail("screen takes one size, WIDTHxHEIGHT");
-        size_t x = word.find('x');
-        uint64_t w = 0, h = 0;
-        if (x == std::string_view::npos || !ParseNumber(word.substr(0, x), kMaxScreenSide, &w) ||
-            !ParseNumber(word.substr(x + 1), kMaxScreenSide, &h) || w < kMinScreenSide || h < kMinScreenSide)
+        if (!ParseScreenSize(word, &m_step->x, &m_step->y))
             return Fail("screen takes WIDTHxHEIGHT with sides from " + std::to_string(kMinScreenSide) + " to " +
                         std::to_string(kMaxScreenSide) + ", not " + QuoteForMessage(word));
         m_step->kind = ScriptStep::Kind::Screen;
-        m_step->x = static_cast<int>(w);
-        m_step->y = static_cast<int>(h);
         *m_screen = SIZE{m_step->x, m_step->y};
         return true;
     }
 
     bool ParseScreenshot(std::string_view rest)
     {
-        std::string_view path = TrimRight(TrimLeft(rest));
+        std::string_view path = Trim(rest);
         constexpr std::string_view kExtension = ".png";
         if (path.size() <= kExtension.size() ||
             !EqualsIgnoringCase(path.substr(path.size() - kExtension.size()), kExtension))
@@ -231,7 +186,7 @@ private:
 
     bool ParseReport(ScriptStep::Kind kind, std::string_view command, std::string_view rest)
     {
-        std::string_view path = TrimRight(TrimLeft(rest));
+        std::string_view path = Trim(rest);
         if (path.empty())
             return Fail(std::string(command) + " takes the name of the file to write");
         m_step->kind = kind;

@@ -1,23 +1,13 @@
 #include "platform/gfx/CTextLayout.h"
 
+#include "platform/base/Utf16.h"
 #include "platform/gfx/Gdi.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr std::u32string_view kEllipsis = U"...";
-
-bool IsHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
 
 } // namespace
 
@@ -25,17 +15,7 @@ std::u32string CTextLayout::Decode(WStringView text)
 {
     std::u32string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            out.push_back(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-            out.push_back(kReplacement);
-        } else {
-            out.push_back(c);
-        }
-    }
+    ForEachCharacter(text, [&](char32_t c) { out.push_back(c); });
     return out;
 }
 

@@ -1,12 +1,11 @@
 #include "platform/gnss/CGpsTrack.h"
 
+#include "platform/base/TextScanner.h"
 #include "platform/sys/MessageText.h"
 #include "platform/sys/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <iterator>
 
 namespace {
@@ -14,60 +13,17 @@ namespace {
 constexpr std::string_view kHeader = "quendal-track";
 constexpr DWORD kMaxSatellites = 255;
 constexpr double kMaxHdop = 99.99;
-
-std::vector<std::string_view> SplitWords(std::string_view line)
-{
-    std::vector<std::string_view> words;
-    size_t pos = 0;
-    while (pos < line.size()) {
-        size_t start = line.find_first_not_of(" \t\r", pos);
-        if (start == std::string_view::npos)
-            break;
-        size_t end = line.find_first_of(" \t\r", start);
-        if (end == std::string_view::npos)
-            end = line.size();
-        words.push_back(line.substr(start, end - start));
-        pos = end;
-    }
-    return words;
-}
-
-bool ReadUnsigned(std::string_view word, uint64_t max, uint64_t* value)
-{
-    uint64_t v = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || end != word.data() + word.size() || v > max)
-        return false;
-    *value = v;
-    return true;
-}
+// A carriage return anywhere on a line separates words, so files written with "\r\n" read the same.
+constexpr std::string_view kTrackBlanks = " \t\r";
 
 bool ReadTime(std::string_view word, uint32_t* value)
 {
-    uint64_t v = 0;
-    if (!ReadUnsigned(word, UINT32_MAX, &v))
-        return false;
-    *value = static_cast<uint32_t>(v);
-    return true;
+    return ParseWholeNumber<uint32_t>(word, 0, UINT32_MAX, value);
 }
 
 bool ReadCount(std::string_view word, DWORD* value)
 {
-    uint64_t v = 0;
-    if (!ReadUnsigned(word, kMaxSatellites, &v))
-        return false;
-    *value = static_cast<DWORD>(v);
-    return true;
-}
-
-bool ReadReal(std::string_view word, double min, double max, double* value)
-{
-    double v = 0.0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v) || v < min || v > max)
-        return false;
-    *value = v;
-    return true;
+    return ParseWholeNumber<DWORD>(word, 0, kMaxSatellites, value);
 }
 
 bool Fail(std::string* error, std::string message)
@@ -80,7 +36,7 @@ bool Fail(std::string* error, std::string message)
 bool ReadFixFields(std::span<const std::string_view> words, TrackPoint* point, std::string* error)
 {
     double hdop = 0.0;
-    if (!ReadReal(words[0], 0.0, kMaxHdop, &hdop))
+    if (!ParseRealNumber(words[0], 0.0, kMaxHdop, &hdop))
         return Fail(error, "HDOP " + QuoteForMessage(words[0]) + " is not a number from 0 to 99.99");
     if (!ReadCount(words[1], &point->satellitesUsed) || !ReadCount(words[2], &point->satellitesInView))
         return Fail(error, "satellite counts must be whole numbers from 0 to 255");
@@ -92,9 +48,9 @@ bool ReadFixFields(std::span<const std::string_view> words, TrackPoint* point, s
 
 bool ReadPosition(std::string_view latWord, std::string_view lonWord, double* lat, double* lon, std::string* error)
 {
-    if (!ReadReal(latWord, -90.0, 90.0, lat))
+    if (!ParseRealNumber(latWord, -90.0, 90.0, lat))
         return Fail(error, "latitude " + QuoteForMessage(latWord) + " is not a number from -90 to 90");
-    if (!ReadReal(lonWord, -180.0, 180.0, lon))
+    if (!ParseRealNumber(lonWord, -180.0, 180.0, lon))
         return Fail(error, "longitude " + QuoteForMessage(lonWord) + " is not a number from -180 to 180");
     return true;
 }
@@ -142,7 +98,7 @@ bool CGpsTrack::Parse(std::string_view text, std::string* error)
         pos = end + 1;
         ++lineNumber;
         line = line.substr(0, line.find('#'));
-        std::vector<std::string_view> words = SplitWords(line);
+        std::vector<std::string_view> words = SplitWords(line, kTrackBlanks);
         if (words.empty())
             continue;
         std::string message;

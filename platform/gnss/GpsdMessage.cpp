@@ -1,9 +1,9 @@
 #include "platform/gnss/GpsdMessage.h"
 
-#include "platform/gnss/JsonSyntax.h"
+#include "platform/base/JsonSyntax.h"
+#include "platform/base/TextScanner.h"
 
-#include <charconv>
-#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -33,12 +33,16 @@ private:
     bool m_ambiguous = false;
 };
 
-// A JSON number that reads whole as T and is finite.
-template <typename T> bool Parse(std::string_view text, T* out)
+// A JSON number that reads whole as the type asked for: a whole number for a count or a mode, a finite
+// number for a coordinate.
+bool Parse(std::string_view text, int* out)
 {
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, *out);
-    return error == std::errc() && stop == end && std::isfinite(static_cast<double>(*out));
+    return ParseWholeNumber(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), out);
+}
+
+bool Parse(std::string_view text, double* out)
+{
+    return ParseRealNumber(text, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max(), out);
 }
 
 // An absent field keeps its default; a present one must read as the type asked for.

@@ -4,6 +4,7 @@
 #include "platform/base/Gcc12FalsePositives.h"
 #include "platform/base/HexDigit.h"
 #include "platform/base/LittleEndian.h"
+#include "platform/base/TextScanner.h"
 #include "platform/sys/CAtomicFileWriter.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ProgramIdentity.h"
@@ -68,10 +69,10 @@ bool ParseHexBytes(std::string_view text, std::vector<BYTE>* out)
             ++pos;
         if (pos + 2 > text.size())
             return false;
-        int hi = HexDigit(text[pos]), lo = HexDigit(text[pos + 1]);
-        if (hi < 0 || lo < 0)
+        const int byte = HexByte(text[pos], text[pos + 1]);
+        if (byte < 0)
             return false;
-        out->push_back(static_cast<BYTE>(hi * 16 + lo));
+        out->push_back(static_cast<BYTE>(byte));
         pos += 2;
         while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
             ++pos;
@@ -104,12 +105,8 @@ bool ParseValueData(std::string_view text, CRegistryStore::Value* value)
         if (digits.size() != 8)
             return false;
         DWORD v = 0;
-        for (char c : digits) {
-            int d = HexDigit(c);
-            if (d < 0)
-                return false;
-            v = v * 16 + static_cast<DWORD>(d);
-        }
+        if (!ParseHexNumber(digits, &v))
+            return false;
         value->type = REG_DWORD;
         value->data.clear();
         AppendLE<uint32_t>(&value->data, v);
@@ -124,12 +121,8 @@ bool ParseValueData(std::string_view text, CRegistryStore::Value* value)
         if (close == std::string_view::npos || close == 4 || close > 12)
             return false;
         DWORD type = 0;
-        for (char c : text.substr(4, close - 4)) {
-            int d = HexDigit(c);
-            if (d < 0)
-                return false;
-            type = type * 16 + static_cast<DWORD>(d);
-        }
+        if (!ParseHexNumber(text.substr(4, close - 4), &type))
+            return false;
         value->type = type;
         return ParseHexBytes(text.substr(close + 2), &value->data);
     }
@@ -179,13 +172,10 @@ std::string FormatData(const CRegistryStore::Value& value)
     return out;
 }
 
-std::string_view Trim(std::string_view s)
+// A value may be followed by the carriage return of a "\r\n" line.
+std::string_view TrimValue(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
+    return TrimRight(TrimLeft(s), " \t\r");
 }
 
 } // namespace
@@ -355,7 +345,7 @@ bool CRegistryStore::Parse(std::string_view text, std::string* error)
         ++lineNo;
         for (;;) {
             size_t end = text.find('\n', pos);
-            std::string_view part = Trim(text.substr(pos, end == std::string_view::npos ? text.npos : end - pos));
+            std::string_view part = TrimValue(text.substr(pos, end == std::string_view::npos ? text.npos : end - pos));
             pos = end == std::string_view::npos ? text.size() : end + 1;
             if (part.ends_with("\\") && !part.starts_with("[") && pos < text.size()) {
                 line += part.substr(0, part.size() - 1);
@@ -394,7 +384,7 @@ bool CRegistryStore::Parse(std::string_view text, std::string* error)
         if (p >= l.size() || l[p] != '=')
             return fail("a value name must be followed by =");
         Value value;
-        if (!ParseValueData(Trim(l.substr(p + 1)), &value))
+        if (!ParseValueData(TrimValue(l.substr(p + 1)), &value))
             return fail("the value's data cannot be read");
         current->Put(Utf8ToWide(name), std::move(value));
     }

@@ -1,5 +1,8 @@
 #include "platform/sys/CodePage.h"
 
+#include "platform/base/Utf16.h"
+#include "platform/base/Utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -10,8 +13,6 @@
 namespace {
 
 UINT g_systemCodePage = CP_UTF8;
-
-constexpr char16_t kReplacement = 0xFFFD;
 
 // Windows-1252 bytes 0x80..0x9F; the five bytes it leaves undefined map to the C1 control of the same
 // value, so every byte converts and converts back.
@@ -64,11 +65,11 @@ char32_t DecodeUtf8(const unsigned char* s, size_t n, size_t& i, bool* wellForme
         if (b == 0xF4)
             hi = 0x8F;
     } else {
-        return kReplacement;
+        return kReplacementCharacter;
     }
     for (int k = 0; k < extra; ++k) {
         if (i >= n || s[i] < lo || s[i] > hi)
-            return kReplacement;
+            return kReplacementCharacter;
         cp = (cp << 6) | (s[i++] & 0x3F);
         lo = 0x80;
         hi = 0xBF;
@@ -76,17 +77,6 @@ char32_t DecodeUtf8(const unsigned char* s, size_t n, size_t& i, bool* wellForme
     if (wellFormed)
         *wellFormed = true;
     return cp;
-}
-
-void AppendUtf16(WString& out, char32_t cp)
-{
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-        out.push_back(static_cast<char16_t>(cp));
-    }
 }
 
 char16_t From1252(unsigned char byte)
@@ -118,25 +108,6 @@ char To1252(char16_t c)
     return '?';
 }
 
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // The lone surrogate that stands for a byte of a file name that is not UTF-8.
 constexpr char16_t kEscapedByteFirst = 0xDC80;
 constexpr char16_t kEscapedByteLast = 0xDCFF;
@@ -146,16 +117,13 @@ template <typename Escaped> std::string EncodeUtf8(const char16_t* s, size_t n, 
 {
     std::string out;
     out.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        char16_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c - 0xD800) << 10) | (s[i + 1] - 0xDC00)));
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            out.push_back(escaped(c));
-        } else {
+    const std::u16string_view text(s, n);
+    for (size_t i = 0; i < n;) {
+        const char32_t c = TakeCodePoint(text, &i);
+        if (IsSurrogate(c))
+            out.push_back(escaped(static_cast<char16_t>(c)));
+        else
             AppendUtf8(out, c);
-        }
     }
     return out;
 }
@@ -285,15 +253,9 @@ size_t DecodeNetworkName(const char* bytes, size_t n, WCHAR* out, size_t capacit
         size_t units = 0;
         for (size_t i = 0; i < n;) {
             const char32_t cp = DecodeUtf8(s, n, i);
-            const size_t needed = cp >= 0x10000 ? 2 : 1;
-            if (units + needed > capacity)
+            if (units + Utf16Length(cp) > capacity)
                 break;
-            if (needed == 2) {
-                out[units++] = static_cast<WCHAR>(0xD800 + ((cp - 0x10000) >> 10));
-                out[units++] = static_cast<WCHAR>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-            } else {
-                out[units++] = static_cast<WCHAR>(cp);
-            }
+            units += PutUtf16(cp, out + units);
         }
         return units;
     }

@@ -2,6 +2,9 @@
 
 #include "platform/sys/CodePage.h"
 
+#include "platform/base/CharacterClass.h"
+#include "platform/base/Utf16.h"
+
 #include <cstdio>
 
 namespace {
@@ -9,11 +12,6 @@ namespace {
 bool IsEscapedByte(char16_t c)
 {
     return c >= 0xDC80 && c <= 0xDCFF;
-}
-
-bool IsControl(char16_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 } // namespace
@@ -25,10 +23,10 @@ std::string QuoteForMessage(std::string_view text)
     std::string out = "'";
     size_t i = 0;
     for (size_t shown = 0; i < wide.size() && shown < kMaxQuotedChars; ++shown) {
-        char16_t c = wide[i];
-        size_t units = c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() ? 2 : 1;
+        const char16_t c = wide[i];
+        const size_t units = StartsSurrogatePair(wide, i) ? 2 : 1;
         char escape[8];
-        if (IsEscapedByte(c) || IsControl(c)) {
+        if (IsEscapedByte(c) || IsControlCharacter(c)) {
             std::snprintf(escape, sizeof escape, c >= 0x80 && c <= 0x9F ? "\\u%04X" : "\\x%02X",
                           IsEscapedByte(c) ? c - 0xDC00 : c);
             out += escape;

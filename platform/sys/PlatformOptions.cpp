@@ -1,6 +1,8 @@
 #include "platform/sys/PlatformOptions.h"
 
 #include "platform/base/COptionParser.h"
+#include "platform/base/ScreenSize.h"
+#include "platform/base/TextScanner.h"
 #include "platform/sys/CVirtualClock.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ProgramPath.h"
@@ -8,7 +10,6 @@
 #include "platform/sys/Trace.h"
 
 #include <arpa/inet.h>
-#include <charconv>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -19,9 +20,7 @@ namespace {
 bool IsPort(std::string_view text)
 {
     int port = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-    return !text.empty() && text[0] != '+' && error == std::errc() && end == text.data() + text.size() && port >= 1 &&
-           port <= 65535;
+    return ParseWholeNumber(text, 1, 65535, &port);
 }
 
 bool IsIpv6Literal(std::string_view text)
@@ -46,27 +45,6 @@ bool IsWlanSource(const std::string& value)
 {
     auto named = [&](std::string_view kind) { return value.starts_with(kind) && value.size() > kind.size(); };
     return value == "nl80211" || IsSimFile(value) || named("pcap:") || named("monitor:");
-}
-
-bool ParseScreen(const std::string& text, int* width, int* height)
-{
-    size_t x = text.find('x');
-    if (x == std::string::npos || x == 0 || x + 1 >= text.size())
-        return false;
-    try {
-        size_t used = 0;
-        int w = std::stoi(text.substr(0, x), &used);
-        if (used != x)
-            return false;
-        int h = std::stoi(text.substr(x + 1), &used);
-        if (used != text.size() - x - 1 || w < 64 || h < 64 || w > 4096 || h > 4096)
-            return false;
-        *width = w;
-        *height = h;
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 std::vector<std::string> ReadOwnCommandLine()
@@ -144,8 +122,9 @@ bool ParsePlatformOptions(const std::vector<std::string>& args, PlatformOptions*
         options->display = *display;
     }
     if (auto screen = parser.Value("--screen")) {
-        if (!ParseScreen(*screen, &options->screenWidth, &options->screenHeight))
-            parser.Fail("--screen takes WIDTHxHEIGHT (64 to 4096 each), not '" + *screen + "'");
+        if (!ParseScreenSize(*screen, &options->screenWidth, &options->screenHeight))
+            parser.Fail("--screen takes WIDTHxHEIGHT (" + std::to_string(kMinScreenSide) + " to " +
+                        std::to_string(kMaxScreenSide) + " each), not '" + *screen + "'");
     }
     if (auto scale = parser.Value("--scale")) {
         if (scale->size() != 1 || (*scale)[0] < '1' || (*scale)[0] > '8')

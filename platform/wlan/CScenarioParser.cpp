@@ -2,6 +2,7 @@
 
 #include "platform/base/HexDigit.h"
 #include "platform/base/MacText.h"
+#include "platform/base/TextScanner.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/MessageText.h"
 #include "platform/sys/RegularFile.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <iterator>
 
 namespace {
@@ -62,26 +62,6 @@ bool SplitWords(std::string_view line, std::vector<std::string>* words)
     return true;
 }
 
-bool ParseUnsigned(std::string_view text, uint64_t max, uint64_t* value)
-{
-    uint64_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v > max)
-        return false;
-    *value = v;
-    return true;
-}
-
-bool ParseSigned(std::string_view text, int64_t min, int64_t max, int64_t* value)
-{
-    int64_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max)
-        return false;
-    *value = v;
-    return true;
-}
-
 // Milliseconds, or seconds with an "s" suffix.
 bool ParseTime(std::string_view text, uint32_t* ms)
 {
@@ -91,7 +71,7 @@ bool ParseTime(std::string_view text, uint32_t* ms)
         text.remove_suffix(1);
     }
     uint64_t v = 0;
-    if (!ParseUnsigned(text, UINT32_MAX / factor, &v))
+    if (!ParseWholeNumber<uint64_t>(text, 0, UINT32_MAX / factor, &v))
         return false;
     *ms = static_cast<uint32_t>(v * factor);
     return true;
@@ -111,11 +91,10 @@ bool ParseHex(std::string_view text, std::vector<BYTE>* bytes)
     if (text.size() % 2 != 0)
         return false;
     for (size_t i = 0; i < text.size(); i += 2) {
-        int hi = HexDigit(text[i]);
-        int lo = HexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0)
+        const int byte = HexByte(text[i], text[i + 1]);
+        if (byte < 0)
             return false;
-        bytes->push_back(static_cast<BYTE>(hi * 16 + lo));
+        bytes->push_back(static_cast<BYTE>(byte));
     }
     return true;
 }
@@ -140,11 +119,10 @@ bool ParseQuoted(std::string_view text, std::string* bytes)
         }
         if (c != 'x' || i + 2 >= text.size())
             return false;
-        int hi = HexDigit(text[i + 1]);
-        int lo = HexDigit(text[i + 2]);
-        if (hi < 0 || lo < 0)
+        const int byte = HexByte(text[i + 1], text[i + 2]);
+        if (byte < 0)
             return false;
-        *bytes += static_cast<char>(hi * 16 + lo);
+        *bytes += static_cast<char>(byte);
         i += 2;
     }
     return true;
@@ -154,7 +132,7 @@ bool ParseSignal(std::string_view text, std::vector<std::pair<uint32_t, int32_t>
 {
     int64_t dbm = 0;
     if (text.find(':') == std::string_view::npos) {
-        if (!ParseSigned(text, -255, 0, &dbm))
+        if (!ParseWholeNumber<int64_t>(text, -255, 0, &dbm))
             return false;
         keys->push_back({0, static_cast<int32_t>(dbm)});
         return true;
@@ -166,7 +144,7 @@ bool ParseSignal(std::string_view text, std::vector<std::pair<uint32_t, int32_t>
         size_t colon = key.find(':');
         uint32_t t = 0;
         if (colon == std::string_view::npos || !ParseTime(key.substr(0, colon), &t) ||
-            !ParseSigned(key.substr(colon + 1), -255, 0, &dbm))
+            !ParseWholeNumber<int64_t>(key.substr(colon + 1), -255, 0, &dbm))
             return false;
         if (!keys->empty() && t < keys->back().first)
             return false;
@@ -339,19 +317,19 @@ bool CScenarioParser::ParseNetworkKey(const std::string& key, const std::string&
         std::copy(bytes.begin(), bytes.end(), bss.ssid.begin());
         bss.ssidLength = static_cast<uint32_t>(bytes.size());
     } else if (key == "ssid-length") {
-        if (!ParseUnsigned(value, UINT32_MAX, &number))
+        if (!ParseWholeNumber<uint64_t>(value, 0, UINT32_MAX, &number))
             return Refuse("ssid-length must be a number");
         bss.ssidLength = static_cast<uint32_t>(number);
     } else if (key == "channel") {
-        if (!ParseUnsigned(value, 196, &number) || number == 0)
+        if (!ParseWholeNumber<uint64_t>(value, 0, 196, &number) || number == 0)
             return Refuse("channel must be 1 to 196");
         bss.dsConfig = ChannelToKhz(number);
     } else if (key == "freq") {
-        if (!ParseUnsigned(value, 100000, &number))
+        if (!ParseWholeNumber<uint64_t>(value, 0, 100000, &number))
             return Refuse("freq must be a frequency in MHz");
         bss.dsConfig = static_cast<uint32_t>(number * 1000);
     } else if (key == "dsconfig") {
-        if (!ParseUnsigned(value, UINT32_MAX, &number))
+        if (!ParseWholeNumber<uint64_t>(value, 0, UINT32_MAX, &number))
             return Refuse("dsconfig must be a number");
         bss.dsConfig = static_cast<uint32_t>(number);
     } else if (key == "mode") {

@@ -1,5 +1,6 @@
 #include "res/strings/CStringTable.h"
 
+#include "platform/base/CharacterClass.h"
 #include "platform/base/LittleEndian.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/Resources.h"
@@ -26,11 +27,6 @@ std::string_view TrimBlanks(std::string_view text)
     while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r'))
         text.remove_suffix(1);
     return text;
-}
-
-bool IsControl(WCHAR unit)
-{
-    return unit < 0x20 || (unit >= 0x7F && unit < 0xA0);
 }
 
 // The digits at the front of line, removed from it.
@@ -77,7 +73,7 @@ const char* TextFault(const std::string& utf8, const WString& text)
     if (WideToUtf8(text) != utf8)
         return "the text is not valid UTF-8";
     for (WCHAR unit : text)
-        if (IsControl(unit))
+        if (IsControlCharacter(unit))
             return "the text holds a control character";
     return nullptr;
 }

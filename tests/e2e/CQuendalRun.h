@@ -2,7 +2,7 @@
 // Runs quendal as a user starts it, on the headless screen: a scenario, a track and a script of the
 // test's own in a folder of its own, and the window dumps the script writes read back.
 
-#include "platform/gnss/JsonSyntax.h"
+#include "platform/base/JsonSyntax.h"
 #include "res/dialogs/ControlIds.h"
 #include "res/dialogs/DialogResources.h"
 #include "tests/CTestFolder.h"
@@ -27,10 +27,7 @@ struct DumpedWindow {
 
     std::string operator[](std::string_view key) const
     {
-        for (const JsonMember& m : members)
-            if (m.key == key)
-                return std::string(m.value);
-        return {};
+        return std::string(FirstJsonMember(members, key).value_or(""));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "netlog/CGeoExport.h"
 #include "ExternalTool.h"
 #include "NetworkLogFixture.h"
+#include "platform/base/JsonString.h"
 
 #include <cstdlib>
 
@@ -98,7 +99,7 @@ TEST_F(CGeoExportTest, TextsEscapeWhatWouldChangeTheStructure)
                           Case{u"lone\xD800", "lone\xef\xbf\xbd", "\"lone\xef\xbf\xbd\""},
                           Case{u"\U0001F600\u2028", "\xf0\x9f\x98\x80\xe2\x80\xa8", "\"\xf0\x9f\x98\x80\\u2028\""}}) {
         EXPECT_EQ(CGeoExport::XmlText(c.text), c.xml);
-        EXPECT_EQ(CGeoExport::JsonString(c.text), c.json);
+        EXPECT_EQ(JsonQuoted(c.text), c.json);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "netlog/CCsvReader.h"
 #include "netlog/CNetworkSightings.h"
 #include "netlog/CWigleCsvReader.h"
+#include "netlog/CsvFields.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,15 @@ TEST(CsvReadersTest, RowsAreReadAsRfc4180WritesThem)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Rows(c.text), c.rows) << c.name;
+}
+
+// What the exports quote comes back whole, as one field, from the reader.
+TEST(CsvReadersTest, AQuotedFieldIsReadBackAsItWas)
+{
+    for (std::string_view text : {"", "plain", "a,b", "say \"hi\"", "\"", "\"\"", "line\r\nbreak\n", " , "}) {
+        const std::string field = CsvFields::QuotedField(text);
+        EXPECT_EQ(Rows(field), (std::vector<Row>{{{std::string(text)}, 1, true}})) << field;
+    }
 }
 
 TEST(CsvReadersTest, SecurityAndTypeFollowTheFilesWords)

@@ -1,10 +1,11 @@
 #include "platform/win/controls/CListViewControl.h"
 
+#include "platform/base/CharacterClass.h"
+#include "platform/base/JsonString.h"
 #include "platform/base/VirtualKeys.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Painting.h"
 #include "platform/win/SystemMetrics.h"
-#include "platform/win/controls/CWindowDump.h"
 #include "platform/win/controls/Controls.h"
 
 #include <algorithm>
@@ -21,12 +22,6 @@ constexpr UINT kRepeatPeriodMs = 80;
 // What Left and Right scroll by, and the width a column gets from LVSCW_AUTOSIZE beyond its title.
 constexpr LONG kKeyScrollPixels = 20;
 constexpr LONG kAutoSizeMargin = 12;
-constexpr WCHAR kReplacementCharacter = 0xFFFD;
-
-bool IsControlCharacter(WCHAR c)
-{
-    return c < 0x20 || (c >= 0x7F && c < 0xA0);
-}
 
 UINT AlignmentOf(int format)
 {
@@ -731,7 +726,7 @@ WString CListViewControl::RequestText(int row, int column) const
     if (!info.item.pszText)
         return WString();
     WString text = WStrFromBuffer(info.item.pszText, kTextCapacity - 1);
-    std::replace_if(text.begin(), text.end(), IsControlCharacter, kReplacementCharacter);
+    std::replace_if(text.begin(), text.end(), IsControlCharacter, static_cast<WCHAR>(kReplacementCharacter));
     return text;
 }
 
@@ -749,7 +744,7 @@ std::string CListViewControl::DumpMembers() const
     for (size_t i = 0; i < m_columns.size(); ++i) {
         if (i > 0)
             members += ',';
-        members += CWindowDump::Quoted(m_columns[i].text);
+        members += JsonQuoted(m_columns[i].text);
     }
     return members + "],\"cells\":" + DumpCells();
 }
@@ -765,7 +760,7 @@ std::string CListViewControl::DumpCells() const
         for (size_t column = 0; column < m_columns.size(); ++column) {
             if (column > 0)
                 cells += ',';
-            cells += CWindowDump::Quoted(RequestText(row, static_cast<int>(column)));
+            cells += JsonQuoted(RequestText(row, static_cast<int>(column)));
         }
         cells += "]";
     }

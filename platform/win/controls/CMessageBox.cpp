@@ -1,10 +1,10 @@
 #include "platform/win/controls/CMessageBox.h"
 
+#include "platform/base/JsonString.h"
 #include "platform/sys/CodePage.h"
 #include "platform/sys/ProgramIdentity.h"
 #include "platform/win/Painting.h"
 #include "platform/win/SystemMetrics.h"
-#include "platform/win/controls/CWindowDump.h"
 #include "platform/win/controls/Controls.h"
 #include "platform/win/controls/MessageBox.h"
 
@@ -46,7 +46,7 @@ int CMessageBox::Run(HWND owner, const WCHAR* text, const WCHAR* caption, UINT t
 
 std::string CMessageBox::DumpMembers() const
 {
-    return ",\"message\":" + CWindowDump::Quoted(m_text);
+    return ",\"message\":" + JsonQuoted(m_text);
 }
 
 void CMessageBox::Build(const WCHAR* text, UINT type)

@@ -1,6 +1,8 @@
 #include "platform/win/controls/CPopupMenu.h"
 #include "platform/win/controls/CWindowDump.h"
 
+#include "platform/base/JsonString.h"
+
 #include "platform/base/VirtualKeys.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Painting.h"
@@ -241,7 +243,7 @@ std::string CPopupMenu::DumpMembers() const
             continue;
         const RECT rect{origin.x + client.left, origin.y + item.top, origin.x + client.right,
                         origin.y + item.top + item.height};
-        members += std::string(first ? "" : ",") + "{\"text\":" + CWindowDump::Quoted(item.text) +
+        members += std::string(first ? "" : ",") + "{\"text\":" + JsonQuoted(item.text) +
                    ",\"id\":" + std::to_string(item.id) + ",\"rect\":" + CWindowDump::Rect(rect) + "}";
         first = false;
     }

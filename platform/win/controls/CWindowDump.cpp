@@ -1,13 +1,12 @@
 #include "platform/win/controls/CWindowDump.h"
 
 #include "platform/base/Gcc12FalsePositives.h"
-#include "platform/sys/CodePage.h"
+#include "platform/base/JsonString.h"
 #include "platform/win/CWindowSystem.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/Window.h"
 #include "platform/win/controls/CControlWindow.h"
 
-#include <cstdio>
 #include <functional>
 
 namespace {
@@ -34,30 +33,11 @@ std::string FontMember(HWND hwnd)
     LOGFONTW logFont;
     if (!font || GetObjectW(font, sizeof logFont, &logFont) != static_cast<int>(sizeof logFont))
         return {};
-    return ",\"font\":[" + CWindowDump::Quoted(WStrFromBuffer(logFont.lfFaceName, LF_FACESIZE)) + "," +
+    return ",\"font\":[" + JsonQuoted(WStrFromBuffer(logFont.lfFaceName, LF_FACESIZE)) + "," +
            std::to_string(logFont.lfHeight) + "," + std::to_string(logFont.lfWeight) + "]";
 }
 
 } // namespace
-
-std::string CWindowDump::Quoted(WStringView text)
-{
-    std::string quoted = "\"";
-    for (char c : WideToUtf8(text)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-            quoted += escape;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
 
 GCC_12_FALSE_POSITIVES_BEGIN
 std::string CWindowDump::Rect(const RECT& rect)
@@ -75,10 +55,10 @@ std::string CWindowDump::Line(HWND hwnd)
     const HWND parent = (record->style & WS_CHILD) ? record->parent : nullptr;
     std::string line =
         "{\"hwnd\":" + Number(reinterpret_cast<uintptr_t>(hwnd)) +
-        ",\"parent\":" + Number(reinterpret_cast<uintptr_t>(parent)) + ",\"class\":" + Quoted(record->className) +
+        ",\"parent\":" + Number(reinterpret_cast<uintptr_t>(parent)) + ",\"class\":" + JsonQuoted(record->className) +
         ",\"id\":" + Number((record->style & WS_CHILD) ? record->id : 0) +
         ",\"template\":" + (record->dialogTemplate ? std::to_string(record->dialogTemplate) : std::string("null")) +
-        ",\"text\":" + Quoted(record->text) + ",\"rect\":" + Rect(window) +
+        ",\"text\":" + JsonQuoted(record->text) + ",\"rect\":" + Rect(window) +
         ",\"client\":" + Rect(ClientOnScreen(hwnd)) + ",\"visible\":" + (IsWindowVisible(hwnd) ? "true" : "false");
     line += FontMember(hwnd);
     if (const CControlWindow* control = CControlWindow::FromHandle(hwnd))

@@ -14,8 +14,6 @@ public:
     // Every window that exists now.
     static std::string Lines();
 
-    // A JSON string literal of text in UTF-8: quotes, backslashes and control characters escaped.
-    static std::string Quoted(WStringView text);
     // [left, top, right, bottom].
     static std::string Rect(const RECT& rect);
 

@@ -1,7 +1,7 @@
 #include "CControlTestBench.h"
 
+#include "platform/base/JsonSyntax.h"
 #include "platform/base/VirtualKeys.h"
-#include "platform/gnss/JsonSyntax.h"
 #include "platform/win/controls/CWindowDump.h"
 #include "platform/win/controls/CommCtrl.h"
 #include "platform/win/controls/MessageBox.h"

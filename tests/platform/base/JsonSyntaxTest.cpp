@@ -1,4 +1,4 @@
-#include "platform/gnss/JsonSyntax.h"
+#include "platform/base/JsonSyntax.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +80,17 @@ TEST(JsonSyntax, HandsBackTheOutermostMembersAndElementsAsWritten)
     EXPECT_EQ(elements, (std::vector<std::string_view>{"1", R"({"a":[2]})", R"("x")"}));
     EXPECT_FALSE(ReadJsonObject("[1]", &members)) << "an object is asked for";
     EXPECT_FALSE(ReadJsonArray(R"({"a":1})", &elements)) << "an array is asked for";
+}
+
+TEST(JsonSyntax, FirstJsonMemberFindsTheFirstOfAKeyAsWritten)
+{
+    std::vector<JsonMember> members;
+    ASSERT_TRUE(ReadJsonObject(R"({"a":1,"b":"x","a":2,"c\"k":3})", &members));
+    EXPECT_EQ(FirstJsonMember(members, "a"), "1");
+    EXPECT_EQ(FirstJsonMember(members, "b"), "\"x\"") << "a value comes as written, quotes included";
+    EXPECT_EQ(FirstJsonMember(members, "c\\\"k"), "3") << "a key is matched with its escapes as written";
+    EXPECT_EQ(FirstJsonMember(members, "d"), std::nullopt);
+    EXPECT_EQ(FirstJsonMember({}, "a"), std::nullopt);
 }
 
 } // namespace

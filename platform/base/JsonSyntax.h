@@ -1,8 +1,10 @@
 #pragma once
-// A strict reader of JSON syntax for the text gpsd sends. It only moves forward, so any text costs no
-// more than its length; it checks a whole document and hands back the members of its outermost object
-// or the elements of its outermost array as they stand in the text, for the caller to read further.
+// A strict reader of JSON syntax, for the text gpsd sends, the upload service's answers and the window
+// dumps. It only moves forward, so any text costs no more than its length; it checks a whole document
+// and hands back the members of its outermost object or the elements of its outermost array as they
+// stand in the text, for the caller to read further.
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +20,9 @@ struct JsonMember {
 
 // True when text is one well-formed object; members receives its members in order, repeats included.
 bool ReadJsonObject(std::string_view text, std::vector<JsonMember>* members);
+
+// The value of the first member whose key is written as key; nullopt when there is none.
+std::optional<std::string_view> FirstJsonMember(const std::vector<JsonMember>& members, std::string_view key);
 
 // True when text is one well-formed array; elements receives the text of each element.
 bool ReadJsonArray(std::string_view text, std::vector<std::string_view>* elements);

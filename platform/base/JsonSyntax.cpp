@@ -1,4 +1,4 @@
-#include "platform/gnss/JsonSyntax.h"
+#include "platform/base/JsonSyntax.h"
 
 #include <cstring>
 
@@ -198,6 +198,14 @@ bool ReadJsonObject(std::string_view text, std::vector<JsonMember>* members)
 {
     members->clear();
     return JsonReader(text, members, nullptr).Document('{');
+}
+
+std::optional<std::string_view> FirstJsonMember(const std::vector<JsonMember>& members, std::string_view key)
+{
+    for (const JsonMember& member : members)
+        if (member.key == key)
+            return member.value;
+    return std::nullopt;
 }
 
 bool ReadJsonArray(std::string_view text, std::vector<std::string_view>* elements)
