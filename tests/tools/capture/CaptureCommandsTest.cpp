@@ -239,8 +239,7 @@ struct SideBySide {
     const char* header;
     int snapLength;
     const char* linkTypeLine;
-    bool peerReads;  // airodump-ng 1.7 reads no AVS capture
-    bool peerSignal; // nor the signal of a Prism or PPI header (its Power reads 0)
+    bool peerSignal; // airodump-ng 1.7 reads no signal of a Prism or PPI header (its Power reads 0)
     bool badFcsTold; // Prism and AVS headers have no flag for a failed checksum
 };
 
@@ -281,6 +280,9 @@ protected:
         return peer;
     }
 };
+
+// The captures airodump-ng reads too.
+class AirodumpSideBySideTest : public CaptureSideBySideTest {};
 
 // Every kind of capture is read alike: the same networks with the same names, channels, privacy and
 // best signals, whatever header the driver put before the frames, and a capture cut to 96 bytes a
@@ -330,10 +332,8 @@ TEST_P(CaptureSideBySideTest, EveryHeaderGivesTheSameNetworks)
 //   peak; they must agree within those 2 dB. airodump-ng reads no signal from Prism and PPI headers.
 // - A frame cut by the snap length: both read the elements before the cut, so a network whose WPA or
 //   RSN element was cut off shows as WEP in both.
-TEST_P(CaptureSideBySideTest, FindsWhatAirodumpFindsInTheSameCapture)
+TEST_P(AirodumpSideBySideTest, FindsWhatAirodumpFindsInTheSameCapture)
 {
-    if (!GetParam().peerReads)
-        GTEST_SKIP() << "airodump-ng reads no capture of this link type";
     REQUIRE_TOOLS("airodump-ng", "timeout");
     REQUIRE_MACHINE(std::system((kPython + " -c 'import scapy' 2>/dev/null").c_str()) == 0,
                     "python3-scapy is not installed");
@@ -415,12 +415,21 @@ TEST_P(CaptureSideBySideTest, FindsWhatAirodumpFindsInTheSameCapture)
     }
 }
 
+std::string NameOf(const ::testing::TestParamInfo<SideBySide>& info)
+{
+    return std::string(info.param.header) + std::to_string(info.param.snapLength);
+}
+
+constexpr SideBySide kRadiotap{"radiotap", 65535, "link type: 127 (radiotap)", true, true};
+constexpr SideBySide kPrism{"prism", 65535, "link type: 119 (Prism)", false, false};
+constexpr SideBySide kPpi{"ppi", 65535, "link type: 192 (PPI)", false, true};
+constexpr SideBySide kCutRadiotap{"radiotap", 96, "link type: 127 (radiotap)", true, true};
+
 INSTANTIATE_TEST_SUITE_P(Headers, CaptureSideBySideTest,
-                         ::testing::Values(SideBySide{"radiotap", 65535, "link type: 127 (radiotap)", true, true, true},
-                                           SideBySide{"prism", 65535, "link type: 119 (Prism)", true, false, false},
-                                           SideBySide{"avs", 65535, "link type: 163 (AVS)", false, false, false},
-                                           SideBySide{"ppi", 65535, "link type: 192 (PPI)", true, false, true},
-                                           SideBySide{"radiotap", 96, "link type: 127 (radiotap)", true, true, true}),
-                         [](const ::testing::TestParamInfo<SideBySide>& info) {
-                             return std::string(info.param.header) + std::to_string(info.param.snapLength);
-                         });
+                         ::testing::Values(kRadiotap, kPrism,
+                                           SideBySide{"avs", 65535, "link type: 163 (AVS)", false, false}, kPpi,
+                                           kCutRadiotap),
+                         NameOf);
+// airodump-ng 1.7 reads no AVS capture.
+INSTANTIATE_TEST_SUITE_P(Headers, AirodumpSideBySideTest, ::testing::Values(kRadiotap, kPrism, kPpi, kCutRadiotap),
+                         NameOf);
