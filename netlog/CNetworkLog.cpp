@@ -1,11 +1,13 @@
 #include "netlog/CNetworkLog.h"
 
 #include "gps/CGpsSource.h"
-#include "netlog/CGeoExport.h"
+#include "netlog/CGeoJsonExport.h"
 #include "netlog/CGeoPackageExport.h"
+#include "netlog/CGpxExport.h"
+#include "netlog/CKmlExport.h"
 #include "netlog/CLogFileReader.h"
 #include "netlog/CLogFileWriter.h"
-#include "netlog/CMapExport.h"
+#include "netlog/COv2Export.h"
 #include "netlog/CWaypointExport.h"
 #include "netlog/CWigleExport.h"
 #include "netlog/ExportFormat.h"
@@ -505,7 +507,7 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
         bytesPerRecord = LogFile::kRecordSize;
         break;
     case ExportFormat::Kml:
-        write = [&](std::ostream& out) { CMapExport::WriteKml(*this, out, path, options); };
+        write = [&](std::ostream& out) { CKmlExport::WriteKml(*this, out, path, options); };
         break;
     case ExportFormat::OziWaypoints:
         write = [&](std::ostream& out) { CWaypointExport::WriteOziWaypoints(*this, out, options); };
@@ -517,16 +519,18 @@ bool CNetworkLog::ExportAs(WStringView path, ExportFormat format, const ExportOp
         write = [&](std::ostream& out) { CWaypointExport::WriteKismetCsv(*this, out, options); };
         break;
     case ExportFormat::Ov2:
-        write = [&](std::ostream& out) { CMapExport::WriteOv2(*this, out, options); };
+        write = [&](std::ostream& out) { COv2Export::WriteOv2(*this, out, options); };
         break;
     case ExportFormat::WigleCsv:
         write = [&](std::ostream& out) { CWigleExport::WriteWigleCsv(*this, out, options); };
         break;
     case ExportFormat::Gpx:
-        write = [&](std::ostream& out) { CGeoExport::WriteGpx(*this, out, options, CVendorLookup::Installed()); };
+        write = [&](std::ostream& out) { CGpxExport::WriteGpx(*this, out, options, CVendorLookup::Installed()); };
         break;
     case ExportFormat::GeoJson:
-        write = [&](std::ostream& out) { CGeoExport::WriteGeoJson(*this, out, options, CVendorLookup::Installed()); };
+        write = [&](std::ostream& out) {
+            CGeoJsonExport::WriteGeoJson(*this, out, options, CVendorLookup::Installed());
+        };
         break;
     case ExportFormat::GeoPackage: {
         return CGeoPackageExport::WriteGeoPackage(*this, WideToFileName(path), options, CVendorLookup::Installed(),

@@ -6,10 +6,12 @@
 // Files go to $QUENDAL_BENCH_DIR (default: the system's temporary folder). Each benchmark reports the
 // resident memory of the process as rss_MB.
 
-#include "netlog/CGeoExport.h"
+#include "netlog/CGeoJsonExport.h"
 #include "netlog/CGeoPackageExport.h"
-#include "netlog/CMapExport.h"
+#include "netlog/CGpxExport.h"
+#include "netlog/CKmlExport.h"
 #include "netlog/CNetworkLog.h"
+#include "netlog/COv2Export.h"
 #include "netlog/CVendorLookup.h"
 #include "netlog/CWaypointExport.h"
 #include "netlog/CWigleExport.h"
@@ -383,12 +385,12 @@ void RunStreamExport(benchmark::State& state, StreamWriter write)
 void BM_KmlExportShifted(benchmark::State& state)
 {
     RunStreamExport(state, [](const CNetworkLog& log, std::ostream& out, const ExportOptions& options) {
-        CMapExport::WriteKml(log, out, u"bench.kml", options);
+        CKmlExport::WriteKml(log, out, u"bench.kml", options);
     });
 }
 void BM_Ov2Export(benchmark::State& state)
 {
-    RunStreamExport(state, CMapExport::WriteOv2);
+    RunStreamExport(state, COv2Export::WriteOv2);
 }
 void BM_OziExportShifted(benchmark::State& state)
 {
@@ -444,13 +446,13 @@ void BM_WigleExport(benchmark::State& state)
 void BM_GpxExport(benchmark::State& state)
 {
     RunStreamExport(state, [](const CNetworkLog& log, std::ostream& out, const ExportOptions& options) {
-        CGeoExport::WriteGpx(log, out, options, CVendorLookup::Installed());
+        CGpxExport::WriteGpx(log, out, options, CVendorLookup::Installed());
     });
 }
 void BM_GeoJsonExport(benchmark::State& state)
 {
     RunStreamExport(state, [](const CNetworkLog& log, std::ostream& out, const ExportOptions& options) {
-        CGeoExport::WriteGeoJson(log, out, options, CVendorLookup::Installed());
+        CGeoJsonExport::WriteGeoJson(log, out, options, CVendorLookup::Installed());
     });
 }
 

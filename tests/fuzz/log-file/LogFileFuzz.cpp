@@ -2,8 +2,9 @@
 // every format. Whatever was loaded must keep both indexes consistent, never exceed the complete records
 // present, merge with itself without growing twice, and save to a file that loads back to the same
 // records.
-#include "netlog/CMapExport.h"
+#include "netlog/CKmlExport.h"
 #include "netlog/CNetworkLog.h"
+#include "netlog/COv2Export.h"
 #include "netlog/CWaypointExport.h"
 #include "netlog/LogFileFormat.h"
 #include "platform/sys/CodePage.h"
@@ -75,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     log.WriteLogFile(saved);
     const ExportOptions options{size % 2 == 0, true, true, true, true};
     std::ostringstream sink;
-    CMapExport::WriteKml(log, sink, path, options);
-    CMapExport::WriteOv2(log, sink, options);
+    CKmlExport::WriteKml(log, sink, path, options);
+    COv2Export::WriteOv2(log, sink, options);
     CWaypointExport::WriteOziWaypoints(log, sink, options);
     CWaypointExport::WriteGarminCsv(log, sink, options);
     CWaypointExport::WriteKismetCsv(log, sink, options);

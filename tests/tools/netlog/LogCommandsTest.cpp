@@ -1,7 +1,8 @@
 // quendal-cli info, dump, export and merge, run as a user runs them: the built program on files.
 
-#include "netlog/CMapExport.h"
+#include "netlog/CKmlExport.h"
 #include "netlog/CNetworkLog.h"
+#include "netlog/COv2Export.h"
 #include "netlog/LogFileFormat.h"
 #include "netlog/TextFormat.h"
 #include "platform/sys/CodePage.h"
@@ -290,7 +291,7 @@ TEST_F(LogCommandsTest, ExportWritesWhatTheLogsPageWouldWrite)
     CNetworkLog loaded;
     loaded.LoadFile(Utf8ToWide(log));
     std::ostringstream expected;
-    CMapExport::WriteKml(loaded, expected, Utf8ToWide(kml), ExportOptions{false, false, true, false, true});
+    CKmlExport::WriteKml(loaded, expected, Utf8ToWide(kml), ExportOptions{false, false, true, false, true});
     EXPECT_EQ(ReadBytes(kml), expected.str());
 
     ASSERT_EQ(Cli("export '" + log + "' '" + PathOf("k.csv") + "' --type 5").status, 0);

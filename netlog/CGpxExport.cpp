@@ -1,22 +1,16 @@
-#include "netlog/CGeoExport.h"
+#include "netlog/CGpxExport.h"
 
 #include "netlog/CExportRules.h"
 #include "netlog/CUtcConverter.h"
 #include "netlog/TextFormat.h"
 #include "platform/base/CharacterClass.h"
-#include "platform/base/JsonString.h"
+#include "platform/base/MacText.h"
+#include "platform/base/Utf16.h"
 #include "platform/base/Utf8.h"
 #include "platform/sys/CodePage.h"
 #include "wifi/WifiChannel.h"
 
 namespace {
-
-std::string MacText(const CNetworkRecord& r)
-{
-    std::string mac;
-    AppendMac(mac, r.bssid, ':');
-    return mac;
-}
 
 // "channel 36 (5 GHz)", or the stored value alone when it names no channel.
 void AppendChannelText(std::string& out, uint32_t stored)
@@ -34,7 +28,8 @@ void AppendChannelText(std::string& out, uint32_t stored)
 void AppendGpxWaypoint(std::string& text, const CNetworkRecord& r, const ExportOptions& options, CVendorLookup& vendors,
                        CUtcConverter& utc)
 {
-    const std::string mac = MacText(r);
+    std::string mac;
+    AppendMac(mac, r.bssid, ':');
     text += "  <wpt lat=\"";
     AppendFixed6(text, r.latitude);
     text += "\" lon=\"";
@@ -44,7 +39,7 @@ void AppendGpxWaypoint(std::string& text, const CNetworkRecord& r, const ExportO
     if (utc.AppendIso(time, r.firstSeen))
         text += "    <time>" + time + "</time>\n";
     text += "    <name>";
-    text += CExportRules::HasHiddenName(r) ? mac : CGeoExport::XmlText(CExportRules::ExportName(r, options));
+    text += CExportRules::HasHiddenName(r) ? mac : CGpxExport::XmlText(CExportRules::ExportName(r, options));
     text += "</name>\n    <desc>" + mac + ", ";
     AppendChannelText(text, r.channel);
     text += ", ";
@@ -54,52 +49,15 @@ void AppendGpxWaypoint(std::string& text, const CNetworkRecord& r, const ExportO
     text += " dBm";
     const std::string_view vendor = vendors.Vendor(r.bssid);
     if (!vendor.empty())
-        text += ", " + CGeoExport::XmlText(Utf8ToWide(vendor));
+        text += ", " + CGpxExport::XmlText(Utf8ToWide(vendor));
     text += "</desc>\n    <sym>";
     text += r.security == 0 ? "Flag, Green" : "Flag, Red";
     text += "</sym>\n  </wpt>\n";
 }
 
-// A time property: the ISO 8601 UTC text, or null for a stored value that names no date.
-void AppendJsonTime(std::string& text, const char* name, double oleDate, CUtcConverter& utc)
-{
-    text += ",\"";
-    text += name;
-    text += "\":";
-    std::string time;
-    text += utc.AppendIso(time, oleDate) ? "\"" + time + "\"" : "null";
-}
-
-void AppendGeoJsonFeature(std::string& text, const CNetworkRecord& r, CVendorLookup& vendors, CUtcConverter& utc)
-{
-    const WifiChannel channel = ChannelOf(r.channel);
-    text += "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[";
-    AppendFixed6(text, r.longitude);
-    text += ',';
-    AppendFixed6(text, r.latitude);
-    text += "]},\"properties\":{\"ssid\":";
-    text += JsonQuoted(CExportRules::Ssid(r));
-    text += ",\"mac\":\"" + MacText(r) + "\",\"channel\":";
-    AppendDecimal(text, channel.number);
-    text += ",\"frequency\":";
-    if (channel.frequencyMhz != 0)
-        AppendDecimal(text, channel.frequencyMhz);
-    else
-        text += "null";
-    text += ",\"security\":\"";
-    text += CExportRules::SecurityName(r.security);
-    text += "\",\"bestRssi\":";
-    AppendDecimal(text, r.bestRssi);
-    AppendJsonTime(text, "firstSeen", r.firstSeen, utc);
-    AppendJsonTime(text, "lastSeen", r.lastSeen, utc);
-    text += ",\"vendor\":";
-    text += JsonQuoted(Utf8ToWide(vendors.Vendor(r.bssid)));
-    text += "}}";
-}
-
 } // namespace
 
-std::string CGeoExport::XmlText(std::u16string_view text)
+std::string CGpxExport::XmlText(std::u16string_view text)
 {
     std::string out;
     ForEachCharacter(text, [&](char32_t c) {
@@ -126,7 +84,7 @@ std::string CGeoExport::XmlText(std::u16string_view text)
     return out;
 }
 
-void CGeoExport::WriteGpx(const CNetworkLog& log, std::ostream& out, const ExportOptions& options,
+void CGpxExport::WriteGpx(const CNetworkLog& log, std::ostream& out, const ExportOptions& options,
                           CVendorLookup& vendors)
 {
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -139,20 +97,4 @@ void CGeoExport::WriteGpx(const CNetworkLog& log, std::ostream& out, const Expor
         out << text;
     });
     out << "</gpx>\n";
-}
-
-void CGeoExport::WriteGeoJson(const CNetworkLog& log, std::ostream& out, const ExportOptions& options,
-                              CVendorLookup& vendors)
-{
-    out << "{\"type\":\"FeatureCollection\",\"features\":[";
-    std::string text;
-    CUtcConverter utc;
-    bool first = true;
-    CExportRules(log, CExportRules::Unshifted(options), 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
-        text = first ? "\n" : ",\n";
-        first = false;
-        AppendGeoJsonFeature(text, r, vendors, utc);
-        out << text;
-    });
-    out << "\n]}\n";
 }

@@ -1,53 +1,18 @@
-#include "netlog/CGeoExport.h"
+#include "netlog/CGpxExport.h"
 #include "ExternalTool.h"
-#include "NetworkLogFixture.h"
+#include "GeoExportFixture.h"
 #include "platform/base/JsonString.h"
 
 #include <cstdlib>
 
 namespace {
 
-class CGeoExportTest : public NetworkLogFixture {
-protected:
-    void SetUp() override
-    {
-        NetworkLogFixture::SetUp();
-        std::filesystem::create_directories(m_dir / "ieee");
-        std::ofstream(m_dir / "ieee" / "oui.csv")
-            << "Registry,Assignment,Organization Name,Organization Address\nMA-L,001122,\"Vendor & \"\"Co\"\"\",x\n";
-        m_vendors.emplace((m_dir / "ieee").string());
-    }
-
-    std::string Gpx(const ExportOptions& options = ExportOptions())
-    {
-        std::ostringstream out;
-        CGeoExport::WriteGpx(m_log, out, options, *m_vendors);
-        return out.str();
-    }
-    std::string GeoJson()
-    {
-        std::ostringstream out;
-        CGeoExport::WriteGeoJson(m_log, out, ExportOptions(), *m_vendors);
-        return out.str();
-    }
-
-    // The hostile fixture written through the log's export, as the command line writes it.
-    std::string ExportHostile(const char* name, ExportFormat format)
-    {
-        InsertHostileNames(&m_log);
-        const std::string path = (m_dir / name).string();
-        EXPECT_TRUE(m_log.ExportAs(Utf8ToWide(path), format, ExportOptions()));
-        return path;
-    }
-
-    ScopedTimeZone m_zone;
-    std::optional<CVendorLookup> m_vendors;
-};
+class CGpxExportTest : public GeoExportFixture {};
 
 const std::string kGpxHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"Quendal\" "
                              "xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
 
-TEST_F(CGeoExportTest, GpxHasItsExactBytes)
+TEST_F(CGpxExportTest, GpxHasItsExactBytes)
 {
     ASSERT_TRUE(m_log.InsertRecord(Record(0, 0x001122334455, u"Home", 6, -55, 47.4979, 19.0402)));
     CNetworkRecord hidden = Record(1, 0x0a0b0c0d0e0f, u"NoName-0a0b0c0d0e0f", 0, -70, -33.5, -70.25);
@@ -68,25 +33,7 @@ TEST_F(CGeoExportTest, GpxHasItsExactBytes)
     EXPECT_EQ(Gpx(ExportOptions{true, false, false, false, false}), kGpxHead + "</gpx>\n");
 }
 
-TEST_F(CGeoExportTest, GeoJsonHasItsExactBytes)
-{
-    CNetworkRecord r = Record(0, 0x001122334455, u"Home", 6, -55, 47.4979, 19.0402);
-    r.channel = 858512; // no channel of any band: shown as stored, no frequency
-    r.lastSeen = 1e300; // no date
-    ASSERT_TRUE(m_log.InsertRecord(r));
-    EXPECT_EQ(GeoJson(),
-              "{\"type\":\"FeatureCollection\",\"features\":[\n"
-              "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[19.040200,47.497900]},"
-              "\"properties\":{\"ssid\":\"Home\",\"mac\":\"00:11:22:33:44:55\",\"channel\":858512,"
-              "\"frequency\":null,\"security\":\"WPA2\",\"bestRssi\":-55,"
-              "\"firstSeen\":\"2009-03-01T13:05:09Z\",\"lastSeen\":null,"
-              "\"vendor\":\"Vendor & \\\"Co\\\"\"}}\n]}\n");
-    m_log.Clear();
-    ASSERT_TRUE(m_log.InsertRecord(Record(0, 1, u"n", 0, -60, 0.0, 0.0)));
-    EXPECT_EQ(GeoJson(), "{\"type\":\"FeatureCollection\",\"features\":[\n]}\n");
-}
-
-TEST_F(CGeoExportTest, TextsEscapeWhatWouldChangeTheStructure)
+TEST_F(CGpxExportTest, TextsEscapeWhatWouldChangeTheStructure)
 {
     struct Case {
         std::u16string text;
@@ -98,12 +45,12 @@ TEST_F(CGeoExportTest, TextsEscapeWhatWouldChangeTheStructure)
                           Case{u"\x01\x1b", "\xef\xbf\xbd\xef\xbf\xbd", "\"\\u0001\\u001b\""},
                           Case{u"lone\xD800", "lone\xef\xbf\xbd", "\"lone\xef\xbf\xbd\""},
                           Case{u"\U0001F600\u2028", "\xf0\x9f\x98\x80\xe2\x80\xa8", "\"\xf0\x9f\x98\x80\\u2028\""}}) {
-        EXPECT_EQ(CGeoExport::XmlText(c.text), c.xml);
+        EXPECT_EQ(CGpxExport::XmlText(c.text), c.xml);
         EXPECT_EQ(JsonQuoted(c.text), c.json);
     }
 }
 
-TEST_F(CGeoExportTest, XmllintAndGpsbabelReadTheGpxOfHostileNames)
+TEST_F(CGpxExportTest, XmllintAndGpsbabelReadTheGpxOfHostileNames)
 {
     REQUIRE_TOOLS("xmllint", "gpsbabel");
     const std::string path = ExportHostile("hostile.gpx", ExportFormat::Gpx);
@@ -123,24 +70,6 @@ TEST_F(CGeoExportTest, XmllintAndGpsbabelReadTheGpxOfHostileNames)
     for (const char* name : {"'say \"hi\", \"bye\"'", "'line\\nbreak\\n-1,x'", "\"<&>'</name>\"",
                              "'bad\\ufffd\\ufffdutf8'", "'lone\\ufffd'", "'\\ufffd\\ufffd[31m'"})
         EXPECT_NE(output.find(std::string(name) + "\n"), std::string::npos) << name << " in\n" << output;
-}
-
-TEST_F(CGeoExportTest, PythonAndOgrinfoReadTheGeoJsonOfHostileNames)
-{
-    REQUIRE_TOOLS("ogrinfo");
-    const std::string path = ExportHostile("hostile.geojson", ExportFormat::GeoJson);
-    int status = 0;
-    std::string output = RunPython("import sys, json\n"
-                                   "for f in json.load(open(sys.argv[1], encoding=\"utf-8\"))[\"features\"]:\n"
-                                   " print(ascii(f[\"properties\"][\"ssid\"]))",
-                                   path, &status);
-    ASSERT_EQ(status, 0) << output;
-    for (const char* name : {"'say \"hi\", \"bye\"'", "'line\\r\\nbreak\\n-1,x'", "\"<&>'</name>\"", "'lone\\ufffd'",
-                             "'\\x01\\x1b[31m'", "'ABCDEFGHIJKLMNOPQRSTUVWXYZ012345'", "'\\U0001f600 caf\\xe9'"})
-        EXPECT_NE(output.find(std::string(name) + "\n"), std::string::npos) << name << " in\n" << output;
-    output = RunTool("ogrinfo -ro -al -so '" + path + "'", &status);
-    ASSERT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("Feature Count: " + std::to_string(std::size(kHostileNames))), std::string::npos) << output;
 }
 
 } // namespace

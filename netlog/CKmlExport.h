@@ -1,6 +1,6 @@
 #pragma once
-// The map exports: a KML document for Google Earth and a TomTom OV2 points-of-interest file. The
-// layouts are described in docs/exports.md.
+// The Google Earth export: a KML document of one placemark per network. The layout is described in
+// docs/exports.md.
 
 #include "netlog/CNetworkLog.h"
 #include "netlog/ExportOptions.h"
@@ -9,11 +9,10 @@
 #include <ostream>
 #include <string>
 
-class CMapExport {
+class CKmlExport {
 public:
     // path becomes the document's name.
     static void WriteKml(const CNetworkLog& log, std::ostream& out, WStringView path, const ExportOptions& options);
-    static void WriteOv2(const CNetworkLog& log, std::ostream& out, const ExportOptions& options);
 
     // Text for the KML document as UTF-8: every character that XML 1.0 does not allow, a lone
     // surrogate, and the four markup characters & " < > become "-".

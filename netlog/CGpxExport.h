@@ -1,6 +1,6 @@
 #pragma once
-// The exports that mapping tools share: GPX 1.1 waypoints and a GeoJSON (RFC 7946) FeatureCollection of
-// points. Both are UTF-8 and name each network's maker; the layouts are described in docs/exports.md.
+// The GPX 1.1 export: one waypoint per network, in UTF-8, naming each network's maker. The layout is
+// described in docs/exports.md.
 
 #include "netlog/CNetworkLog.h"
 #include "netlog/CVendorLookup.h"
@@ -9,12 +9,10 @@
 #include <ostream>
 #include <string>
 
-class CGeoExport {
+class CGpxExport {
 public:
     static void WriteGpx(const CNetworkLog& log, std::ostream& out, const ExportOptions& options,
                          CVendorLookup& vendors);
-    static void WriteGeoJson(const CNetworkLog& log, std::ostream& out, const ExportOptions& options,
-                             CVendorLookup& vendors);
 
     // Text as XML character data or an attribute value: the five markup characters as entities, and
     // every character XML 1.0 does not allow as U+FFFD.

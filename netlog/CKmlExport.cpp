@@ -1,9 +1,9 @@
-#include "netlog/CMapExport.h"
+#include "netlog/CKmlExport.h"
 
 #include "netlog/CExportRules.h"
-#include "netlog/NumberConversion.h"
 #include "netlog/TextFormat.h"
-#include "platform/base/LittleEndian.h"
+#include "platform/base/CharacterClass.h"
+#include "platform/base/MacText.h"
 #include "platform/base/Utf16.h"
 #include "platform/sys/CodePage.h"
 
@@ -13,15 +13,6 @@ namespace {
 
 constexpr const char* kKmlNamespace = "http://earth.google.com/kml/2.2";
 constexpr const char* kIconUrl = "http://maps.google.com/mapfiles/kml/shapes/placemark_circle.png";
-
-constexpr uint8_t kOv2SimplePoi = 2;
-constexpr size_t kOv2NameLimit = 12; // longer names are cut to this many bytes
-
-bool IsXmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
 
 const char* SecurityLine(uint32_t security)
 {
@@ -42,35 +33,15 @@ int64_t SignalSteps(int32_t bestRssi)
     return std::max<int64_t>(0, -50 - static_cast<int64_t>(bestRssi));
 }
 
-bool IsUtf8Continuation(char byte)
-{
-    return (static_cast<uint8_t>(byte) & 0xC0) == 0x80;
-}
-
-// The name in the system code page, cut to the record's limit; in UTF-8 the cut goes back to the start of
-// a character, so that no reader meets half of one.
-std::string Ov2Name(WStringView name)
-{
-    std::string bytes = WideToMultiByte(CP_ACP, name);
-    if (bytes.size() <= kOv2NameLimit)
-        return bytes;
-    size_t cut = kOv2NameLimit;
-    if (GetACP() == CP_UTF8)
-        while (cut > 0 && IsUtf8Continuation(bytes[cut]))
-            --cut;
-    bytes.resize(cut);
-    return bytes;
-}
-
 void AppendPlacemark(std::string& text, const CNetworkRecord& r, double latitude, const ExportOptions& options)
 {
-    const std::string color = CMapExport::KmlColor(r);
+    const std::string color = CKmlExport::KmlColor(r);
     text += "\t<Placemark>\r\n\t<name>";
-    text += CMapExport::KmlText(CExportRules::ExportName(r, options));
+    text += CKmlExport::KmlText(CExportRules::ExportName(r, options));
     text += "</name>\r\n";
     text += "\t<description>";
     if (!options.fullName) {
-        text += CMapExport::KmlText(CExportRules::Ssid(r));
+        text += CKmlExport::KmlText(CExportRules::Ssid(r));
         text += "\r\n";
     }
     AppendDecimal(text, r.bestRssi);
@@ -95,7 +66,7 @@ void AppendPlacemark(std::string& text, const CNetworkRecord& r, double latitude
 
 } // namespace
 
-std::string CMapExport::KmlText(WStringView text)
+std::string CKmlExport::KmlText(WStringView text)
 {
     WString clean;
     clean.reserve(text.size());
@@ -113,7 +84,7 @@ std::string CMapExport::KmlText(WStringView text)
     return WideToUtf8(clean);
 }
 
-std::string CMapExport::KmlColor(const CNetworkRecord& record)
+std::string CKmlExport::KmlColor(const CNetworkRecord& record)
 {
     const int64_t steps = SignalSteps(record.bestRssi);
     const unsigned alpha = steps >= 42 ? 3 : static_cast<unsigned>(255 - 6 * steps);
@@ -130,7 +101,7 @@ std::string CMapExport::KmlColor(const CNetworkRecord& record)
     return color;
 }
 
-void CMapExport::WriteKml(const CNetworkLog& log, std::ostream& out, WStringView path, const ExportOptions& options)
+void CKmlExport::WriteKml(const CNetworkLog& log, std::ostream& out, WStringView path, const ExportOptions& options)
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
     text += std::string("<kml xmlns=\"") + kKmlNamespace + "\">\r\n";
@@ -143,21 +114,4 @@ void CMapExport::WriteKml(const CNetworkLog& log, std::ostream& out, WStringView
         out << text;
     });
     out << "</Document>\r\n</kml>";
-}
-
-void CMapExport::WriteOv2(const CNetworkLog& log, std::ostream& out, const ExportOptions& options)
-{
-    // OV2 positions are never spread, so the positions need no counting.
-    CExportRules(log, CExportRules::Unshifted(options), 0.0).ForEachExported([&](const CNetworkRecord& r, double) {
-        const std::string name = Ov2Name(CExportRules::ExportName(r, options));
-        // type, length, longitude, latitude, the name and its terminating zero
-        uint8_t record[13 + kOv2NameLimit + 1] = {};
-        const size_t length = 13 + name.size() + 1;
-        record[0] = kOv2SimplePoi;
-        PutI32LE(record + 1, static_cast<int32_t>(length));
-        PutI32LE(record + 5, TruncateToInt32(r.longitude * 100000.0));
-        PutI32LE(record + 9, TruncateToInt32(r.latitude * 100000.0));
-        std::copy(name.begin(), name.end(), record + 13);
-        out.write(reinterpret_cast<const char*>(record), static_cast<std::streamsize>(length));
-    });
 }
