@@ -7,6 +7,7 @@
 #include "netlog/CNetworkSightings.h"
 #include "netlog/CWigleCsvReader.h"
 #include "netlog/CsvFields.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,16 +15,6 @@
 #include <string_view>
 
 namespace {
-
-void Check(bool condition, int line)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-
-#define CHECK(condition) Check(condition, __LINE__)
 
 void CheckRecords(const CNetworkSightings& sightings, const CsvReadReport& report)
 {

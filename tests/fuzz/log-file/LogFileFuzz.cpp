@@ -8,6 +8,7 @@
 #include "netlog/CWaypointExport.h"
 #include "netlog/LogFileFormat.h"
 #include "platform/sys/CodePage.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 #include <climits>
 #include <cstdio>
@@ -25,16 +26,6 @@ WString InputPath()
         (std::filesystem::temp_directory_path() / ("quendal-fuzz-" + std::to_string(::getpid()) + ".qdl")).string();
     return Utf8ToWide(path);
 }
-
-void Check(bool condition, int line)
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-
-#define CHECK(condition) Check(condition, __LINE__)
 
 } // namespace
 
