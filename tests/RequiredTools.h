@@ -1,7 +1,8 @@
 #pragma once
-// Tests that need a real component (gpsd, gpsfake, Xvfb, xdotool, gpsbabel, xmllint) skip on a developer's
-// machine that lacks it, and fail where CI is set: there the run must prove the component works, and
-// scripts/install-deps installs it.
+// Tests that need a real component (gpsd, gpsfake, Xvfb, xdotool, gpsbabel, xmllint, airodump-ng, ogrinfo,
+// sqlite3, openssl, scapy, the IEEE registries, the test font) or a right of the machine (making a device
+// node) skip on a developer's machine that lacks it, and fail where CI is set: there the run must prove
+// the component works, and scripts/install-deps installs it.
 
 #include <gtest/gtest.h>
 

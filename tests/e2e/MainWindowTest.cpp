@@ -5,7 +5,9 @@
 #include "ScreenPoints.h"
 
 #include "platform/gfx/CPngCodec.h"
+#include "tests/RequiredTools.h"
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -245,7 +247,9 @@ TEST_F(MainWindow, RefusesAScriptThatWouldWriteOverNoFileOrHoldsEscapes)
     const std::string fifo = Path("fifo");
     const std::string device = Path("full");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
+    // Making a device node takes CAP_MKNOD, which CI has and a developer's own account may not.
+    REQUIRE_MACHINE(::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0,
+                    "a device node cannot be made here: " << std::strerror(errno));
     struct Case {
         std::string script;
         std::string told;

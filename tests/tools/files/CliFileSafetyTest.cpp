@@ -6,6 +6,7 @@
 #include "platform/sys/CFileLock.h"
 #include "tests/CTestFolder.h"
 #include "tests/FileBytes.h"
+#include "tests/RequiredTools.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,9 @@ TEST_F(CliFileSafetyTest, OutputsThatAreNoRegularFilesAreRefusedBeforeAnythingIs
     const std::string device = PathOf("full.qdl");
     const std::string link = PathOf("link.qdl");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0) << std::strerror(errno);
+    // Making a device node takes CAP_MKNOD, which CI has and a developer's own account may not.
+    REQUIRE_MACHINE(::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0,
+                    "a device node cannot be made here: " << std::strerror(errno));
     fs::create_symlink(fifo, link);
     const std::string registry = PathOf("registry.reg");
     for (const std::string& out : {fifo, device, link}) {
