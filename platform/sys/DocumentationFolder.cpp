@@ -1,5 +1,7 @@
 #include "platform/sys/DocumentationFolder.h"
 
+#include "platform/sys/ProgramPath.h"
+
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -20,8 +22,6 @@ std::string DocumentationFolderFor(const std::string& executable, std::string_vi
 
 std::string DocumentationFolder()
 {
-    std::error_code error;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    return DocumentationFolderFor(error ? std::string() : executable.string(), QUENDAL_DOC_FROM_PROGRAM,
-                                  QUENDAL_SOURCE_DOCS, QUENDAL_INSTALLED_DOCS);
+    return DocumentationFolderFor(ExecutablePath(), QUENDAL_DOC_FROM_PROGRAM, QUENDAL_SOURCE_DOCS,
+                                  QUENDAL_INSTALLED_DOCS);
 }

@@ -44,13 +44,6 @@ std::string FromEnvironment(const char* variable, const char* fallbackBelowHome)
     return HomeFolder() + "/" + fallbackBelowHome;
 }
 
-std::string ExecutablePath()
-{
-    std::error_code ec;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : path.string();
-}
-
 // The build tree these programs were built in; a program file below it has not been installed.
 bool IsInBuildTree(const std::filesystem::path& folder)
 {
@@ -63,6 +56,13 @@ bool IsInBuildTree(const std::filesystem::path& folder)
 }
 
 } // namespace
+
+std::string ExecutablePath()
+{
+    std::error_code ec;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : path.string();
+}
 
 void SetDataDirOverride(const std::string& folder)
 {

@@ -12,6 +12,9 @@
 
 #include <string>
 
+// The running program file's path; empty when the system does not tell it.
+std::string ExecutablePath();
+
 // Chooses the data folder instead of the rule above (empty: back to the rule).
 void SetDataDirOverride(const std::string& folder);
 
