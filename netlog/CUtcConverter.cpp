@@ -1,6 +1,7 @@
 #include "netlog/CUtcConverter.h"
 
 #include "netlog/TextFormat.h"
+#include "platform/sys/CRealClock.h"
 #include "platform/sys/Calendar.h"
 #include "platform/sys/OleDate.h"
 
@@ -38,18 +39,8 @@ bool CUtcConverter::ToUtc(double oleDate, SYSTEMTIME* utc)
 
 bool CUtcConverter::ToLocalOleDate(const SYSTEMTIME& utc, double* oleDate)
 {
-    const std::time_t seconds = static_cast<std::time_t>(Calendar::ToSeconds(utc));
-    std::tm fields{};
-    if (::localtime_r(&seconds, &fields) == nullptr)
-        return false;
     SYSTEMTIME local{};
-    local.wYear = static_cast<WORD>(fields.tm_year + 1900);
-    local.wMonth = static_cast<WORD>(fields.tm_mon + 1);
-    local.wDay = static_cast<WORD>(fields.tm_mday);
-    local.wHour = static_cast<WORD>(fields.tm_hour);
-    local.wMinute = static_cast<WORD>(fields.tm_min);
-    local.wSecond = static_cast<WORD>(fields.tm_sec);
-    return SystemTimeToVariantTime(&local, oleDate);
+    return CRealClock::LocalTimeOf(Calendar::ToSeconds(utc), &local) && SystemTimeToVariantTime(&local, oleDate);
 }
 
 bool CUtcConverter::AppendIso(std::string& out, double oleDate)

@@ -14,18 +14,27 @@ SYSTEMTIME CRealClock::LocalTime() const
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    SYSTEMTIME st;
-    st.wYear = static_cast<WORD>(local.tm_year + 1900);
-    st.wMonth = static_cast<WORD>(local.tm_mon + 1);
-    st.wDayOfWeek = static_cast<WORD>(local.tm_wday);
-    st.wDay = static_cast<WORD>(local.tm_mday);
-    st.wHour = static_cast<WORD>(local.tm_hour);
-    st.wMinute = static_cast<WORD>(local.tm_min);
-    st.wSecond = static_cast<WORD>(local.tm_sec > 59 ? 59 : local.tm_sec);
+    SYSTEMTIME st{};
+    LocalTimeOf(now.tv_sec, &st);
     st.wMilliseconds = static_cast<WORD>(now.tv_nsec / 1000000);
     return st;
+}
+
+bool CRealClock::LocalTimeOf(int64_t seconds, SYSTEMTIME* local)
+{
+    const time_t when = static_cast<time_t>(seconds);
+    tm fields{};
+    if (localtime_r(&when, &fields) == nullptr)
+        return false;
+    local->wYear = static_cast<WORD>(fields.tm_year + 1900);
+    local->wMonth = static_cast<WORD>(fields.tm_mon + 1);
+    local->wDayOfWeek = static_cast<WORD>(fields.tm_wday);
+    local->wDay = static_cast<WORD>(fields.tm_mday);
+    local->wHour = static_cast<WORD>(fields.tm_hour);
+    local->wMinute = static_cast<WORD>(fields.tm_min);
+    local->wSecond = static_cast<WORD>(fields.tm_sec > 59 ? 59 : fields.tm_sec);
+    local->wMilliseconds = 0;
+    return true;
 }
 
 void CRealClock::Wait(uint32_t ms)
