@@ -7,10 +7,8 @@
 #include "netlog/ExportOptions.h"
 #include "netlog/TextFormat.h"
 #include "platform/base/COptionParser.h"
-#include "platform/base/HexDigit.h"
+#include "platform/base/JsonString.h"
 #include "platform/base/JsonSyntax.h"
-#include "platform/base/Utf16.h"
-#include "platform/base/Utf8.h"
 #include "platform/net/CHttpsClient.h"
 #include "platform/net/Gzip.h"
 #include "platform/sys/Clock.h"
@@ -94,35 +92,6 @@ bool PrepareFile(const std::string& path, const ExportOptions& options, UploadFi
     return false;
 }
 
-// The text of a JSON string value, escapes undone; nullopt for any other value.
-std::optional<std::string> JsonString(std::string_view value)
-{
-    if (value.size() < 2 || value.front() != '"' || value.back() != '"')
-        return std::nullopt;
-    std::string text;
-    for (size_t i = 1; i + 1 < value.size(); ++i) {
-        char c = value[i];
-        if (c != '\\' || i + 2 >= value.size()) {
-            text += c;
-            continue;
-        }
-        c = value[++i];
-        if (c == 'u' && i + 4 < value.size()) {
-            char32_t unit = 0;
-            for (int k = 1; k <= 4; ++k)
-                unit = unit * 16 + static_cast<char32_t>(std::max(0, HexDigit(value[i + k])));
-            AppendUtf8(text, IsSurrogate(unit) ? kReplacementCharacter : unit);
-            i += 4;
-        } else {
-            const std::string_view plain = "\"\\/bfnrt";
-            const std::string_view meant = "\"\\/\b\f\n\r\t";
-            const size_t at = plain.find(c);
-            text += at == std::string_view::npos ? c : meant[at];
-        }
-    }
-    return text;
-}
-
 // The member key of a JSON object, the first one of that name.
 std::optional<std::string_view> Member(std::string_view object, std::string_view key)
 {
@@ -148,7 +117,7 @@ std::string Printable(std::string text)
 std::string ServerMessage(const HttpsAnswer& answer)
 {
     if (std::optional<std::string_view> message = Member(answer.body, "message"))
-        if (std::optional<std::string> text = JsonString(*message))
+        if (std::optional<std::string> text = JsonUnquoted(*message))
             return Printable(*text);
     return Printable(answer.body.empty() ? "no message" : answer.body);
 }
@@ -158,7 +127,7 @@ std::optional<std::string> JsonText(std::string_view value)
 {
     if (!value.empty() && value.find_first_not_of("0123456789") == std::string_view::npos)
         return std::string(value);
-    return JsonString(value);
+    return JsonUnquoted(value);
 }
 
 // The upload's id: the transaction id, at the top of the answer or in its results.

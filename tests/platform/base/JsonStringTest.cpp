@@ -35,4 +35,23 @@ TEST(JsonString, EscapesWhatWouldEndOrBreakTheString)
     }
 }
 
+TEST(JsonString, UnquotingUndoesTheEscapes)
+{
+    struct Case {
+        std::string_view json;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"\"plain\"", "plain"},
+        {"\"a\\\"b\\\\c\\/d\"", "a\"b\\c/d"},
+        {"\"\\b\\f\\n\\r\\t\"", "\b\f\n\r\t"},
+        {"\"\\u00e9\\u20ac\"", "\xc3\xa9\xe2\x82\xac"},
+        {"\"\\ud800\"", "\xef\xbf\xbd"},
+        {"42", std::nullopt},
+        {"\"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JsonUnquoted(c.json), c.text) << c.json;
+}
+
 } // namespace
