@@ -188,6 +188,17 @@ double SecondsOf(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// How long the copy command takes; its copy is removed afterwards, untimed.
+double SecondsOfCopy(benchmark::State& state, const std::string& command, const std::string& copy)
+{
+    const double seconds = SecondsOf([&] {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("cp failed");
+    });
+    std::filesystem::remove(copy);
+    return seconds;
+}
+
 // The load against cp of the same file into a new file of the same folder, both from the page cache:
 // each iteration copies, then loads, and the iteration's time is the load's. load_vs_cp is the load's
 // speed as a share of cp's (cp time / load time).
@@ -202,11 +213,7 @@ void BM_LoadLogFile(benchmark::State& state)
     double copySeconds = 0;
     double loadSeconds = 0;
     for (auto _ : state) {
-        copySeconds += SecondsOf([&] {
-            if (std::system(command.c_str()) != 0)
-                state.SkipWithError("cp failed");
-        });
-        std::filesystem::remove(copy);
+        copySeconds += SecondsOfCopy(state, command, copy);
         log.Clear();
         const double load = SecondsOf([&] { log.LoadFile(Utf8ToWide(path)); });
         benchmark::DoNotOptimize(log.RecordCount());
@@ -301,11 +308,7 @@ void BM_MergeTwoLogs(benchmark::State& state)
         std::filesystem::remove(output);
         mergeSeconds += SecondsOf(merge);
         state.PauseTiming();
-        copySeconds += SecondsOf([&] {
-            if (std::system(command.c_str()) != 0)
-                state.SkipWithError("cp failed");
-        });
-        std::filesystem::remove(copy);
+        copySeconds += SecondsOfCopy(state, command, copy);
         state.ResumeTiming();
     }
     state.counters["merge_ms"] = 1000 * mergeSeconds / static_cast<double>(state.iterations());
@@ -476,11 +479,7 @@ void BM_GeoPackageExport(benchmark::State& state)
         });
         peak = std::max(peak, PeakMegabytes() - before);
         state.PauseTiming();
-        copySeconds += SecondsOf([&] {
-            if (std::system(command.c_str()) != 0)
-                state.SkipWithError("cp failed");
-        });
-        std::filesystem::remove(copy);
+        copySeconds += SecondsOfCopy(state, command, copy);
         state.ResumeTiming();
     }
     const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path));
