@@ -16,6 +16,17 @@ void CIdIndex::Reserve(int32_t id, size_t records)
     m_sparse.Reserve(m_sparse.Size() + 1);
 }
 
+void CIdIndex::ReserveRun(int32_t first, size_t count, size_t records)
+{
+    if (count == 0)
+        return;
+    const auto last = static_cast<int32_t>(first + static_cast<int64_t>(count) - 1);
+    Reserve(last, records);
+    // Ids that the array does not reach go to the hash index; some of the run may be in the array.
+    if (!InRange(last, m_dense.size()))
+        m_sparse.Reserve(m_sparse.Size() + count);
+}
+
 void CIdIndex::Clear()
 {
     m_dense.clear();

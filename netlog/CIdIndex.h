@@ -30,6 +30,9 @@ public:
     // Makes room to insert id into an index of records entries; may throw std::bad_alloc, leaving the
     // index as it was. Insert itself never allocates.
     void Reserve(int32_t id, size_t records);
+    // Makes room to insert the count ids from first on, first + count - 1 being at most INT32_MAX; as
+    // Reserve.
+    void ReserveRun(int32_t first, size_t count, size_t records);
     void Insert(int32_t id, uint32_t slot)
     {
         if (InRange(id, m_dense.size()))

@@ -94,6 +94,16 @@ std::span<const uint8_t> CLogFileReader::NextRecords()
     return bytes;
 }
 
+bool CLogFileReader::Rewind()
+{
+    if (!m_file || std::fseek(m_file, static_cast<long>(LogFile::kHeaderSize), SEEK_SET) != 0)
+        return false;
+    m_recordsRead = 0;
+    m_bufferPos = 0;
+    m_bufferEnd = 0;
+    return true;
+}
+
 // The records the header announces that have not been delivered yet.
 uint32_t CLogFileReader::RecordsLeft() const
 {

@@ -290,41 +290,14 @@ bool CNetworkLog::MakeRoomForOne(int32_t id)
 {
     auto grow = [](auto& vector) { ReserveGrowing(&vector, vector.size() + 1); };
     try {
-        grow(m_records);
+        m_records.Reserve(m_records.Size() + 1);
         grow(m_displayFlags);
         grow(m_idChains[IdBucket(id)]);
         grow(m_activeSlots);
         grow(m_pendingPositions);
         grow(m_pendingHdops);
-        m_byId.Reserve(id, m_records.size() + 1);
-        m_byMac.Reserve(m_records.size() + 1);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
-
-// Room for count more records in the storage, the display flags, every id chain and the MAC index, made
-// before anything changes; the id index grows record by record, as only the ids tell how.
-bool CNetworkLog::MakeRoomFor(size_t count)
-{
-    const size_t records = m_records.size() + count;
-    try {
-        ReserveGrowing(&m_records, records);
-        ReserveGrowing(&m_displayFlags, records);
-        for (std::vector<uint32_t>& chain : m_idChains)
-            ReserveGrowing(&chain, chain.size() + count);
-        m_byMac.Reserve(records);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
-}
-
-bool CNetworkLog::ReserveId(int32_t id)
-{
-    try {
-        m_byId.Reserve(id, m_records.size() + 1);
+        m_byId.Reserve(id, m_records.Size() + 1);
+        m_byMac.Reserve(m_records.Size() + 1);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -333,7 +306,7 @@ bool CNetworkLog::ReserveId(int32_t id)
 
 uint32_t CNetworkLog::AppendRecord(const CNetworkRecord& record)
 {
-    const uint32_t slot = static_cast<uint32_t>(m_records.size());
+    const uint32_t slot = static_cast<uint32_t>(m_records.Size());
     m_byMac.Insert(MacKey(record.bssid), slot);
     StoreRecord(record);
     return slot;
@@ -342,7 +315,7 @@ uint32_t CNetworkLog::AppendRecord(const CNetworkRecord& record)
 // Appends a record whose MAC address already leads to the next slot.
 void CNetworkLog::StoreRecord(const CNetworkRecord& record)
 {
-    const uint32_t slot = static_cast<uint32_t>(m_records.size());
+    const uint32_t slot = static_cast<uint32_t>(m_records.Size());
     AppendClaimed(record);
     m_byId.Insert(record.id, slot);
 }
@@ -350,8 +323,8 @@ void CNetworkLog::StoreRecord(const CNetworkRecord& record)
 // Stores a record whose id the id index holds already, under the next slot.
 void CNetworkLog::AppendClaimed(const CNetworkRecord& record)
 {
-    const uint32_t slot = static_cast<uint32_t>(m_records.size());
-    m_records.push_back(record);
+    const uint32_t slot = static_cast<uint32_t>(m_records.Size());
+    m_records.Append(record);
     m_displayFlags.push_back(DisplayFlagsOf(record));
     m_idChains[IdBucket(record.id)].push_back(slot);
 }
@@ -365,7 +338,7 @@ bool CNetworkLog::RoomForNewId()
         return true;
     try {
         std::vector<uint32_t> walk;
-        walk.reserve(m_records.size());
+        walk.reserve(m_records.Size());
         for (const std::vector<uint32_t>& chain : m_idChains)
             walk.insert(walk.end(), chain.rbegin(), chain.rend());
         std::array<std::vector<uint32_t>, kIdBuckets> chains;
@@ -467,8 +440,7 @@ bool CNetworkLog::GetById(int32_t id, CNetworkRecord* record) const
 
 void CNetworkLog::Clear()
 {
-    m_records.clear();
-    m_records.shrink_to_fit();
+    m_records.Clear();
     m_displayFlags.clear();
     m_displayFlags.shrink_to_fit();
     for (auto& chain : m_idChains) {
@@ -582,21 +554,9 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
     report.systemError = reader.OpenError();
     if (report.status != LogReadStatus::Read)
         return report;
-    // A load makes room for every record the file holds at once. A merge does not: the records it matches
-    // take no room, and those it adds grow the log as new records do.
-    if (!merge) {
-        try {
-            m_records.reserve(m_records.size() + reader.RecordsToRead());
-            m_displayFlags.reserve(m_displayFlags.size() + reader.RecordsToRead());
-            m_byMac.Reserve(m_records.size() + reader.RecordsToRead());
-            if (reader.RecordsToRead() > 0)
-                m_byId.Reserve(static_cast<int32_t>(reader.RecordsToRead() - 1),
-                               m_records.size() + reader.RecordsToRead());
-        } catch (const std::bad_alloc&) {
-            // Records are then added one by one as far as memory allows.
-        }
-    }
-    ReadRecords(&reader, merge, &report);
+    const bool whole = merge ? MergeIntoLog(&reader, &report) : m_records.Empty() && LoadIntoEmpty(&reader, &report);
+    if (!whole)
+        ReadRecords(&reader, merge, &report);
     RoomForNewId();
     report.recordsRead = reader.RecordsRead();
     if (reader.RecordsRead() < static_cast<uint32_t>(std::max(reader.HeaderCount(), 0)))
@@ -604,118 +564,238 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
     return report;
 }
 
-// Records go in block by block as they lie in the reader's buffer. A load makes room for a whole block
-// at once and takes the records straight from their bytes; when that room cannot be had, records go in
-// one by one as far as memory allows.
+// Records go in one by one as they lie in the reader's buffer, as far as memory allows: the way of a load
+// into a log that holds records, and of any read whose memory for all its records at once cannot be had.
 void CNetworkLog::ReadRecords(CLogFileReader* reader, bool merge, LogReadReport* report)
 {
     for (std::span<const uint8_t> bytes = reader->NextRecords(); !bytes.empty(); bytes = reader->NextRecords()) {
-        if (merge)
-            MergeBlock(bytes, report);
-        else if (MakeRoomFor(bytes.size() / LogFile::kRecordSize))
-            LoadBlock(bytes, report);
-        else
-            ForEachStored(bytes, [&](const uint8_t* stored) QUENDAL_REQUIRES(m_lock) {
-                CountInsert(InsertLocked(FileRecord(stored)), report);
-            });
-    }
-}
-
-// A block is loaded in two passes. The first claims each record's id and MAC address in the indexes,
-// which waits for memory at random places of them; the second appends the records it took, reading and
-// writing memory in sequence. Apart, each pass keeps the memory busy its own way, where mixed the
-// streams of the second held up the waits of the first.
-void CNetworkLog::LoadBlock(std::span<const uint8_t> bytes, LogReadReport* report)
-{
-    const size_t count = bytes.size() / LogFile::kRecordSize;
-    std::vector<uint8_t> claimed(count, 0);
-    uint32_t slot = static_cast<uint32_t>(m_records.size());
-    size_t n = 0;
-    ForEachStored(bytes, [&](const uint8_t* stored) QUENDAL_REQUIRES(m_lock) {
-        if (ClaimRecord(stored, slot)) {
-            claimed[n] = 1;
-            ++slot;
+        for (size_t at = 0; at < bytes.size(); at += LogFile::kRecordSize) {
+            const CNetworkRecord record = FileRecord(bytes.data() + at);
+            if (merge)
+                MergeFileRecord(record, report);
+            else
+                CountInsert(InsertLocked(record), report);
         }
-        ++n;
-    });
-    for (size_t i = 0; i < count; ++i) {
-        CountInsert(claimed[i] != 0, report);
-        if (claimed[i] == 0)
-            continue;
-        const CNetworkRecord record = FileRecord(bytes.data() + i * LogFile::kRecordSize);
-        AppendClaimed(record);
-        RaiseNextId(record.id);
     }
 }
 
-// Calls visit(stored) for each record of a block. The index entries of the record kPrefetchAhead places
-// further on are fetched meanwhile, so that the lookups of a large file wait for memory together
-// instead of one after another.
-template <typename Visit> void CNetworkLog::ForEachStored(std::span<const uint8_t> bytes, Visit&& visit) const
+// A merge reads the file twice. The first read takes only the MAC addresses, looked up in the log all at
+// once. The second merges the records in file order: a record whose address the log held merges into
+// that record, and the others become new records under the next free ids, their addresses entering the
+// index together at the end. When the new addresses repeat one another, when the ids would run out, or
+// when the memory for all the new records at once cannot be had, the new records go in one by one
+// instead. False, nothing read, when the memory for the addresses cannot be had.
+bool CNetworkLog::MergeIntoLog(CLogFileReader* reader, LogReadReport* report)
 {
-    constexpr size_t kPrefetchAhead = 16;
-    const size_t count = bytes.size() / LogFile::kRecordSize;
-    for (size_t i = 0; i < std::min(kPrefetchAhead, count); ++i)
-        PrefetchIndexes(bytes.data() + i * LogFile::kRecordSize);
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count)
-            PrefetchIndexes(bytes.data() + (i + kPrefetchAhead) * LogFile::kRecordSize);
-        visit(bytes.data() + i * LogFile::kRecordSize);
+    const size_t count = reader->RecordsToRead();
+    std::vector<uint64_t> macs;
+    std::vector<uint32_t> matched;
+    std::vector<uint64_t> newMacs;
+    try {
+        macs.reserve(count);
+        matched.reserve(count);
+        newMacs.reserve(count);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
+    for (std::span<const uint8_t> bytes = reader->NextRecords(); !bytes.empty(); bytes = reader->NextRecords()) {
+        const size_t take = std::min(bytes.size() / LogFile::kRecordSize, count - macs.size());
+        for (size_t i = 0; i < take; ++i)
+            macs.push_back(MacKey(bytes.data() + i * LogFile::kRecordSize + LogFile::kBssidOffset));
+    }
+    matched.resize(macs.size());
+    m_byMac.FindAll(macs, matched);
+    for (size_t i = 0; i < macs.size(); ++i)
+        if (matched[i] == CSlotIndex::kNoSlot)
+            newMacs.push_back(macs[i]);
+    // Without the second read nothing is merged, and the read counts as cut short.
+    if (!reader->Rewind())
+        return true;
+    const bool together = MakeRoomForNew(newMacs);
+    MergeRecordsRead(reader, macs, matched, &newMacs, together, report);
+    if (together)
+        IndexAdded(newMacs);
+    return true;
 }
 
-void CNetworkLog::PrefetchIndexes(const uint8_t* stored) const
+// Room for the new records of a merge, newMacs their addresses, made before any changes: false when an
+// address repeats, the ids would run out, or the memory cannot be had.
+bool CNetworkLog::MakeRoomForNew(std::span<const uint64_t> newMacs)
 {
-    m_byId.Prefetch(GetI32LE(stored + LogFile::kIdOffset));
-    m_byMac.Prefetch(MacKey(stored + LogFile::kBssidOffset));
+    const size_t added = newMacs.size();
+    if (static_cast<int64_t>(m_nextId) + static_cast<int64_t>(added) > std::numeric_limits<int32_t>::max())
+        return false;
+    try {
+        if (!CSlotIndex().FillEmpty(newMacs))
+            return false;
+        const size_t records = m_records.Size() + added;
+        std::array<size_t, kIdBuckets> chainSizes{};
+        for (size_t i = 0; i < added; ++i)
+            ++chainSizes[IdBucket(static_cast<int32_t>(m_nextId + static_cast<int64_t>(i)))];
+        m_records.Reserve(records);
+        ReserveGrowing(&m_displayFlags, records);
+        for (size_t bucket = 0; bucket < kIdBuckets; ++bucket)
+            ReserveGrowing(&m_idChains[bucket], m_idChains[bucket].size() + chainSizes[bucket]);
+        m_byId.ReserveRun(m_nextId, added, records);
+        m_byMac.Reserve(records);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
 }
 
-// A merge looks the records of a block up first, in a tight pass whose waits for memory overlap, and then
-// merges them one by one, their index entries at hand and the log's records they match fetched a few
-// ahead. Each record is looked up again as it is merged, since an earlier record of the block may have
-// added the same MAC address.
-void CNetworkLog::MergeBlock(std::span<const uint8_t> bytes, LogReadReport* report)
+// The second read of a merge, macs and matched being what the first found for each record, newMacs the
+// addresses it did not find, in file order. Records added together are entered in no index yet, and
+// newMacs keeps the addresses of those alone. A record whose address differs from the first read's (the
+// file was written over in between) is skipped.
+void CNetworkLog::MergeRecordsRead(CLogFileReader* reader, std::span<const uint64_t> macs,
+                                   std::span<const uint32_t> matched, std::vector<uint64_t>* newMacs,
+                                   bool together, LogReadReport* report)
 {
     constexpr size_t kFetchAhead = 8;
-    const size_t count = bytes.size() / LogFile::kRecordSize;
-    std::vector<uint32_t> matched(count);
-    size_t n = 0;
-    ForEachStored(bytes, [&](const uint8_t* stored) QUENDAL_REQUIRES(m_lock) {
-        matched[n++] = m_byMac.Find(MacKey(stored + LogFile::kBssidOffset));
-    });
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kFetchAhead < count && matched[i + kFetchAhead] != CSlotIndex::kNoSlot)
-            __builtin_prefetch(&m_records[matched[i + kFetchAhead]].bestRssi);
-        MergeFileRecord(FileRecord(bytes.data() + i * LogFile::kRecordSize), report);
+    size_t index = 0;
+    size_t added = 0;
+    for (std::span<const uint8_t> bytes = reader->NextRecords(); !bytes.empty(); bytes = reader->NextRecords()) {
+        const size_t take = std::min(bytes.size() / LogFile::kRecordSize, macs.size() - index);
+        for (size_t i = 0; i < take; ++i, ++index) {
+            if (index + kFetchAhead < matched.size() && matched[index + kFetchAhead] != CSlotIndex::kNoSlot)
+                __builtin_prefetch(&m_records[matched[index + kFetchAhead]].bestRssi);
+            CNetworkRecord record = FileRecord(bytes.data() + i * LogFile::kRecordSize);
+            const bool found = matched[index] != CSlotIndex::kNoSlot;
+            const bool same = MacKey(record.bssid) == macs[index];
+            if (!same)
+                ++report->recordsSkipped;
+            else if (found)
+                MergeInto(matched[index], record);
+            else if (!together)
+                MergeFileRecord(record, report);
+            else {
+                record.id = m_nextId;
+                AppendClaimed(record);
+                RaiseNextId(record.id);
+                (*newMacs)[added++] = macs[index];
+            }
+        }
+    }
+    if (together) {
+        newMacs->resize(added);
+        report->recordsAdded += static_cast<uint32_t>(added);
     }
 }
 
-// Enters a stored record's id and MAC address into the indexes under slot, unless either is taken;
-// MakeRoomFor made room for it everywhere but in the id index.
-bool CNetworkLog::ClaimRecord(const uint8_t* stored, uint32_t slot)
+// Enters the last records of the log, which a merge added together, into the id and MAC indexes, newMacs
+// being their addresses.
+void CNetworkLog::IndexAdded(std::span<const uint64_t> newMacs)
 {
-    const int32_t id = GetI32LE(stored + LogFile::kIdOffset);
-    if (m_byId.Find(id) != CIdIndex::kNoSlot || !ReserveId(id))
+    const auto first = static_cast<uint32_t>(m_records.Size() - newMacs.size());
+    for (uint32_t slot = first; slot < m_records.Size(); ++slot)
+        m_byId.Insert(m_records[slot].id, slot);
+    m_byMac.InsertAbsent(newMacs, first);
+}
+
+// A load into the empty log takes every record the file holds first and indexes them after, each index
+// built in a pass of its own in the order its memory lies, where record by record every record would
+// wait for memory at random places of both. False, nothing read, when the memory for all the records
+// the file holds cannot be had at once.
+bool CNetworkLog::LoadIntoEmpty(CLogFileReader* reader, LogReadReport* report)
+{
+    const size_t count = reader->RecordsToRead();
+    std::vector<uint64_t> macs;
+    std::vector<int32_t> ids;
+    try {
+        m_records.Reserve(count);
+        m_displayFlags.reserve(count);
+        macs.reserve(count);
+        ids.reserve(count);
+    } catch (const std::bad_alloc&) {
         return false;
-    if (m_byMac.FindOrInsert(MacKey(stored + LogFile::kBssidOffset), slot) != CSlotIndex::kNoSlot)
-        return false;
-    m_byId.Insert(id, slot);
+    }
+    // A file that grew since it was opened gives no more than it held then: the room is made for those.
+    for (std::span<const uint8_t> bytes = reader->NextRecords(); !bytes.empty(); bytes = reader->NextRecords()) {
+        const size_t take = std::min(bytes.size() / LogFile::kRecordSize, count - m_records.Size());
+        for (size_t i = 0; i < take; ++i) {
+            const uint8_t* stored = bytes.data() + i * LogFile::kRecordSize;
+            m_records.Append(FileRecord(stored));
+            m_displayFlags.push_back(DisplayFlagsOf(m_records.Back()));
+            macs.push_back(MacKey(stored + LogFile::kBssidOffset));
+            ids.push_back(m_records.Back().id);
+        }
+    }
+    if (IndexLoaded(ids, macs))
+        report->recordsAdded += static_cast<uint32_t>(m_records.Size());
+    else
+        ReinsertInOrder(report);
     return true;
+}
+
+// Builds the id index, the id chains, the next id and the MAC index of the records a load put into the
+// empty log, ids[slot] and macs[slot] being theirs. False, with the indexes empty, when an id or a MAC
+// address repeats or the memory for the indexes cannot be had.
+bool CNetworkLog::IndexLoaded(std::span<const int32_t> ids, std::span<const uint64_t> macs)
+{
+    bool unique = true;
+    try {
+        // Ids are mostly 0 to the count less one: the id index is made that large at once.
+        if (!ids.empty())
+            m_byId.Reserve(static_cast<int32_t>(ids.size() - 1), ids.size());
+        std::array<size_t, kIdBuckets> chainSizes{};
+        for (uint32_t slot = 0; unique && slot < ids.size(); ++slot) {
+            m_byId.Reserve(ids[slot], ids.size());
+            unique = m_byId.Find(ids[slot]) == CIdIndex::kNoSlot;
+            if (unique) {
+                m_byId.Insert(ids[slot], slot);
+                ++chainSizes[IdBucket(ids[slot])];
+            }
+        }
+        for (size_t bucket = 0; unique && bucket < kIdBuckets; ++bucket)
+            m_idChains[bucket].reserve(chainSizes[bucket]);
+        unique = unique && m_byMac.FillEmpty(macs);
+    } catch (const std::bad_alloc&) {
+        unique = false;
+    }
+    if (!unique) {
+        m_byId.Clear();
+        m_byMac.Clear();
+        return false;
+    }
+    for (uint32_t slot = 0; slot < ids.size(); ++slot) {
+        m_idChains[IdBucket(ids[slot])].push_back(slot);
+        RaiseNextId(ids[slot]);
+    }
+    return true;
+}
+
+// Takes the loaded records out of the log and inserts them again one by one in file order, so that the
+// first record of each id and of each MAC address keeps it, as far as memory allows.
+void CNetworkLog::ReinsertInOrder(LogReadReport* report)
+{
+    const CRecordStore loaded = std::move(m_records);
+    Clear();
+    loaded.ForEach([&](const CNetworkRecord& record) QUENDAL_REQUIRES(m_lock) {
+        CountInsert(InsertLocked(record), report);
+    });
 }
 
 void CNetworkLog::MergeFileRecord(const CNetworkRecord& record, LogReadReport* report)
 {
-    uint32_t slot = m_byMac.Find(MacKey(record.bssid));
-    if (slot == CSlotIndex::kNoSlot) {
-        CNetworkRecord added = record;
-        bool room = RoomForNewId();
-        added.id = m_nextId;
-        if (room && InsertLocked(added))
-            ++report->recordsAdded;
-        else
-            ++report->recordsSkipped;
+    const uint32_t slot = m_byMac.Find(MacKey(record.bssid));
+    if (slot != CSlotIndex::kNoSlot) {
+        MergeInto(slot, record);
         return;
     }
+    CNetworkRecord added = record;
+    bool room = RoomForNewId();
+    added.id = m_nextId;
+    if (room && InsertLocked(added))
+        ++report->recordsAdded;
+    else
+        ++report->recordsSkipped;
+}
+
+// The record of the same MAC address at slot takes the merged record as a whole when its best signal is
+// stronger.
+void CNetworkLog::MergeInto(uint32_t slot, const CNetworkRecord& record)
+{
     CNetworkRecord& c = m_records[slot];
     if (record.bestRssi <= c.bestRssi)
         return;

@@ -3,17 +3,17 @@
 // files, its display order and its exports; CLogFileWriter writes its file, CAutosave saves it. One
 // global instance, theNetworkLog.
 //
-// Storage: the records live in one array in the order they were added (their slot); the indexes hold
-// slots. The id index is 17 chains, bucket (unsigned id >> 4) % 17, a new record at the head of its
+// Storage: the records live in a store in the order they were added (their slot), where they never
+// move; the indexes hold slots. The id index is 17 chains, bucket (unsigned id >> 4) % 17, a new record at the head of its
 // chain; walking it bucket 0 to 16, each chain head to tail, is the order of the display groups, the
 // log file and every export. Lookups by id and by MAC address go through flat hash indexes.
 
 #include "netlog/CIdIndex.h"
 #include "netlog/CNetworkRecord.h"
+#include "netlog/CRecordStore.h"
 #include "netlog/CSlotIndex.h"
 #include "netlog/ExportFormat.h"
 #include "netlog/ExportOptions.h"
-#include "netlog/HugePageAllocator.h"
 #include "netlog/LogReadReport.h"
 #include "platform/base/CMutex.h"
 #include "platform/base/ThreadSafety.h"
@@ -81,7 +81,7 @@ public:
     // memory runs out.
     bool InsertRecord(const CNetworkRecord& record) QUENDAL_EXCLUDES(m_lock);
 
-    size_t RecordCount() const QUENDAL_NO_THREAD_SAFETY_ANALYSIS { return m_records.size(); }
+    size_t RecordCount() const QUENDAL_NO_THREAD_SAFETY_ANALYSIS { return m_records.Size(); }
     int32_t NextId() const QUENDAL_NO_THREAD_SAFETY_ANALYSIS { return m_nextId; }
 
     // Calls visit(const CNetworkRecord&) for every record in walk order. The lock is not taken: the
@@ -97,8 +97,7 @@ public:
     // log, for work that needs no particular order.
     template <typename Visit> void ForEachStoredRecord(Visit&& visit) const QUENDAL_NO_THREAD_SAFETY_ANALYSIS
     {
-        for (const CNetworkRecord& record : m_records)
-            visit(record);
+        m_records.ForEach(visit);
     }
 
 private:
@@ -111,8 +110,6 @@ private:
     void AddRecord(const ScanEntry& entry, bool hidePeer, bool soundOff) QUENDAL_REQUIRES(m_lock);
     void ApplyPositionRule(uint32_t slot) QUENDAL_REQUIRES(m_lock);
     bool MakeRoomForOne(int32_t id) QUENDAL_REQUIRES(m_lock);
-    bool MakeRoomFor(size_t count) QUENDAL_REQUIRES(m_lock);
-    bool ReserveId(int32_t id) QUENDAL_REQUIRES(m_lock);
     uint32_t AppendRecord(const CNetworkRecord& record) QUENDAL_REQUIRES(m_lock);
     void StoreRecord(const CNetworkRecord& record) QUENDAL_REQUIRES(m_lock);
     void AppendClaimed(const CNetworkRecord& record) QUENDAL_REQUIRES(m_lock);
@@ -121,13 +118,17 @@ private:
     void SyncDisplayFlags(uint32_t slot) QUENDAL_REQUIRES(m_lock);
     bool InsertLocked(const CNetworkRecord& record) QUENDAL_REQUIRES(m_lock);
     void ReadRecords(CLogFileReader* reader, bool merge, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
-    template <typename Visit>
-    void ForEachStored(std::span<const uint8_t> bytes, Visit&& visit) const QUENDAL_REQUIRES(m_lock);
-    void PrefetchIndexes(const uint8_t* stored) const QUENDAL_REQUIRES(m_lock);
-    void LoadBlock(std::span<const uint8_t> bytes, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
-    void MergeBlock(std::span<const uint8_t> bytes, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
-    bool ClaimRecord(const uint8_t* stored, uint32_t slot) QUENDAL_REQUIRES(m_lock);
+    bool LoadIntoEmpty(CLogFileReader* reader, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
+    bool IndexLoaded(std::span<const int32_t> ids, std::span<const uint64_t> macs) QUENDAL_REQUIRES(m_lock);
+    void ReinsertInOrder(LogReadReport* report) QUENDAL_REQUIRES(m_lock);
+    bool MergeIntoLog(CLogFileReader* reader, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
+    bool MakeRoomForNew(std::span<const uint64_t> newMacs) QUENDAL_REQUIRES(m_lock);
+    void MergeRecordsRead(CLogFileReader* reader, std::span<const uint64_t> macs, std::span<const uint32_t> matched,
+                          std::vector<uint64_t>* newMacs, bool together, LogReadReport* report)
+        QUENDAL_REQUIRES(m_lock);
+    void IndexAdded(std::span<const uint64_t> newMacs) QUENDAL_REQUIRES(m_lock);
     void MergeFileRecord(const CNetworkRecord& record, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
+    void MergeInto(uint32_t slot, const CNetworkRecord& record) QUENDAL_REQUIRES(m_lock);
     LogReadReport ReadFile(WStringView path, bool merge) QUENDAL_EXCLUDES(m_lock);
 
     // Held for the whole of MergeScan, of RebuildDisplayOrder's walk, of GetRow, GetById and InsertRecord,
@@ -137,7 +138,7 @@ private:
     // clang check them: the members it guards, the helpers that need it held (QUENDAL_REQUIRES), the
     // calls that take it (QUENDAL_EXCLUDES), and the few that read without it on purpose.
     mutable CMutex m_lock;
-    std::vector<CNetworkRecord, HugePageAllocator<CNetworkRecord>> m_records QUENDAL_GUARDED_BY(m_lock);
+    CRecordStore m_records QUENDAL_GUARDED_BY(m_lock);
     // Per slot, what the display order needs of a record (DisplayFlag bits), kept in step with its
     // active, security and infrastructureMode fields: the rebuild after every tick then reads one byte
     // per record instead of a record each.

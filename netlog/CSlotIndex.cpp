@@ -1,5 +1,6 @@
 #include "netlog/CSlotIndex.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -9,6 +10,12 @@ bool Overfull(size_t count, size_t capacity)
 {
     return count * 4 > capacity * 3;
 }
+
+// Regions of 2^13 entries (128 KiB) fit a core's second-level cache.
+constexpr unsigned kRegionBits = 13;
+// Fewer keys than one for every 2^4 entries (four cache lines) are cheaper looked up one by one than
+// with a read through the whole table.
+constexpr unsigned kSparseShift = 4;
 
 } // namespace
 
@@ -45,4 +52,69 @@ void CSlotIndex::Rehash(size_t capacity)
         if (entries[i].slot != kNoSlot)
             Insert(entries[i].key, entries[i].slot);
     }
+}
+
+bool CSlotIndex::FillEmpty(std::span<const uint64_t> keys)
+{
+    Reserve(keys.size());
+    const bool unique = ForEachByRegion(keys, [&](uint64_t key, size_t i) {
+        return FindOrInsert(key, static_cast<uint32_t>(i)) == kNoSlot;
+    });
+    if (!unique)
+        Clear();
+    return unique;
+}
+
+void CSlotIndex::FindAll(std::span<const uint64_t> keys, std::span<uint32_t> slots) const
+{
+    ForEachByRegion(keys, [&](uint64_t key, size_t i) {
+        slots[i] = Find(key);
+        return true;
+    });
+}
+
+void CSlotIndex::InsertAbsent(std::span<const uint64_t> keys, uint32_t firstSlot)
+{
+    ForEachByRegion(keys, [&](uint64_t key, size_t i) {
+        Insert(key, firstSlot + static_cast<uint32_t>(i));
+        return true;
+    });
+}
+
+// Keys few against the table are visited in order. Otherwise they are sorted by the region of the table
+// where their search begins (a stable counting sort on the hash's top bits, so that repeats keep their
+// order), and each region is read through once in order before its keys are visited: the region then
+// comes from memory as one stream, where every key would wait for memory of its own.
+template <typename Visit> bool CSlotIndex::ForEachByRegion(std::span<const uint64_t> keys, Visit&& visit) const
+{
+    const unsigned tableBits = static_cast<unsigned>(std::countr_zero(m_entries.size()));
+    if (m_entries.empty() || tableBits <= kRegionBits || keys.size() < (m_entries.size() >> kSparseShift)) {
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (!visit(keys[i], i))
+                return false;
+        return true;
+    }
+    const size_t regionCount = size_t(1) << (tableBits - kRegionBits);
+    auto regionOf = [&](uint64_t key) { return Bucket(key) >> kRegionBits; };
+    std::vector<size_t> starts(regionCount + 1, 0);
+    for (uint64_t key : keys)
+        ++starts[regionOf(key) + 1];
+    for (size_t region = 1; region <= regionCount; ++region)
+        starts[region] += starts[region - 1];
+    std::vector<Entry> sorted(keys.size());
+    std::vector<size_t> next(starts.begin(), starts.end() - 1);
+    for (size_t i = 0; i < keys.size(); ++i)
+        sorted[next[regionOf(keys[i])]++] = Entry{keys[i], static_cast<uint32_t>(i)};
+
+    const size_t regionEntries = size_t(1) << kRegionBits;
+    for (size_t region = 0; region < regionCount; ++region) {
+        // The reads are volatile, so that they stay.
+        const Entry* first = &m_entries[region * regionEntries];
+        for (size_t entry = 0; entry < regionEntries; entry += 64 / sizeof(Entry))
+            static_cast<void>(*static_cast<const volatile uint32_t*>(&first[entry].slot));
+        for (size_t i = starts[region]; i < starts[region + 1]; ++i)
+            if (!visit(sorted[i].key, sorted[i].slot))
+                return false;
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class CSlotIndex {
@@ -64,6 +65,19 @@ public:
     // Makes room for count entries in all; may throw std::bad_alloc, leaving the index as it was.
     void Reserve(size_t count);
 
+    // The batch operations below serve a million keys at once, for a table far larger than the caches:
+    // the keys go through the table one region after another, so that each region is fetched from
+    // memory once instead of every key waiting for memory of its own.
+
+    // Fills an empty index with slot i under keys[i] for every i. False, the index left empty, when a
+    // key repeats. May throw std::bad_alloc, leaving the index empty.
+    bool FillEmpty(std::span<const uint64_t> keys);
+    // slots[i] = Find(keys[i]) for every i.
+    void FindAll(std::span<const uint64_t> keys, std::span<uint32_t> slots) const;
+    // Stores slot firstSlot + i under keys[i] for every i: keys that are distinct and not in the index
+    // yet. Reserve first for all of them.
+    void InsertAbsent(std::span<const uint64_t> keys, uint32_t firstSlot);
+
     void Clear();
     size_t Size() const { return m_size; }
 
@@ -77,6 +91,7 @@ private:
     size_t Bucket(uint64_t key) const { return static_cast<size_t>(KeyedHash(key, m_seed) >> m_shift); }
     size_t Next(size_t i) const { return (i + 1) & (m_entries.size() - 1); }
     void Rehash(size_t capacity);
+    template <typename Visit> bool ForEachByRegion(std::span<const uint64_t> keys, Visit&& visit) const;
 
     std::vector<Entry, HugePageAllocator<Entry>> m_entries;
     size_t m_size = 0;

@@ -292,16 +292,26 @@ void BM_MergeTwoLogs(benchmark::State& state)
         log.SaveOrExport(Utf8ToWide(second), 1, true, false, true, true, true);
     }
     const std::string command = "cp '" + output + "' '" + copy + "' && sync '" + copy + "'";
+    // The time of each step of the merges after the first, for the counters load_ms, merge_file_ms and
+    // save_ms.
+    std::array<double, 3> steps{};
+    bool timed = false;
     auto merge = [&] {
         CNetworkLog log;
-        log.LoadFile(Utf8ToWide(first));
-        log.MergeFile(Utf8ToWide(second));
-        if (!log.SaveOrExport(Utf8ToWide(output), 1, true, false, true, true, true))
-            state.SkipWithError("the merged log was not saved");
+        const std::array<double, 3> took{
+            SecondsOf([&] { log.LoadFile(Utf8ToWide(first)); }),
+            SecondsOf([&] { log.MergeFile(Utf8ToWide(second)); }),
+            SecondsOf([&] {
+                if (!log.SaveOrExport(Utf8ToWide(output), 1, true, false, true, true, true))
+                    state.SkipWithError("the merged log was not saved");
+            })};
+        for (size_t i = 0; timed && i < steps.size(); ++i)
+            steps[i] += took[i];
     };
     // The process's first merge also pays for getting its memory from the kernel in huge pages; it is
     // reported apart, the runs timed are the ones after.
     state.counters["first_merge_ms"] = 1000 * SecondsOf(merge);
+    timed = true;
     double mergeSeconds = 0, copySeconds = 0;
     for (auto _ : state) {
         // Like the copy, the merge writes a new file: dropping the old one's pages is not timed.
@@ -314,6 +324,9 @@ void BM_MergeTwoLogs(benchmark::State& state)
     state.counters["merge_ms"] = 1000 * mergeSeconds / static_cast<double>(state.iterations());
     state.counters["synced_cp_ms"] = 1000 * copySeconds / static_cast<double>(state.iterations());
     state.counters["vs_synced_cp"] = mergeSeconds / copySeconds;
+    const char* stepNames[] = {"load_ms", "merge_file_ms", "save_ms"};
+    for (size_t i = 0; i < steps.size(); ++i)
+        state.counters[stepNames[i]] = 1000 * steps[i] / static_cast<double>(state.iterations());
     for (const std::string& file : {first, second, output})
         std::filesystem::remove(file);
 }
