@@ -649,8 +649,8 @@ bool CNetworkLog::MakeRoomForNew(std::span<const uint64_t> newMacs)
 // newMacs keeps the addresses of those alone. A record whose address differs from the first read's (the
 // file was written over in between) is skipped.
 void CNetworkLog::MergeRecordsRead(CLogFileReader* reader, std::span<const uint64_t> macs,
-                                   std::span<const uint32_t> matched, std::vector<uint64_t>* newMacs,
-                                   bool together, LogReadReport* report)
+                                   std::span<const uint32_t> matched, std::vector<uint64_t>* newMacs, bool together,
+                                   LogReadReport* report)
 {
     constexpr size_t kFetchAhead = 8;
     size_t index = 0;
@@ -771,9 +771,8 @@ void CNetworkLog::ReinsertInOrder(LogReadReport* report)
 {
     const CRecordStore loaded = std::move(m_records);
     Clear();
-    loaded.ForEach([&](const CNetworkRecord& record) QUENDAL_REQUIRES(m_lock) {
-        CountInsert(InsertLocked(record), report);
-    });
+    loaded.ForEach([&](const CNetworkRecord& record)
+                       QUENDAL_REQUIRES(m_lock) { CountInsert(InsertLocked(record), report); });
 }
 
 void CNetworkLog::MergeFileRecord(const CNetworkRecord& record, LogReadReport* report)

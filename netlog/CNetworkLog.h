@@ -4,9 +4,10 @@
 // global instance, theNetworkLog.
 //
 // Storage: the records live in a store in the order they were added (their slot), where they never
-// move; the indexes hold slots. The id index is 17 chains, bucket (unsigned id >> 4) % 17, a new record at the head of its
-// chain; walking it bucket 0 to 16, each chain head to tail, is the order of the display groups, the
-// log file and every export. Lookups by id and by MAC address go through flat hash indexes.
+// move; the indexes hold slots. The id index is 17 chains, bucket (unsigned id >> 4) % 17, a new record
+// at the head of its chain; walking it bucket 0 to 16, each chain head to tail, is the order of the
+// display groups, the log file and every export. Lookups by id and by MAC address go through flat hash
+// indexes.
 
 #include "netlog/CIdIndex.h"
 #include "netlog/CNetworkRecord.h"

@@ -57,9 +57,8 @@ void CSlotIndex::Rehash(size_t capacity)
 bool CSlotIndex::FillEmpty(std::span<const uint64_t> keys)
 {
     Reserve(keys.size());
-    const bool unique = ForEachByRegion(keys, [&](uint64_t key, size_t i) {
-        return FindOrInsert(key, static_cast<uint32_t>(i)) == kNoSlot;
-    });
+    const bool unique = ForEachByRegion(
+        keys, [&](uint64_t key, size_t i) { return FindOrInsert(key, static_cast<uint32_t>(i)) == kNoSlot; });
     if (!unique)
         Clear();
     return unique;

@@ -299,8 +299,7 @@ void BM_MergeTwoLogs(benchmark::State& state)
     auto merge = [&] {
         CNetworkLog log;
         const std::array<double, 3> took{
-            SecondsOf([&] { log.LoadFile(Utf8ToWide(first)); }),
-            SecondsOf([&] { log.MergeFile(Utf8ToWide(second)); }),
+            SecondsOf([&] { log.LoadFile(Utf8ToWide(first)); }), SecondsOf([&] { log.MergeFile(Utf8ToWide(second)); }),
             SecondsOf([&] {
                 if (!log.SaveOrExport(Utf8ToWide(output), 1, true, false, true, true, true))
                     state.SkipWithError("the merged log was not saved");
