@@ -19,14 +19,6 @@ public:
         return m_sparse.Size() == 0 ? kNoSlot : m_sparse.Find(SparseKey(id));
     }
 
-    void Prefetch(int32_t id) const
-    {
-        if (InRange(id, m_dense.size()))
-            __builtin_prefetch(&m_dense[static_cast<size_t>(id)]);
-        else
-            m_sparse.Prefetch(SparseKey(id));
-    }
-
     // Makes room to insert id into an index of records entries; may throw std::bad_alloc, leaving the
     // index as it was. Insert itself never allocates.
     void Reserve(int32_t id, size_t records);

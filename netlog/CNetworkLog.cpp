@@ -612,9 +612,10 @@ bool CNetworkLog::MergeIntoLog(CLogFileReader* reader, LogReadReport* report)
     if (!reader->Rewind())
         return true;
     const bool together = MakeRoomForNew(newMacs);
+    const int32_t firstNewId = m_nextId;
     MergeRecordsRead(reader, macs, matched, &newMacs, together, report);
     if (together)
-        IndexAdded(newMacs);
+        IndexAdded(newMacs, firstNewId);
     return true;
 }
 
@@ -683,13 +684,13 @@ void CNetworkLog::MergeRecordsRead(CLogFileReader* reader, std::span<const uint6
     }
 }
 
-// Enters the last records of the log, which a merge added together, into the id and MAC indexes, newMacs
-// being their addresses.
-void CNetworkLog::IndexAdded(std::span<const uint64_t> newMacs)
+// Enters the last records of the log, which a merge added together, into the id and MAC indexes:
+// newMacs are their addresses, and their ids run from firstId on.
+void CNetworkLog::IndexAdded(std::span<const uint64_t> newMacs, int32_t firstId)
 {
     const auto first = static_cast<uint32_t>(m_records.Size() - newMacs.size());
-    for (uint32_t slot = first; slot < m_records.Size(); ++slot)
-        m_byId.Insert(m_records[slot].id, slot);
+    for (uint32_t added = 0; added < newMacs.size(); ++added)
+        m_byId.Insert(firstId + static_cast<int32_t>(added), first + added);
     m_byMac.InsertAbsent(newMacs, first);
 }
 

@@ -127,7 +127,7 @@ private:
     void MergeRecordsRead(CLogFileReader* reader, std::span<const uint64_t> macs, std::span<const uint32_t> matched,
                           std::vector<uint64_t>* newMacs, bool together, LogReadReport* report)
         QUENDAL_REQUIRES(m_lock);
-    void IndexAdded(std::span<const uint64_t> newMacs) QUENDAL_REQUIRES(m_lock);
+    void IndexAdded(std::span<const uint64_t> newMacs, int32_t firstId) QUENDAL_REQUIRES(m_lock);
     void MergeFileRecord(const CNetworkRecord& record, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
     void MergeInto(uint32_t slot, const CNetworkRecord& record) QUENDAL_REQUIRES(m_lock);
     LogReadReport ReadFile(WStringView path, bool merge) QUENDAL_EXCLUDES(m_lock);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -57,8 +59,9 @@ void CSlotIndex::Rehash(size_t capacity)
 bool CSlotIndex::FillEmpty(std::span<const uint64_t> keys)
 {
     Reserve(keys.size());
-    const bool unique = ForEachByRegion(
-        keys, [&](uint64_t key, size_t i) { return FindOrInsert(key, static_cast<uint32_t>(i)) == kNoSlot; });
+    const bool unique = ForEachByRegion(keys, [&](uint64_t key, size_t i, size_t bucket) {
+        return FindOrInsertFrom(bucket, key, static_cast<uint32_t>(i)) == kNoSlot;
+    });
     if (!unique)
         Clear();
     return unique;
@@ -66,53 +69,72 @@ bool CSlotIndex::FillEmpty(std::span<const uint64_t> keys)
 
 void CSlotIndex::FindAll(std::span<const uint64_t> keys, std::span<uint32_t> slots) const
 {
-    ForEachByRegion(keys, [&](uint64_t key, size_t i) {
-        slots[i] = Find(key);
+    ForEachByRegion(keys, [&](uint64_t key, size_t i, size_t bucket) {
+        slots[i] = m_entries.empty() ? kNoSlot : FindFrom(bucket, key);
         return true;
     });
 }
 
 void CSlotIndex::InsertAbsent(std::span<const uint64_t> keys, uint32_t firstSlot)
 {
-    ForEachByRegion(keys, [&](uint64_t key, size_t i) {
-        Insert(key, firstSlot + static_cast<uint32_t>(i));
+    ForEachByRegion(keys, [&](uint64_t key, size_t i, size_t bucket) {
+        InsertFrom(bucket, key, firstSlot + static_cast<uint32_t>(i));
         return true;
     });
 }
 
-// Keys few against the table are visited in order. Otherwise they are sorted by the region of the table
-// where their search begins (a stable counting sort on the hash's top bits, so that repeats keep their
-// order), and each region is read through once in order before its keys are visited: the region then
-// comes from memory as one stream, where every key would wait for memory of its own.
+// Calls visit(keys[i], i, bucket of keys[i]) for every i until a call answers false; false then. Keys
+// few against the table are visited in order. Otherwise they are sorted by the region of the table where
+// their search begins (a stable counting sort on the hash's top bits, so that repeats keep their order),
+// and each region is read through once in order before its keys are visited: the region then comes from
+// memory as one stream, where every key would wait for memory of its own. Without the memory for the
+// sort, the keys are visited in order.
 template <typename Visit> bool CSlotIndex::ForEachByRegion(std::span<const uint64_t> keys, Visit&& visit) const
 {
     const unsigned tableBits = static_cast<unsigned>(std::countr_zero(m_entries.size()));
-    if (m_entries.empty() || tableBits <= kRegionBits || keys.size() < (m_entries.size() >> kSparseShift)) {
+    auto visitInOrder = [&] {
         for (size_t i = 0; i < keys.size(); ++i)
-            if (!visit(keys[i], i))
+            if (!visit(keys[i], i, m_entries.empty() ? 0 : Bucket(keys[i])))
                 return false;
         return true;
-    }
+    };
+    if (m_entries.empty() || tableBits <= kRegionBits || keys.size() < (m_entries.size() >> kSparseShift))
+        return visitInOrder();
+
+    // The sorted keys keep their index and their bucket's place in its region.
+    struct Sorted {
+        uint64_t key;
+        uint32_t index;
+        uint32_t inRegion;
+    };
     const size_t regionCount = size_t(1) << (tableBits - kRegionBits);
-    auto regionOf = [&](uint64_t key) { return Bucket(key) >> kRegionBits; };
-    std::vector<size_t> starts(regionCount + 1, 0);
+    const size_t regionMask = (size_t(1) << kRegionBits) - 1;
+    std::vector<size_t> starts;
+    std::vector<Sorted> sorted;
+    try {
+        starts.assign(regionCount + 1, 0);
+        sorted.resize(keys.size());
+    } catch (const std::bad_alloc&) {
+        return visitInOrder();
+    }
     for (uint64_t key : keys)
-        ++starts[regionOf(key) + 1];
+        ++starts[(Bucket(key) >> kRegionBits) + 1];
     for (size_t region = 1; region <= regionCount; ++region)
         starts[region] += starts[region - 1];
-    std::vector<Entry> sorted(keys.size());
-    std::vector<size_t> next(starts.begin(), starts.end() - 1);
-    for (size_t i = 0; i < keys.size(); ++i)
-        sorted[next[regionOf(keys[i])]++] = Entry{keys[i], static_cast<uint32_t>(i)};
-
-    const size_t regionEntries = size_t(1) << kRegionBits;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const size_t bucket = Bucket(keys[i]);
+        sorted[starts[bucket >> kRegionBits]++] = Sorted{keys[i], static_cast<uint32_t>(i),
+                                                         static_cast<uint32_t>(bucket & regionMask)};
+    }
+    // Each region's start moved to the next region's: its keys are the ones before it, after the
+    // previous region's.
     for (size_t region = 0; region < regionCount; ++region) {
+        const size_t first = region << kRegionBits;
         // The reads are volatile, so that they stay.
-        const Entry* first = &m_entries[region * regionEntries];
-        for (size_t entry = 0; entry < regionEntries; entry += 64 / sizeof(Entry))
-            static_cast<void>(*static_cast<const volatile uint32_t*>(&first[entry].slot));
-        for (size_t i = starts[region]; i < starts[region + 1]; ++i)
-            if (!visit(sorted[i].key, sorted[i].slot))
+        for (size_t entry = first; entry <= first + regionMask; entry += 64 / sizeof(Entry))
+            static_cast<void>(*static_cast<const volatile uint32_t*>(&m_entries[entry].slot));
+        for (size_t i = region == 0 ? 0 : starts[region - 1]; i < starts[region]; ++i)
+            if (!visit(sorted[i].key, sorted[i].index, first | sorted[i].inRegion))
                 return false;
     }
     return true;

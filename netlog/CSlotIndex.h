@@ -17,18 +17,7 @@ public:
     static constexpr uint32_t kNoSlot = UINT32_MAX;
 
     // The slot stored under key, or kNoSlot.
-    uint32_t Find(uint64_t key) const
-    {
-        if (m_entries.empty())
-            return kNoSlot;
-        for (size_t i = Bucket(key);; i = Next(i)) {
-            const Entry& entry = m_entries[i];
-            if (entry.slot == kNoSlot)
-                return kNoSlot;
-            if (entry.key == key)
-                return entry.slot;
-        }
-    }
+    uint32_t Find(uint64_t key) const { return m_entries.empty() ? kNoSlot : FindFrom(Bucket(key), key); }
 
     // Starts loading the entry where key's search begins, so that a batch of lookups overlaps its
     // memory waits.
@@ -40,27 +29,11 @@ public:
 
     // Stores slot under a key that is not in the index yet. Reserve first for one more entry: Insert
     // itself never allocates.
-    void Insert(uint64_t key, uint32_t slot)
-    {
-        size_t i = Bucket(key);
-        while (m_entries[i].slot != kNoSlot)
-            i = Next(i);
-        m_entries[i] = Entry{key, slot};
-        ++m_size;
-    }
+    void Insert(uint64_t key, uint32_t slot) { InsertFrom(Bucket(key), key, slot); }
 
     // The slot stored under key; when there is none, stores slot under key and answers kNoSlot. Reserve
     // first for one more entry.
-    uint32_t FindOrInsert(uint64_t key, uint32_t slot)
-    {
-        size_t i = Bucket(key);
-        for (; m_entries[i].slot != kNoSlot; i = Next(i))
-            if (m_entries[i].key == key)
-                return m_entries[i].slot;
-        m_entries[i] = Entry{key, slot};
-        ++m_size;
-        return kNoSlot;
-    }
+    uint32_t FindOrInsert(uint64_t key, uint32_t slot) { return FindOrInsertFrom(Bucket(key), key, slot); }
 
     // Makes room for count entries in all; may throw std::bad_alloc, leaving the index as it was.
     void Reserve(size_t count);
@@ -90,6 +63,34 @@ private:
     // The keyed hash's top bits choose the bucket.
     size_t Bucket(uint64_t key) const { return static_cast<size_t>(KeyedHash(key, m_seed) >> m_shift); }
     size_t Next(size_t i) const { return (i + 1) & (m_entries.size() - 1); }
+
+    // Find, Insert and FindOrInsert for a key whose bucket is known.
+    uint32_t FindFrom(size_t i, uint64_t key) const
+    {
+        for (;; i = Next(i)) {
+            const Entry& entry = m_entries[i];
+            if (entry.slot == kNoSlot)
+                return kNoSlot;
+            if (entry.key == key)
+                return entry.slot;
+        }
+    }
+    void InsertFrom(size_t i, uint64_t key, uint32_t slot)
+    {
+        while (m_entries[i].slot != kNoSlot)
+            i = Next(i);
+        m_entries[i] = Entry{key, slot};
+        ++m_size;
+    }
+    uint32_t FindOrInsertFrom(size_t i, uint64_t key, uint32_t slot)
+    {
+        for (; m_entries[i].slot != kNoSlot; i = Next(i))
+            if (m_entries[i].key == key)
+                return m_entries[i].slot;
+        m_entries[i] = Entry{key, slot};
+        ++m_size;
+        return kNoSlot;
+    }
     void Rehash(size_t capacity);
     template <typename Visit> bool ForEachByRegion(std::span<const uint64_t> keys, Visit&& visit) const;
 

@@ -298,6 +298,17 @@ TEST_F(CNetworkLogFileTest, LargeFileLoadsWholeKeepsTheFirstOfRepeatsAndStopsAtI
     CNetworkLog whole;
     EXPECT_EQ(whole.LoadFile(PathOf("large.qdl")).status, LogReadStatus::Read);
     expectStoredFields(whole, kRecords, "large.qdl");
+    // The loaded log finds each address at its own record: a stronger copy of each record replaces it.
+    std::string stronger = Header(kRecords);
+    for (int32_t id = 0; id < kRecords; ++id)
+        stronger += Encoded(Record(id, mac(id), u"stronger", 0, -30, 5.0, 5.0));
+    WriteBytes(m_dir / "stronger.qdl", stronger);
+    CNetworkLog strengthened;
+    strengthened.LoadFile(PathOf("large.qdl"));
+    EXPECT_EQ(strengthened.MergeFile(PathOf("stronger.qdl")).recordsAdded, 0u);
+    size_t replaced = 0;
+    strengthened.ForEachRecord([&](const CNetworkRecord& r) { replaced += r.bestRssi == -30 ? 1 : 0; });
+    EXPECT_EQ(replaced, size_t(kRecords));
 
     WriteBytes(m_dir / "repeats.qdl", Header(kRecords + 2) + saved.substr(LogFile::kHeaderSize) +
                                           Encoded(Record(3, 0xABC, u"same id", 0, -10, 5.0, 5.0)) +
@@ -400,6 +411,59 @@ TEST_F(CNetworkLogFileTest, AMergedFileThatRepeatsANewNetworkAddsItOnceAndKeepsI
     EXPECT_EQ(WString(d.ssid), u"best D");
     EXPECT_EQ(d.bestRssi, -50);
     EXPECT_EQ(d.latitude, 2.0);
+}
+
+// A merge of a large file looks its addresses up all at once and adds its new networks together; the
+// log it leaves must be the one that merging the same records one by one leaves, whatever the file holds.
+TEST_F(CNetworkLogFileTest, ALargeMergeLeavesTheLogThatMergingRecordByRecordLeaves)
+{
+    constexpr int32_t kRecords = 12000;
+    auto mac = [](int32_t n) { return 0x020000000000ull + static_cast<uint64_t>(n) * 2654435761ull % 0xffffffffffull; };
+    struct Case {
+        const char* name;
+        int32_t firstId;   // the base log's ids run from here
+        bool repeatNewOne; // the file's last record repeats a network new to the log
+    };
+    for (const Case& c : {Case{"new networks distinct", 0, false}, Case{"a new network repeated", 0, true},
+                          Case{"ids near the top", INT32_MAX - kRecords - 100, false}}) {
+        CNetworkLog base;
+        for (int32_t n = 0; n < kRecords; ++n)
+            ASSERT_TRUE(base.InsertRecord(Record(c.firstId + n, mac(n), u"log", 6, -60, 1.0 + n, 2.0)));
+        ASSERT_TRUE(base.SaveOrExport(PathOf("base.qdl"), 1, true, false, true, true, true));
+
+        // Every other known network, with a stronger or a weaker best signal, then as many new ones.
+        std::vector<CNetworkRecord> records;
+        for (int32_t n = 0; n < kRecords; ++n) {
+            const bool known = n < kRecords / 2;
+            records.push_back(Record(n, known ? mac(2 * n) : mac(kRecords + n), known ? u"file, known" : u"file, new",
+                                     0, n % 2 == 0 ? -50 : -70, 3.0 + n, 4.0));
+        }
+        if (c.repeatNewOne)
+            records.back() = Record(7, mac(kRecords + kRecords / 2), u"repeat", 0, -20, 9.0, 9.0);
+        std::string file = Header(kRecords);
+        for (const CNetworkRecord& r : records)
+            file += Encoded(r);
+        WriteBytes(m_dir / "in.qdl", file);
+
+        CNetworkLog merged, oneByOne;
+        ASSERT_EQ(merged.LoadFile(PathOf("base.qdl")).status, LogReadStatus::Read) << c.name;
+        ASSERT_EQ(oneByOne.LoadFile(PathOf("base.qdl")).status, LogReadStatus::Read) << c.name;
+        const LogReadReport report = merged.MergeFile(PathOf("in.qdl"));
+        const LogReadReport expected = oneByOne.MergeRecords(records);
+        EXPECT_EQ(report.status, LogReadStatus::Read) << c.name;
+        EXPECT_EQ(report.recordsAdded, expected.recordsAdded) << c.name;
+        EXPECT_EQ(report.recordsSkipped, 0u) << c.name;
+        EXPECT_EQ(merged.NextId(), oneByOne.NextId()) << c.name;
+        EXPECT_TRUE(SaveToString(merged) == SaveToString(oneByOne)) << c.name;
+        size_t lost = 0;
+        merged.ForEachRecord([&](const CNetworkRecord& r) {
+            CNetworkRecord found;
+            lost += merged.GetById(r.id, &found) && SameStoredFields(found, r) ? 0 : 1;
+        });
+        EXPECT_EQ(lost, 0u) << c.name << ": records not found by their id";
+        // Every address, new or known, is found by the next merge.
+        EXPECT_EQ(merged.MergeFile(PathOf("in.qdl")).recordsAdded, 0u) << c.name;
+    }
 }
 
 TEST_F(CNetworkLogFileTest, MergedSecurityAndTypeDecideTheDisplayFilters)
