@@ -123,8 +123,8 @@ template <typename Visit> bool CSlotIndex::ForEachByRegion(std::span<const uint6
         starts[region] += starts[region - 1];
     for (size_t i = 0; i < keys.size(); ++i) {
         const size_t bucket = Bucket(keys[i]);
-        sorted[starts[bucket >> kRegionBits]++] = Sorted{keys[i], static_cast<uint32_t>(i),
-                                                         static_cast<uint32_t>(bucket & regionMask)};
+        sorted[starts[bucket >> kRegionBits]++] =
+            Sorted{keys[i], static_cast<uint32_t>(i), static_cast<uint32_t>(bucket & regionMask)};
     }
     // Each region's start moved to the next region's: its keys are the ones before it, after the
     // previous region's.
