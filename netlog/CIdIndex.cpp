@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-void CIdIndex::Reserve(int32_t id, size_t records)
+void CIdIndex::Grow(int32_t id, size_t records)
 {
-    if (InRange(id, m_dense.size()))
-        return;
     // The array covers ids up to twice the log's size: enough for every id the log hands out itself.
     const size_t limit = 2 * records + 1024;
     if (InRange(id, limit)) {

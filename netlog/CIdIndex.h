@@ -21,7 +21,11 @@ public:
 
     // Makes room to insert id into an index of records entries; may throw std::bad_alloc, leaving the
     // index as it was. Insert itself never allocates.
-    void Reserve(int32_t id, size_t records);
+    void Reserve(int32_t id, size_t records)
+    {
+        if (!InRange(id, m_dense.size()))
+            Grow(id, records);
+    }
     // Makes room to insert the count ids from first on, first + count - 1 being at most INT32_MAX; as
     // Reserve.
     void ReserveRun(int32_t first, size_t count, size_t records);
@@ -36,6 +40,7 @@ public:
     void Clear();
 
 private:
+    void Grow(int32_t id, size_t records);
     static bool InRange(int32_t id, size_t size) { return id >= 0 && static_cast<size_t>(id) < size; }
     static uint64_t SparseKey(int32_t id) { return static_cast<uint32_t>(id); }
 

@@ -199,9 +199,22 @@ double SecondsOfCopy(benchmark::State& state, const std::string& command, const 
     return seconds;
 }
 
+// The middle of the times of a benchmark's runs, in milliseconds. On a virtual machine a run now and then
+// meets memory that the host took back meanwhile and takes twice as long; the median leaves those out
+// where a mean would carry them.
+double MedianMilliseconds(std::vector<double> seconds)
+{
+    if (seconds.empty())
+        return 0;
+    std::sort(seconds.begin(), seconds.end());
+    const size_t middle = seconds.size() / 2;
+    const double median = seconds.size() % 2 != 0 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2;
+    return 1000 * median;
+}
+
 // The load against cp of the same file into a new file of the same folder, both from the page cache:
 // each iteration copies, then loads, and the iteration's time is the load's. load_vs_cp is the load's
-// speed as a share of cp's (cp time / load time).
+// speed as a share of cp's (cp time / load time), of the median times.
 void BM_LoadLogFile(benchmark::State& state)
 {
     const std::string path = BenchFile("quendal-bench.qdl");
@@ -210,22 +223,21 @@ void BM_LoadLogFile(benchmark::State& state)
     const std::string copy = BenchFile("quendal-bench-copy.qdl");
     const std::string command = "cp '" + path + "' '" + copy + "'";
     CNetworkLog log;
-    double copySeconds = 0;
-    double loadSeconds = 0;
+    // The process's first load also pays for getting its memory from the kernel; it is reported apart.
+    state.counters["first_load_ms"] = 1000 * SecondsOf([&] { log.LoadFile(Utf8ToWide(path)); });
+    std::vector<double> copies, loads;
     for (auto _ : state) {
-        copySeconds += SecondsOfCopy(state, command, copy);
+        copies.push_back(SecondsOfCopy(state, command, copy));
         log.Clear();
-        const double load = SecondsOf([&] { log.LoadFile(Utf8ToWide(path)); });
+        loads.push_back(SecondsOf([&] { log.LoadFile(Utf8ToWide(path)); }));
         benchmark::DoNotOptimize(log.RecordCount());
-        loadSeconds += load;
-        state.SetIterationTime(load);
+        state.SetIterationTime(loads.back());
     }
-    const double iterations = static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(path)));
-    state.counters["load_ms"] = 1000 * loadSeconds / iterations;
-    state.counters["cp_ms"] = 1000 * copySeconds / iterations;
-    state.counters["load_vs_cp"] = copySeconds / loadSeconds;
+    state.counters["load_ms"] = MedianMilliseconds(loads);
+    state.counters["cp_ms"] = MedianMilliseconds(copies);
+    state.counters["load_vs_cp"] = MedianMilliseconds(copies) / MedianMilliseconds(loads);
     state.counters["rss_MB"] = ResidentMegabytes();
 }
 BENCHMARK(BM_LoadLogFile)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -269,7 +281,7 @@ BENCHMARK(BM_MergeMatchingLog)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Two logs of a million networks each, the second holding half of the first and half new ones, merged
 // and saved as the merge command does (load, merge, save through the synced writer), against cp of the
-// output into a new file and sync of the copy, in one run: vs_synced_cp is the merge's time as a
+// output into a new file and sync of the copy, in one run: vs_synced_cp is the merge's median time as a
 // multiple of the copy's.
 void BM_MergeTwoLogs(benchmark::State& state)
 {
@@ -294,7 +306,7 @@ void BM_MergeTwoLogs(benchmark::State& state)
     const std::string command = "cp '" + output + "' '" + copy + "' && sync '" + copy + "'";
     // The time of each step of the merges after the first, for the counters load_ms, merge_file_ms and
     // save_ms.
-    std::array<double, 3> steps{};
+    std::array<std::vector<double>, 3> steps;
     bool timed = false;
     auto merge = [&] {
         CNetworkLog log;
@@ -305,31 +317,31 @@ void BM_MergeTwoLogs(benchmark::State& state)
                     state.SkipWithError("the merged log was not saved");
             })};
         for (size_t i = 0; timed && i < steps.size(); ++i)
-            steps[i] += took[i];
+            steps[i].push_back(took[i]);
     };
     // The process's first merge also pays for getting its memory from the kernel in huge pages; it is
     // reported apart, the runs timed are the ones after.
     state.counters["first_merge_ms"] = 1000 * SecondsOf(merge);
     timed = true;
-    double mergeSeconds = 0, copySeconds = 0;
+    std::vector<double> merges, copies;
     for (auto _ : state) {
         // Like the copy, the merge writes a new file: dropping the old one's pages is not timed.
         std::filesystem::remove(output);
-        mergeSeconds += SecondsOf(merge);
+        merges.push_back(SecondsOf(merge));
         state.PauseTiming();
-        copySeconds += SecondsOfCopy(state, command, copy);
+        copies.push_back(SecondsOfCopy(state, command, copy));
         state.ResumeTiming();
     }
-    state.counters["merge_ms"] = 1000 * mergeSeconds / static_cast<double>(state.iterations());
-    state.counters["synced_cp_ms"] = 1000 * copySeconds / static_cast<double>(state.iterations());
-    state.counters["vs_synced_cp"] = mergeSeconds / copySeconds;
+    state.counters["merge_ms"] = MedianMilliseconds(merges);
+    state.counters["synced_cp_ms"] = MedianMilliseconds(copies);
+    state.counters["vs_synced_cp"] = MedianMilliseconds(merges) / MedianMilliseconds(copies);
     const char* stepNames[] = {"load_ms", "merge_file_ms", "save_ms"};
     for (size_t i = 0; i < steps.size(); ++i)
-        state.counters[stepNames[i]] = 1000 * steps[i] / static_cast<double>(state.iterations());
+        state.counters[stepNames[i]] = MedianMilliseconds(steps[i]);
     for (const std::string& file : {first, second, output})
         std::filesystem::remove(file);
 }
-BENCHMARK(BM_MergeTwoLogs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MergeTwoLogs)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // An autosave-sized file (3.5 KB) written through the atomic writer with its buffer sized to the file,
 // against the 1 MiB buffer of a writer told nothing, in one run.
