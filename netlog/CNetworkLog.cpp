@@ -772,8 +772,8 @@ void CNetworkLog::ReinsertInOrder(LogReadReport* report)
 {
     const CRecordStore loaded = std::move(m_records);
     Clear();
-    loaded.ForEach([&](const CNetworkRecord& record)
-                       QUENDAL_REQUIRES(m_lock) { CountInsert(InsertLocked(record), report); });
+    for (size_t slot = 0; slot < loaded.Size(); ++slot)
+        CountInsert(InsertLocked(loaded[slot]), report);
 }
 
 void CNetworkLog::MergeFileRecord(const CNetworkRecord& record, LogReadReport* report)
