@@ -76,6 +76,21 @@ void CountInsert(bool added, LogReadReport* report)
     ++(added ? report->recordsAdded : report->recordsSkipped);
 }
 
+// The addresses that the first read of a merge did not find, in file order; false when their memory
+// cannot be had.
+bool NewAddresses(std::span<const uint64_t> macs, std::span<const uint32_t> matched, std::vector<uint64_t>* newMacs)
+{
+    try {
+        newMacs->reserve(static_cast<size_t>(std::count(matched.begin(), matched.end(), CSlotIndex::kNoSlot)));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (size_t i = 0; i < macs.size(); ++i)
+        if (matched[i] == CSlotIndex::kNoSlot)
+            newMacs->push_back(macs[i]);
+    return true;
+}
+
 size_t IdBucket(int32_t id)
 {
     return (static_cast<uint32_t>(id) >> 4) % CNetworkLog::kIdBuckets;
@@ -590,11 +605,9 @@ bool CNetworkLog::MergeIntoLog(CLogFileReader* reader, LogReadReport* report)
     const size_t count = reader->RecordsToRead();
     std::vector<uint64_t> macs;
     std::vector<uint32_t> matched;
-    std::vector<uint64_t> newMacs;
     try {
         macs.reserve(count);
         matched.reserve(count);
-        newMacs.reserve(count);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -605,13 +618,11 @@ bool CNetworkLog::MergeIntoLog(CLogFileReader* reader, LogReadReport* report)
     }
     matched.resize(macs.size());
     m_byMac.FindAll(macs, matched);
-    for (size_t i = 0; i < macs.size(); ++i)
-        if (matched[i] == CSlotIndex::kNoSlot)
-            newMacs.push_back(macs[i]);
     // Without the second read nothing is merged, and the read counts as cut short.
     if (!reader->Rewind())
         return true;
-    const bool together = MakeRoomForNew(newMacs);
+    std::vector<uint64_t> newMacs;
+    const bool together = NewAddresses(macs, matched, &newMacs) && MakeRoomForNew(newMacs);
     const int32_t firstNewId = m_nextId;
     MergeRecordsRead(reader, macs, matched, &newMacs, together, report);
     if (together)
