@@ -583,14 +583,24 @@ LogReadReport CNetworkLog::ReadFile(WStringView path, bool merge)
 // into a log that holds records, and of any read whose memory for all its records at once cannot be had.
 void CNetworkLog::ReadRecords(CLogFileReader* reader, bool merge, LogReadReport* report)
 {
+    ForEachFileRecord(reader, SIZE_MAX, [&](const uint8_t* stored, size_t) QUENDAL_REQUIRES(m_lock) {
+        const CNetworkRecord record = FileRecord(stored);
+        if (merge)
+            MergeFileRecord(record, report);
+        else
+            CountInsert(InsertLocked(record), report);
+    });
+}
+
+// Calls visit(stored, n) for each of the first limit records the reader delivers, n counting them from
+// 0: a file that grew since it was opened gives no more than the room made for what it held then.
+template <typename Visit> void CNetworkLog::ForEachFileRecord(CLogFileReader* reader, size_t limit, Visit&& visit)
+{
+    size_t n = 0;
     for (std::span<const uint8_t> bytes = reader->NextRecords(); !bytes.empty(); bytes = reader->NextRecords()) {
-        for (size_t at = 0; at < bytes.size(); at += LogFile::kRecordSize) {
-            const CNetworkRecord record = FileRecord(bytes.data() + at);
-            if (merge)
-                MergeFileRecord(record, report);
-            else
-                CountInsert(InsertLocked(record), report);
-        }
+        const size_t take = std::min(bytes.size() / LogFile::kRecordSize, limit - n);
+        for (size_t i = 0; i < take; ++i, ++n)
+            visit(bytes.data() + i * LogFile::kRecordSize, n);
     }
 }
 
@@ -611,11 +621,8 @@ bool CNetworkLog::MergeIntoLog(CLogFileReader* reader, LogReadReport* report)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    for (std::span<const uint8_t> bytes = reader->NextRecords(); !bytes.empty(); bytes = reader->NextRecords()) {
-        const size_t take = std::min(bytes.size() / LogFile::kRecordSize, count - macs.size());
-        for (size_t i = 0; i < take; ++i)
-            macs.push_back(MacKey(bytes.data() + i * LogFile::kRecordSize + LogFile::kBssidOffset));
-    }
+    ForEachFileRecord(reader, count,
+                      [&](const uint8_t* stored, size_t) { macs.push_back(MacKey(stored + LogFile::kBssidOffset)); });
     matched.resize(macs.size());
     m_byMac.FindAll(macs, matched);
     // Without the second read nothing is merged, and the read counts as cut short.
@@ -665,30 +672,24 @@ void CNetworkLog::MergeRecordsRead(CLogFileReader* reader, std::span<const uint6
                                    LogReadReport* report)
 {
     constexpr size_t kFetchAhead = 8;
-    size_t index = 0;
     size_t added = 0;
-    for (std::span<const uint8_t> bytes = reader->NextRecords(); !bytes.empty(); bytes = reader->NextRecords()) {
-        const size_t take = std::min(bytes.size() / LogFile::kRecordSize, macs.size() - index);
-        for (size_t i = 0; i < take; ++i, ++index) {
-            if (index + kFetchAhead < matched.size() && matched[index + kFetchAhead] != CSlotIndex::kNoSlot)
-                __builtin_prefetch(&m_records[matched[index + kFetchAhead]].bestRssi);
-            CNetworkRecord record = FileRecord(bytes.data() + i * LogFile::kRecordSize);
-            const bool found = matched[index] != CSlotIndex::kNoSlot;
-            const bool same = MacKey(record.bssid) == macs[index];
-            if (!same)
-                ++report->recordsSkipped;
-            else if (found)
-                MergeInto(matched[index], record);
-            else if (!together)
-                MergeFileRecord(record, report);
-            else {
-                record.id = m_nextId;
-                AppendClaimed(record);
-                RaiseNextId(record.id);
-                (*newMacs)[added++] = macs[index];
-            }
+    ForEachFileRecord(reader, macs.size(), [&](const uint8_t* stored, size_t index) QUENDAL_REQUIRES(m_lock) {
+        if (index + kFetchAhead < matched.size() && matched[index + kFetchAhead] != CSlotIndex::kNoSlot)
+            __builtin_prefetch(&m_records[matched[index + kFetchAhead]].bestRssi);
+        CNetworkRecord record = FileRecord(stored);
+        if (MacKey(record.bssid) != macs[index]) {
+            ++report->recordsSkipped;
+        } else if (matched[index] != CSlotIndex::kNoSlot) {
+            MergeInto(matched[index], record);
+        } else if (!together) {
+            MergeFileRecord(record, report);
+        } else {
+            record.id = m_nextId;
+            AppendClaimed(record);
+            RaiseNextId(record.id);
+            (*newMacs)[added++] = macs[index];
         }
-    }
+    });
     if (together) {
         newMacs->resize(added);
         report->recordsAdded += static_cast<uint32_t>(added);
@@ -722,17 +723,12 @@ bool CNetworkLog::LoadIntoEmpty(CLogFileReader* reader, LogReadReport* report)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    // A file that grew since it was opened gives no more than it held then: the room is made for those.
-    for (std::span<const uint8_t> bytes = reader->NextRecords(); !bytes.empty(); bytes = reader->NextRecords()) {
-        const size_t take = std::min(bytes.size() / LogFile::kRecordSize, count - m_records.Size());
-        for (size_t i = 0; i < take; ++i) {
-            const uint8_t* stored = bytes.data() + i * LogFile::kRecordSize;
-            m_records.Append(FileRecord(stored));
-            m_displayFlags.push_back(DisplayFlagsOf(m_records.Back()));
-            macs.push_back(MacKey(stored + LogFile::kBssidOffset));
-            ids.push_back(m_records.Back().id);
-        }
-    }
+    ForEachFileRecord(reader, count, [&](const uint8_t* stored, size_t) QUENDAL_REQUIRES(m_lock) {
+        m_records.Append(FileRecord(stored));
+        m_displayFlags.push_back(DisplayFlagsOf(m_records.Back()));
+        macs.push_back(MacKey(stored + LogFile::kBssidOffset));
+        ids.push_back(m_records.Back().id);
+    });
     if (IndexLoaded(ids, macs))
         report->recordsAdded += static_cast<uint32_t>(m_records.Size());
     else

@@ -49,7 +49,7 @@ public:
     }
 
 private:
-    static constexpr unsigned kFirstBlockBits = 10;
+    static constexpr unsigned kFirstBlockBits = 6;
     static constexpr size_t kFirstBlock = size_t(1) << kFirstBlockBits;
     // Enough blocks for every slot a uint32_t can name.
     static constexpr size_t kBlocks = 32 - kFirstBlockBits + 1;

@@ -22,10 +22,10 @@ TEST(CRecordStoreTest, RecordsNeverMoveAsTheStoreGrows)
     for (int32_t id = 0; id < 100000; ++id) {
         store.Reserve(store.Size() + 1);
         store.Append(Numbered(id));
-        if (id == 0 || id == 1023 || id == 1024 || id == 3071 || id == 3072)
+        if (id == 0 || id == 63 || id == 64 || id == 191 || id == 192)
             places.push_back(&store[static_cast<size_t>(id)]);
     }
-    const size_t slots[] = {0, 1023, 1024, 3071, 3072};
+    const size_t slots[] = {0, 63, 64, 191, 192};
     for (size_t i = 0; i < places.size(); ++i) {
         EXPECT_EQ(places[i], &store[slots[i]]) << "slot " << slots[i];
         EXPECT_EQ(store[slots[i]].id, static_cast<int32_t>(slots[i]));
