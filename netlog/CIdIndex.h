@@ -4,6 +4,7 @@
 // (a file can hold any) go to a hash index, so no id makes the array grow beyond twice the log.
 
 #include "netlog/CSlotIndex.h"
+#include "netlog/HugePageAllocator.h"
 
 #include <cstdint>
 #include <vector>
@@ -44,6 +45,6 @@ private:
     static bool InRange(int32_t id, size_t size) { return id >= 0 && static_cast<size_t>(id) < size; }
     static uint64_t SparseKey(int32_t id) { return static_cast<uint32_t>(id); }
 
-    std::vector<uint32_t> m_dense; // slot by id for 0 <= id < size; kNoSlot where there is none
-    CSlotIndex m_sparse;           // the ids outside the array, and ids the array grew over later
+    HugePageVector<uint32_t> m_dense; // slot by id for 0 <= id < size; kNoSlot where there is none
+    CSlotIndex m_sparse;              // the ids outside the array, and ids the array grew over later
 };

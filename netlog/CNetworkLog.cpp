@@ -78,7 +78,7 @@ void CountInsert(bool added, LogReadReport* report)
 
 // The addresses that the first read of a merge did not find, in file order; false when their memory
 // cannot be had.
-bool NewAddresses(std::span<const uint64_t> macs, std::span<const uint32_t> matched, std::vector<uint64_t>* newMacs)
+bool NewAddresses(std::span<const uint64_t> macs, std::span<const uint32_t> matched, HugePageVector<uint64_t>* newMacs)
 {
     try {
         newMacs->reserve(static_cast<size_t>(std::count(matched.begin(), matched.end(), CSlotIndex::kNoSlot)));
@@ -613,8 +613,8 @@ template <typename Visit> void CNetworkLog::ForEachFileRecord(CLogFileReader* re
 bool CNetworkLog::MergeIntoLog(CLogFileReader* reader, LogReadReport* report)
 {
     const size_t count = reader->RecordsToRead();
-    std::vector<uint64_t> macs;
-    std::vector<uint32_t> matched;
+    HugePageVector<uint64_t> macs;
+    HugePageVector<uint32_t> matched;
     try {
         macs.reserve(count);
         matched.reserve(count);
@@ -628,7 +628,7 @@ bool CNetworkLog::MergeIntoLog(CLogFileReader* reader, LogReadReport* report)
     // Without the second read nothing is merged, and the read counts as cut short.
     if (!reader->Rewind())
         return true;
-    std::vector<uint64_t> newMacs;
+    HugePageVector<uint64_t> newMacs;
     const bool together = NewAddresses(macs, matched, &newMacs) && MakeRoomForNew(newMacs);
     const int32_t firstNewId = m_nextId;
     MergeRecordsRead(reader, macs, matched, &newMacs, together, report);
@@ -668,7 +668,7 @@ bool CNetworkLog::MakeRoomForNew(std::span<const uint64_t> newMacs)
 // newMacs keeps the addresses of those alone. A record whose address differs from the first read's (the
 // file was written over in between) is skipped.
 void CNetworkLog::MergeRecordsRead(CLogFileReader* reader, std::span<const uint64_t> macs,
-                                   std::span<const uint32_t> matched, std::vector<uint64_t>* newMacs, bool together,
+                                   std::span<const uint32_t> matched, HugePageVector<uint64_t>* newMacs, bool together,
                                    LogReadReport* report)
 {
     constexpr size_t kFetchAhead = 8;
@@ -713,8 +713,8 @@ void CNetworkLog::IndexAdded(std::span<const uint64_t> newMacs, int32_t firstId)
 bool CNetworkLog::LoadIntoEmpty(CLogFileReader* reader, LogReadReport* report)
 {
     const size_t count = reader->RecordsToRead();
-    std::vector<uint64_t> macs;
-    std::vector<int32_t> ids;
+    HugePageVector<uint64_t> macs;
+    HugePageVector<int32_t> ids;
     try {
         m_records.Reserve(count);
         m_displayFlags.reserve(count);

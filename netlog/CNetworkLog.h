@@ -15,6 +15,7 @@
 #include "netlog/CSlotIndex.h"
 #include "netlog/ExportFormat.h"
 #include "netlog/ExportOptions.h"
+#include "netlog/HugePageAllocator.h"
 #include "netlog/LogReadReport.h"
 #include "platform/base/CMutex.h"
 #include "platform/base/ThreadSafety.h"
@@ -127,7 +128,7 @@ private:
     bool MergeIntoLog(CLogFileReader* reader, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
     bool MakeRoomForNew(std::span<const uint64_t> newMacs) QUENDAL_REQUIRES(m_lock);
     void MergeRecordsRead(CLogFileReader* reader, std::span<const uint64_t> macs, std::span<const uint32_t> matched,
-                          std::vector<uint64_t>* newMacs, bool together, LogReadReport* report)
+                          HugePageVector<uint64_t>* newMacs, bool together, LogReadReport* report)
         QUENDAL_REQUIRES(m_lock);
     void IndexAdded(std::span<const uint64_t> newMacs, int32_t firstId) QUENDAL_REQUIRES(m_lock);
     void MergeFileRecord(const CNetworkRecord& record, LogReadReport* report) QUENDAL_REQUIRES(m_lock);

@@ -48,10 +48,10 @@ private:
     void CountPending(const Pending& position);
     void FinishCounting();
 
-    std::vector<Entry, HugePageAllocator<Entry>> m_entries;
+    HugePageVector<Entry> m_entries;
     unsigned m_shift = 64;
     // The entry of each counted position, in the order counted.
-    std::vector<uint32_t, HugePageAllocator<uint32_t>> m_entryOf;
+    HugePageVector<uint32_t> m_entryOf;
     std::array<Pending, kAhead> m_pending{};
     size_t m_pendingCount = 0;
     size_t m_taken = 0;

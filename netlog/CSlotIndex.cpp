@@ -40,7 +40,7 @@ void CSlotIndex::Clear()
 
 void CSlotIndex::Rehash(size_t capacity)
 {
-    std::vector<Entry, HugePageAllocator<Entry>> entries(capacity);
+    HugePageVector<Entry> entries(capacity);
     entries.swap(m_entries);
     m_shift = 64 - static_cast<unsigned>(std::countr_zero(capacity));
     m_size = 0;
@@ -110,7 +110,7 @@ template <typename Visit> bool CSlotIndex::ForEachByRegion(std::span<const uint6
     const size_t regionCount = size_t(1) << (tableBits - kRegionBits);
     const size_t regionMask = (size_t(1) << kRegionBits) - 1;
     std::vector<size_t> starts;
-    std::vector<Sorted> sorted;
+    HugePageVector<Sorted> sorted;
     try {
         starts.assign(regionCount + 1, 0);
         sorted.resize(keys.size());

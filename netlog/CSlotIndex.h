@@ -94,7 +94,7 @@ private:
     void Rehash(size_t capacity);
     template <typename Visit> bool ForEachByRegion(std::span<const uint64_t> keys, Visit&& visit) const;
 
-    std::vector<Entry, HugePageAllocator<Entry>> m_entries;
+    HugePageVector<Entry> m_entries;
     size_t m_size = 0;
     unsigned m_shift = 64;
     uint64_t m_seed = ProcessHashSeed();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <new>
 #include <sys/mman.h>
+#include <vector>
 
 template <typename T> class HugePageAllocator {
 public:
@@ -60,3 +61,7 @@ private:
         return reinterpret_cast<void*>(aligned);
     }
 };
+
+// A vector for the large arrays, and for the large temporary ones of a load or a merge, which so go back
+// to the system as soon as they are freed.
+template <typename T> using HugePageVector = std::vector<T, HugePageAllocator<T>>;
