@@ -26,6 +26,7 @@
 #include "settings/CAppSettings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <limits>
 #include <new>
@@ -625,9 +626,12 @@ bool CNetworkLog::MergeIntoLog(CLogFileReader* reader, LogReadReport* report)
                       [&](const uint8_t* stored, size_t) { macs.push_back(MacKey(stored + LogFile::kBssidOffset)); });
     matched.resize(macs.size());
     m_byMac.FindAll(macs, matched);
-    // Without the second read nothing is merged, and the read counts as cut short.
-    if (!reader->Rewind())
+    // Without the second read nothing is merged, and the file counts as one that cannot be read.
+    if (!reader->Rewind()) {
+        report->status = LogReadStatus::CannotOpen;
+        report->systemError = errno;
         return true;
+    }
     HugePageVector<uint64_t> newMacs;
     const bool together = NewAddresses(macs, matched, &newMacs) && MakeRoomForNew(newMacs);
     const int32_t firstNewId = m_nextId;
