@@ -10,13 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// Records are read in blocks of this many, so a large file costs few reads and little memory.
-constexpr size_t kBlockRecords = 4096;
-
-} // namespace
-
 CLogFileReader::~CLogFileReader()
 {
     if (m_file)
@@ -92,16 +85,6 @@ std::span<const uint8_t> CLogFileReader::NextRecords()
     m_bufferPos += bytes.size();
     m_recordsRead += records;
     return bytes;
-}
-
-bool CLogFileReader::Rewind()
-{
-    if (!m_file || std::fseek(m_file, static_cast<long>(LogFile::kHeaderSize), SEEK_SET) != 0)
-        return false;
-    m_recordsRead = 0;
-    m_bufferPos = 0;
-    m_bufferEnd = 0;
-    return true;
 }
 
 // The records the header announces that have not been delivered yet.

@@ -14,6 +14,9 @@
 
 class CLogFileReader {
 public:
+    // Records are read in blocks of this many, so a large file costs few reads and little memory.
+    static constexpr size_t kBlockRecords = 4096;
+
     CLogFileReader() = default;
     ~CLogFileReader();
     CLogFileReader(const CLogFileReader&) = delete;
@@ -39,9 +42,6 @@ public:
     // them, counted as read; empty after the last one. The bytes stay valid until the next call.
     std::span<const uint8_t> NextRecords();
     uint32_t RecordsRead() const { return m_recordsRead; }
-    // Goes back to the first record, so that the records are read again from the same open file; false
-    // when the file cannot be positioned.
-    bool Rewind();
 
     // Why Open answered CannotOpen, as an errno value (EISDIR or EINVAL for what is no regular file).
     int OpenError() const { return m_openError; }

@@ -26,7 +26,6 @@
 #include "settings/CAppSettings.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <functional>
 #include <limits>
 #include <new>
@@ -605,40 +604,69 @@ template <typename Visit> void CNetworkLog::ForEachFileRecord(CLogFileReader* re
     }
 }
 
-// A merge reads the file twice. The first read takes only the MAC addresses, looked up in the log all at
-// once. The second merges the records in file order: a record whose address the log held merges into
-// that record, and the others become new records under the next free ids, their addresses entering the
-// index together at the end. When the new addresses repeat one another, when the ids would run out, or
-// when the memory for all the new records at once cannot be had, the new records go in one by one
-// instead. False, nothing read, when the memory for the addresses cannot be had.
+// A merge reads the file once, in chunks of records as large as kMergeChunk. The MAC addresses of a
+// chunk are looked up in the log all at once; then its records merge in file order: a record whose
+// address the log holds merges into that record, and the others become new records under the next free
+// ids, their addresses entering the index together after the chunk. When the chunk's new addresses repeat
+// one another, when the ids would run out, or when the memory for all its new records at once cannot be
+// had, its new records go in one by one instead. False, nothing read, when the memory for a chunk cannot
+// be had.
 bool CNetworkLog::MergeIntoLog(CLogFileReader* reader, LogReadReport* report)
 {
     const size_t count = reader->RecordsToRead();
-    HugePageVector<uint64_t> macs;
-    HugePageVector<uint32_t> matched;
+    const size_t chunk = std::min(count, kMergeChunk);
+    HugePageVector<uint8_t> bytes;
     try {
-        macs.reserve(count);
-        matched.reserve(count);
+        // A block of the reader more, so that the block that fills the chunk always fits.
+        bytes.reserve((chunk + CLogFileReader::kBlockRecords) * LogFile::kRecordSize);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    ForEachFileRecord(reader, count,
-                      [&](const uint8_t* stored, size_t) { macs.push_back(MacKey(stored + LogFile::kBssidOffset)); });
-    matched.resize(macs.size());
-    m_byMac.FindAll(macs, matched);
-    // Without the second read nothing is merged, and the file counts as one that cannot be read.
-    if (!reader->Rewind()) {
-        report->status = LogReadStatus::CannotOpen;
-        report->systemError = errno;
-        return true;
+    size_t taken = 0;
+    for (std::span<const uint8_t> block = reader->NextRecords(); !block.empty() && taken < count;
+         block = reader->NextRecords()) {
+        // A file that grew since it was opened gives no more than it held then.
+        const size_t records = std::min(block.size() / LogFile::kRecordSize, count - taken);
+        bytes.insert(bytes.end(), block.begin(), block.begin() + records * LogFile::kRecordSize);
+        taken += records;
+        if (bytes.size() >= chunk * LogFile::kRecordSize) {
+            MergeChunk(bytes, report);
+            bytes.clear();
+        }
     }
-    HugePageVector<uint64_t> newMacs;
-    const bool together = NewAddresses(macs, matched, &newMacs) && MakeRoomForNew(newMacs);
-    const int32_t firstNewId = m_nextId;
-    MergeRecordsRead(reader, macs, matched, &newMacs, together, report);
-    if (together)
-        IndexAdded(newMacs, firstNewId);
+    if (!bytes.empty())
+        MergeChunk(bytes, report);
     return true;
+}
+
+// Merges a chunk of stored records as MergeIntoLog tells.
+void CNetworkLog::MergeChunk(std::span<const uint8_t> bytes, LogReadReport* report)
+{
+    const size_t count = bytes.size() / LogFile::kRecordSize;
+    HugePageVector<uint64_t> macs;
+    HugePageVector<uint32_t> matched;
+    HugePageVector<uint64_t> newMacs;
+    bool together = true;
+    try {
+        macs.resize(count);
+        matched.resize(count);
+    } catch (const std::bad_alloc&) {
+        together = false;
+    }
+    if (together) {
+        for (size_t i = 0; i < count; ++i)
+            macs[i] = MacKey(bytes.data() + i * LogFile::kRecordSize + LogFile::kBssidOffset);
+        m_byMac.FindAll(macs, matched);
+        together = NewAddresses(macs, matched, &newMacs) && MakeRoomForNew(newMacs);
+    }
+    if (!together) {
+        for (size_t i = 0; i < count; ++i)
+            MergeFileRecord(FileRecord(bytes.data() + i * LogFile::kRecordSize), report);
+        return;
+    }
+    const int32_t firstNewId = m_nextId;
+    MergeFound(bytes, matched, report);
+    IndexAdded(newMacs, firstNewId);
 }
 
 // Room for the new records of a merge, newMacs their addresses, made before any changes: false when an
@@ -667,36 +695,24 @@ bool CNetworkLog::MakeRoomForNew(std::span<const uint64_t> newMacs)
     return true;
 }
 
-// The second read of a merge, macs and matched being what the first found for each record, newMacs the
-// addresses it did not find, in file order. Records added together are entered in no index yet, and
-// newMacs keeps the addresses of those alone. A record whose address differs from the first read's (the
-// file was written over in between) is skipped.
-void CNetworkLog::MergeRecordsRead(CLogFileReader* reader, std::span<const uint64_t> macs,
-                                   std::span<const uint32_t> matched, HugePageVector<uint64_t>* newMacs, bool together,
-                                   LogReadReport* report)
+// Merges a chunk's records in file order, matched being the slot each one's address had in the log
+// before the chunk, or kNoSlot: a found record merges into that slot, the others are appended under the
+// next free ids, entered in no index yet. MakeRoomForNew made room for them.
+void CNetworkLog::MergeFound(std::span<const uint8_t> bytes, std::span<const uint32_t> matched, LogReadReport* report)
 {
     constexpr size_t kFetchAhead = 8;
-    size_t added = 0;
-    ForEachFileRecord(reader, macs.size(), [&](const uint8_t* stored, size_t index) QUENDAL_REQUIRES(m_lock) {
-        if (index + kFetchAhead < matched.size() && matched[index + kFetchAhead] != CSlotIndex::kNoSlot)
-            __builtin_prefetch(&m_records[matched[index + kFetchAhead]].bestRssi);
-        CNetworkRecord record = FileRecord(stored);
-        if (MacKey(record.bssid) != macs[index]) {
-            ++report->recordsSkipped;
-        } else if (matched[index] != CSlotIndex::kNoSlot) {
-            MergeInto(matched[index], record);
-        } else if (!together) {
-            MergeFileRecord(record, report);
+    for (size_t i = 0; i < matched.size(); ++i) {
+        if (i + kFetchAhead < matched.size() && matched[i + kFetchAhead] != CSlotIndex::kNoSlot)
+            __builtin_prefetch(&m_records[matched[i + kFetchAhead]].bestRssi);
+        CNetworkRecord record = FileRecord(bytes.data() + i * LogFile::kRecordSize);
+        if (matched[i] != CSlotIndex::kNoSlot) {
+            MergeInto(matched[i], record);
         } else {
             record.id = m_nextId;
             AppendClaimed(record);
             RaiseNextId(record.id);
-            (*newMacs)[added++] = macs[index];
+            ++report->recordsAdded;
         }
-    });
-    if (together) {
-        newMacs->resize(added);
-        report->recordsAdded += static_cast<uint32_t>(added);
     }
 }
 

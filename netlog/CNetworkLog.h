@@ -35,6 +35,9 @@ class CLogFileReader;
 class CNetworkLog {
 public:
     static constexpr size_t kIdBuckets = 17;
+    // The records of a merged file looked up at once: enough that the lookups go region by region
+    // through the MAC index of a log of a few million records.
+    static constexpr size_t kMergeChunk = size_t(1) << 18;
 
     CNetworkLog() = default;
     CNetworkLog(const CNetworkLog&) = delete;
@@ -127,8 +130,8 @@ private:
     void ReinsertInOrder(LogReadReport* report) QUENDAL_REQUIRES(m_lock);
     bool MergeIntoLog(CLogFileReader* reader, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
     bool MakeRoomForNew(std::span<const uint64_t> newMacs) QUENDAL_REQUIRES(m_lock);
-    void MergeRecordsRead(CLogFileReader* reader, std::span<const uint64_t> macs, std::span<const uint32_t> matched,
-                          HugePageVector<uint64_t>* newMacs, bool together, LogReadReport* report)
+    void MergeChunk(std::span<const uint8_t> bytes, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
+    void MergeFound(std::span<const uint8_t> bytes, std::span<const uint32_t> matched, LogReadReport* report)
         QUENDAL_REQUIRES(m_lock);
     void IndexAdded(std::span<const uint64_t> newMacs, int32_t firstId) QUENDAL_REQUIRES(m_lock);
     void MergeFileRecord(const CNetworkRecord& record, LogReadReport* report) QUENDAL_REQUIRES(m_lock);

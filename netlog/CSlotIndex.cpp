@@ -15,9 +15,9 @@ bool Overfull(size_t count, size_t capacity)
 
 // Regions of 2^13 entries (128 KiB) fit a core's second-level cache.
 constexpr unsigned kRegionBits = 13;
-// Fewer keys than one for every 2^4 entries (four cache lines) are cheaper looked up one by one than
+// Fewer keys than one for every 2^5 entries (eight cache lines) are cheaper looked up one by one than
 // with a read through the whole table.
-constexpr unsigned kSparseShift = 4;
+constexpr unsigned kSparseShift = 5;
 
 } // namespace
 

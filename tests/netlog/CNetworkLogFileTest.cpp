@@ -225,7 +225,9 @@ TEST_F(CNetworkLogFileTest, MergingRecordsTheLogHoldsMakesNoRoomForThem)
     merged.LoadFile(PathOf("known.qdl"));
     ResetLargestAllocation();
     EXPECT_EQ(merged.MergeFile(PathOf("known.qdl")).recordsAdded, 0u);
-    // Only the reader's block buffer: no room for records that all match.
+    // No room is made for records that all match: what the merge allocates through malloc (the lookups
+    // of its chunk of records) stays below the reader's block buffer. The chunk itself, like the log's
+    // blocks, is mapped straight from the system and read through once.
     EXPECT_LE(LargestAllocation(), size_t(4096) * LogFile::kRecordSize);
 }
 
@@ -418,29 +420,33 @@ TEST_F(CNetworkLogFileTest, AMergedFileThatRepeatsANewNetworkAddsItOnceAndKeepsI
 TEST_F(CNetworkLogFileTest, ALargeMergeLeavesTheLogThatMergingRecordByRecordLeaves)
 {
     constexpr int32_t kRecords = 12000;
+    constexpr auto kChunk = static_cast<int32_t>(CNetworkLog::kMergeChunk);
     auto mac = [](int32_t n) { return 0x020000000000ull + static_cast<uint64_t>(n) * 2654435761ull % 0xffffffffffull; };
     struct Case {
         const char* name;
-        int32_t firstId;   // the base log's ids run from here
-        bool repeatNewOne; // the file's last record repeats a network new to the log
+        int32_t firstId;     // the base log's ids run from here
+        int32_t fileRecords; // half of kRecords known to the log, the rest new
+        int32_t repeated;    // the file's last record repeats the new network of this record, or -1
     };
-    for (const Case& c : {Case{"new networks distinct", 0, false}, Case{"a new network repeated", 0, true},
-                          Case{"ids near the top", INT32_MAX - kRecords - 100, false}}) {
+    for (const Case& c :
+         {Case{"new networks distinct", 0, kRecords, -1}, Case{"a new network repeated", 0, kRecords, kRecords / 2},
+          Case{"ids near the top", INT32_MAX - kRecords - 100, kRecords, -1},
+          Case{"a new network repeated a chunk later", 0, kChunk + kRecords, kRecords / 2}}) {
         CNetworkLog base;
         for (int32_t n = 0; n < kRecords; ++n)
             ASSERT_TRUE(base.InsertRecord(Record(c.firstId + n, mac(n), u"log", 6, -60, 1.0 + n, 2.0)));
         ASSERT_TRUE(base.SaveOrExport(PathOf("base.qdl"), 1, true, false, true, true, true));
 
-        // Every other known network, with a stronger or a weaker best signal, then as many new ones.
+        // Every other known network, with a stronger or a weaker best signal, then new ones.
         std::vector<CNetworkRecord> records;
-        for (int32_t n = 0; n < kRecords; ++n) {
+        for (int32_t n = 0; n < c.fileRecords; ++n) {
             const bool known = n < kRecords / 2;
             records.push_back(Record(n, known ? mac(2 * n) : mac(kRecords + n), known ? u"file, known" : u"file, new",
                                      0, n % 2 == 0 ? -50 : -70, 3.0 + n, 4.0));
         }
-        if (c.repeatNewOne)
-            records.back() = Record(7, mac(kRecords + kRecords / 2), u"repeat", 0, -20, 9.0, 9.0);
-        std::string file = Header(kRecords);
+        if (c.repeated >= 0)
+            records.back() = Record(7, mac(kRecords + c.repeated), u"repeat", 0, -20, 9.0, 9.0);
+        std::string file = Header(c.fileRecords);
         for (const CNetworkRecord& r : records)
             file += Encoded(r);
         WriteBytes(m_dir / "in.qdl", file);
