@@ -593,11 +593,15 @@ void CNetworkLog::ReadRecords(CLogFileReader* reader, bool merge, LogReadReport*
 }
 
 // Calls visit(stored, n) for each of the first limit records the reader delivers, n counting them from
-// 0: a file that grew since it was opened gives no more than the room made for what it held then.
+// 0, and reads no further: a file that grew since it was opened gives no more than the room made for
+// what it held then.
 template <typename Visit> void CNetworkLog::ForEachFileRecord(CLogFileReader* reader, size_t limit, Visit&& visit)
 {
     size_t n = 0;
-    for (std::span<const uint8_t> bytes = reader->NextRecords(); !bytes.empty(); bytes = reader->NextRecords()) {
+    while (n < limit) {
+        const std::span<const uint8_t> bytes = reader->NextRecords();
+        if (bytes.empty())
+            break;
         const size_t take = std::min(bytes.size() / LogFile::kRecordSize, limit - n);
         for (size_t i = 0; i < take; ++i, ++n)
             visit(bytes.data() + i * LogFile::kRecordSize, n);
@@ -617,23 +621,17 @@ bool CNetworkLog::MergeIntoLog(CLogFileReader* reader, LogReadReport* report)
     const size_t chunk = std::min(count, kMergeChunk);
     HugePageVector<uint8_t> bytes;
     try {
-        // A block of the reader more, so that the block that fills the chunk always fits.
-        bytes.reserve((chunk + CLogFileReader::kBlockRecords) * LogFile::kRecordSize);
+        bytes.reserve(chunk * LogFile::kRecordSize);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    size_t taken = 0;
-    for (std::span<const uint8_t> block = reader->NextRecords(); !block.empty() && taken < count;
-         block = reader->NextRecords()) {
-        // A file that grew since it was opened gives no more than it held then.
-        const size_t records = std::min(block.size() / LogFile::kRecordSize, count - taken);
-        bytes.insert(bytes.end(), block.begin(), block.begin() + records * LogFile::kRecordSize);
-        taken += records;
-        if (bytes.size() >= chunk * LogFile::kRecordSize) {
+    ForEachFileRecord(reader, count, [&](const uint8_t* stored, size_t) QUENDAL_REQUIRES(m_lock) {
+        bytes.insert(bytes.end(), stored, stored + LogFile::kRecordSize);
+        if (bytes.size() == chunk * LogFile::kRecordSize) {
             MergeChunk(bytes, report);
             bytes.clear();
         }
-    }
+    });
     if (!bytes.empty())
         MergeChunk(bytes, report);
     return true;
