@@ -254,8 +254,9 @@ void ResetPeakMegabytes()
 }
 
 // A million-record file loaded, then merged again into the log it made: every record matches, so the
-// merge's peak (merge_peak_MB) should stay at the load's (load_peak_MB), in one run. Both are counted
-// from the memory the process held before the load.
+// merge's peak (merge_peak_MB) should stay near the load's (load_peak_MB), in one run, above it by no
+// more than the chunk of the file's records a merge holds (35 MB). Both are counted from the memory the
+// process held before the load.
 void BM_MergeMatchingLog(benchmark::State& state)
 {
     const std::string path = BenchFile("quendal-bench.qdl");
