@@ -10,13 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// Records are read in blocks of this many, so a large file costs few reads and little memory.
-constexpr size_t kBlockRecords = 4096;
-
-} // namespace
-
 CLogFileReader::~CLogFileReader()
 {
     if (m_file)

@@ -14,6 +14,9 @@
 
 class CLogFileReader {
 public:
+    // Records are read in blocks of at most this many, so a large file costs few reads and little memory.
+    static constexpr size_t kBlockRecords = 4096;
+
     CLogFileReader() = default;
     ~CLogFileReader();
     CLogFileReader(const CLogFileReader&) = delete;

@@ -592,10 +592,10 @@ void CNetworkLog::ReadRecords(CLogFileReader* reader, bool merge, LogReadReport*
     });
 }
 
-// Calls visit(stored, n) for each of the first limit records the reader delivers, n counting them from
-// 0, and reads no further: a file that grew since it was opened gives no more than the room made for
-// what it held then.
-template <typename Visit> void CNetworkLog::ForEachFileRecord(CLogFileReader* reader, size_t limit, Visit&& visit)
+// Calls visit(bytes, n) with each block of complete records the reader delivers, n being the number of
+// its first record, up to the first limit records, and reads no further: a file that grew since it was
+// opened gives no more than the room made for what it held then.
+template <typename Visit> void CNetworkLog::ForEachFileBlock(CLogFileReader* reader, size_t limit, Visit&& visit)
 {
     size_t n = 0;
     while (n < limit) {
@@ -603,9 +603,18 @@ template <typename Visit> void CNetworkLog::ForEachFileRecord(CLogFileReader* re
         if (bytes.empty())
             break;
         const size_t take = std::min(bytes.size() / LogFile::kRecordSize, limit - n);
-        for (size_t i = 0; i < take; ++i, ++n)
-            visit(bytes.data() + i * LogFile::kRecordSize, n);
+        visit(bytes.first(take * LogFile::kRecordSize), n);
+        n += take;
     }
+}
+
+// Calls visit(stored, n) for each of the first limit records, as ForEachFileBlock reads them.
+template <typename Visit> void CNetworkLog::ForEachFileRecord(CLogFileReader* reader, size_t limit, Visit&& visit)
+{
+    ForEachFileBlock(reader, limit, [&](std::span<const uint8_t> bytes, size_t first) QUENDAL_REQUIRES(m_lock) {
+        for (size_t i = 0; i < bytes.size() / LogFile::kRecordSize; ++i)
+            visit(bytes.data() + i * LogFile::kRecordSize, first + i);
+    });
 }
 
 // A merge reads the file once, in chunks of records as large as kMergeChunk. The MAC addresses of a
@@ -621,13 +630,14 @@ bool CNetworkLog::MergeIntoLog(CLogFileReader* reader, LogReadReport* report)
     const size_t chunk = std::min(count, kMergeChunk);
     HugePageVector<uint8_t> bytes;
     try {
-        bytes.reserve(chunk * LogFile::kRecordSize);
+        // A block of the reader more, so that the block that fills the chunk always fits.
+        bytes.reserve((chunk + CLogFileReader::kBlockRecords) * LogFile::kRecordSize);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    ForEachFileRecord(reader, count, [&](const uint8_t* stored, size_t) QUENDAL_REQUIRES(m_lock) {
-        bytes.insert(bytes.end(), stored, stored + LogFile::kRecordSize);
-        if (bytes.size() == chunk * LogFile::kRecordSize) {
+    ForEachFileBlock(reader, count, [&](std::span<const uint8_t> block, size_t) QUENDAL_REQUIRES(m_lock) {
+        bytes.insert(bytes.end(), block.begin(), block.end());
+        if (bytes.size() >= chunk * LogFile::kRecordSize) {
             MergeChunk(bytes, report);
             bytes.clear();
         }

@@ -124,6 +124,8 @@ private:
     bool InsertLocked(const CNetworkRecord& record) QUENDAL_REQUIRES(m_lock);
     void ReadRecords(CLogFileReader* reader, bool merge, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
     template <typename Visit>
+    void ForEachFileBlock(CLogFileReader* reader, size_t limit, Visit&& visit) QUENDAL_REQUIRES(m_lock);
+    template <typename Visit>
     void ForEachFileRecord(CLogFileReader* reader, size_t limit, Visit&& visit) QUENDAL_REQUIRES(m_lock);
     bool LoadIntoEmpty(CLogFileReader* reader, LogReadReport* report) QUENDAL_REQUIRES(m_lock);
     bool IndexLoaded(std::span<const int32_t> ids, std::span<const uint64_t> macs) QUENDAL_REQUIRES(m_lock);
